@@ -1,0 +1,270 @@
+#include "platform/sys/window.h"
+
+#include <SDL.h>
+
+#include <atomic>
+#include <chrono>
+#include <condition_variable>
+#include <cstdlib>
+#include <cstring>
+#include <deque>
+#include <mutex>
+#include <thread>
+
+#include "platform/sys/debug_output.h"
+
+namespace plat {
+
+struct Window {
+    WndProc proc = nullptr;
+    SDL_Window* sdl = nullptr;
+    bool fullscreen = false;
+    int clientWidth = 0;
+    int clientHeight = 0;
+    bool alive = true;
+};
+
+namespace {
+
+std::mutex g_queueMutex;
+std::condition_variable g_queueCv;
+std::deque<Msg> g_queue;
+Window* g_window = nullptr;            // the one window (the game opens exactly one)
+std::thread::id g_windowThread;
+std::atomic<int> g_modeOverride{-1};
+bool g_sdlVideoUp = false;
+
+VideoMode ModeFromEnvironment() {
+    const char* env = std::getenv("TORVANE_HEADLESS");
+    if (env != nullptr && env[0] != '\0' && std::strcmp(env, "0") != 0) return VideoMode::Null;
+    return VideoMode::Sdl;
+}
+
+void Enqueue(const Msg& msg) {
+    {
+        std::lock_guard<std::mutex> lock(g_queueMutex);
+        g_queue.push_back(msg);
+    }
+    g_queueCv.notify_all();
+    if (g_sdlVideoUp) {
+        // Wake a message loop blocked in SDL's event wait.
+        SDL_Event ev;
+        std::memset(&ev, 0, sizeof ev);
+        ev.type = SDL_USEREVENT;
+        SDL_PushEvent(&ev);
+    }
+}
+
+intptr_t PackXY(int x, int y) {
+    return static_cast<intptr_t>((static_cast<uint32_t>(static_cast<uint16_t>(y)) << 16) |
+                                 static_cast<uint16_t>(x));
+}
+
+// Turns the window system's events into messages. Only on the thread that made the window.
+void PumpEvents() {
+    if (!g_sdlVideoUp || g_window == nullptr || g_window->sdl == nullptr) return;
+    if (std::this_thread::get_id() != g_windowThread) return;
+    SDL_PumpEvents();
+    SDL_Event ev;
+    while (SDL_PeepEvents(&ev, 1, SDL_GETEVENT, SDL_FIRSTEVENT, SDL_LASTEVENT) > 0) {
+        HWND w = g_window;
+        switch (ev.type) {
+            case SDL_QUIT:
+                Enqueue({w, WM_CLOSE, 0, 0});
+                break;
+            case SDL_WINDOWEVENT:
+                switch (ev.window.event) {
+                    case SDL_WINDOWEVENT_CLOSE: Enqueue({w, WM_CLOSE, 0, 0}); break;
+                    case SDL_WINDOWEVENT_MINIMIZED: Enqueue({w, WM_SIZE, SIZE_MINIMIZED, 0}); break;
+                    case SDL_WINDOWEVENT_RESTORED:
+                    case SDL_WINDOWEVENT_SHOWN:
+                        Enqueue({w, WM_SIZE, SIZE_RESTORED, PackXY(w->clientWidth, w->clientHeight)});
+                        break;
+                    case SDL_WINDOWEVENT_HIDDEN: Enqueue({w, WM_SIZE, SIZE_MAXHIDE, 0}); break;
+                    case SDL_WINDOWEVENT_EXPOSED: Enqueue({w, WM_PAINT, 0, 0}); break;
+                    case SDL_WINDOWEVENT_FOCUS_GAINED: Enqueue({w, WM_NCACTIVATE, 1, 0}); break;
+                    case SDL_WINDOWEVENT_FOCUS_LOST: Enqueue({w, WM_NCACTIVATE, 0, 0}); break;
+                    case SDL_WINDOWEVENT_SIZE_CHANGED:
+                        if (!w->fullscreen &&
+                            (ev.window.data1 != w->clientWidth || ev.window.data2 != w->clientHeight)) {
+                            // A size change arrives whole: frame it as a move-size loop.
+                            w->clientWidth = ev.window.data1;
+                            w->clientHeight = ev.window.data2;
+                            Enqueue({w, WM_ENTERSIZEMOVE, 0, 0});
+                            Enqueue({w, WM_SIZE, SIZE_RESTORED, PackXY(w->clientWidth, w->clientHeight)});
+                            Enqueue({w, WM_EXITSIZEMOVE, 0, 0});
+                        }
+                        break;
+                    default: break;
+                }
+                break;
+            case SDL_MOUSEMOTION:
+                Enqueue({w, WM_MOUSEMOVE, 0, PackXY(ev.motion.x, ev.motion.y)});
+                break;
+            default:
+                break;  // keyboard and controllers are read by the input stand-in
+        }
+    }
+}
+
+bool TakeMessage(Msg* msg, bool remove) {
+    std::lock_guard<std::mutex> lock(g_queueMutex);
+    if (g_queue.empty()) return false;
+    *msg = g_queue.front();
+    if (remove) g_queue.pop_front();
+    return true;
+}
+
+}  // namespace
+
+VideoMode GetVideoMode() {
+    int o = g_modeOverride.load();
+    if (o >= 0) return static_cast<VideoMode>(o);
+    return ModeFromEnvironment();
+}
+
+void SetVideoMode(VideoMode mode) { g_modeOverride.store(static_cast<int>(mode)); }
+
+HWND CreateGameWindow(const char* title, int clientWidth, int clientHeight, bool fullscreen, WndProc proc) {
+    auto* w = new Window;
+    w->proc = proc;
+    w->fullscreen = fullscreen;
+    w->clientWidth = clientWidth;
+    w->clientHeight = clientHeight;
+    if (GetVideoMode() == VideoMode::Sdl) {
+        if (!g_sdlVideoUp) {
+            if (SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS) == 0) {
+                g_sdlVideoUp = true;
+            } else {
+                std::string line = std::string("*** Window : no display (") + SDL_GetError() +
+                                   "), running without a window. \n";
+                DebugOutput(line.c_str());
+            }
+        }
+        if (g_sdlVideoUp) {
+            Uint32 flags = SDL_WINDOW_HIDDEN | SDL_WINDOW_OPENGL | SDL_WINDOW_ALLOW_HIGHDPI;
+            if (fullscreen) flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
+            w->sdl = SDL_CreateWindow(title, SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, clientWidth,
+                                      clientHeight, flags);
+            if (w->sdl == nullptr) {
+                std::string line = std::string("*** Window : SDL_CreateWindow failed (") + SDL_GetError() +
+                                   "), running without a window. \n";
+                DebugOutput(line.c_str());
+            }
+        }
+    }
+    g_window = w;
+    g_windowThread = std::this_thread::get_id();
+    return w;
+}
+
+void ShowGameWindow(HWND hwnd) {
+    if (!IsGameWindow(hwnd)) return;
+    SendMsg(hwnd, WM_SHOWWINDOW, 1, 0);
+    if (hwnd->sdl != nullptr) SDL_ShowWindow(hwnd->sdl);
+}
+
+void DestroyGameWindow(HWND hwnd) {
+    if (!IsGameWindow(hwnd) || !hwnd->alive) return;
+    hwnd->alive = false;
+    if (hwnd->proc != nullptr) hwnd->proc(hwnd, WM_DESTROY, 0, 0);
+    if (hwnd->sdl != nullptr) {
+        SDL_DestroyWindow(hwnd->sdl);
+        hwnd->sdl = nullptr;
+    }
+    {
+        // Messages still queued for the window are dropped with it.
+        std::lock_guard<std::mutex> lock(g_queueMutex);
+        for (auto it = g_queue.begin(); it != g_queue.end();) {
+            if (it->hwnd == hwnd && it->message != WM_QUIT) it = g_queue.erase(it);
+            else ++it;
+        }
+    }
+    if (g_window == hwnd) g_window = nullptr;
+    delete hwnd;
+}
+
+bool IsGameWindow(HWND hwnd) { return hwnd != nullptr && hwnd == g_window; }
+
+intptr_t SendMsg(HWND hwnd, uint32_t message, uintptr_t wParam, intptr_t lParam) {
+    if (!IsGameWindow(hwnd) || hwnd->proc == nullptr) return 0;
+    return hwnd->proc(hwnd, message, wParam, lParam);
+}
+
+bool PostMsg(HWND hwnd, uint32_t message, uintptr_t wParam, intptr_t lParam) {
+    if (hwnd == nullptr) return false;
+    Enqueue({hwnd, message, wParam, lParam});
+    return true;
+}
+
+void PostQuit(int exitCode) { Enqueue({nullptr, WM_QUIT, static_cast<uintptr_t>(exitCode), 0}); }
+
+bool PeekMsg(Msg* msg, bool remove) {
+    PumpEvents();
+    return TakeMessage(msg, remove);
+}
+
+bool GetMsg(Msg* msg) {
+    for (;;) {
+        if (PeekMsg(msg, true)) return msg->message != WM_QUIT;
+        WaitMsg(1);
+    }
+}
+
+void WaitMsg(uint32_t ms) {
+    if (g_sdlVideoUp && g_window != nullptr && g_window->sdl != nullptr &&
+        std::this_thread::get_id() == g_windowThread) {
+        SDL_WaitEventTimeout(nullptr, static_cast<int>(ms));
+        return;
+    }
+    std::unique_lock<std::mutex> lock(g_queueMutex);
+    g_queueCv.wait_for(lock, std::chrono::milliseconds(ms), [] { return !g_queue.empty(); });
+}
+
+intptr_t DispatchMsg(const Msg& msg) {
+    if (!IsGameWindow(msg.hwnd)) return 0;
+    return SendMsg(msg.hwnd, msg.message, msg.wParam, msg.lParam);
+}
+
+intptr_t DefWindowProc(HWND hwnd, uint32_t message, uintptr_t, intptr_t) {
+    switch (message) {
+        case WM_CLOSE:
+            DestroyGameWindow(hwnd);
+            return 0;
+        case WM_NCHITTEST:
+            return HTCLIENT;
+        default:
+            return 0;
+    }
+}
+
+Rect GetClientRect(HWND hwnd) {
+    Rect r;
+    if (IsGameWindow(hwnd)) {
+        r.right = hwnd->clientWidth;
+        r.bottom = hwnd->clientHeight;
+    }
+    return r;
+}
+
+Rect GetWindowRect(HWND hwnd) {
+    Rect r;
+    if (!IsGameWindow(hwnd)) return r;
+    int x = 0, y = 0;
+    if (hwnd->sdl != nullptr) SDL_GetWindowPosition(hwnd->sdl, &x, &y);
+    r.left = x;
+    r.top = y;
+    r.right = x + hwnd->clientWidth;
+    r.bottom = y + hwnd->clientHeight;
+    return r;
+}
+
+bool IsFullScreen(HWND hwnd) { return IsGameWindow(hwnd) && hwnd->fullscreen; }
+
+void ShowCursor(bool show) {
+    if (g_sdlVideoUp) SDL_ShowCursor(show ? SDL_ENABLE : SDL_DISABLE);
+}
+
+void* NativeWindowOf(HWND hwnd) { return IsGameWindow(hwnd) ? hwnd->sdl : nullptr; }
+
+}  // namespace plat

@@ -1,0 +1,35 @@
+#!/usr/bin/env bash
+# Installs what is missing, builds everything and runs every test: first a plain build,
+# then an AddressSanitizer + UndefinedBehaviorSanitizer build (clang), then each fuzz
+# target briefly (FUZZ_SECONDS each, default 15).
+set -euo pipefail
+here="$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)"
+jobs="$(nproc)"
+"$here/scripts/setup.sh"
+
+echo "== plain build =="
+cmake -S "$here" -B "$here/build/release" -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
+cmake --build "$here/build/release" -j"$jobs"
+(cd "$here/build/release" && ctest --output-on-failure -j"$jobs" --timeout 300)
+
+echo "== sanitizer build (ASan + UBSan) =="
+CC=clang CXX=clang++ cmake -S "$here" -B "$here/build/asan" -DCMAKE_BUILD_TYPE=Debug \
+  -DTORVANE_SANITIZE=ON -DTORVANE_FUZZ=ON >/dev/null
+cmake --build "$here/build/asan" -j"$jobs"
+(cd "$here/build/asan" && ASAN_OPTIONS=detect_leaks=1:abort_on_error=1 \
+  UBSAN_OPTIONS=halt_on_error=1:print_stacktrace=1 \
+  ctest --output-on-failure -j"$jobs" --timeout 600)
+
+echo "== fuzz targets =="
+secs="${FUZZ_SECONDS:-15}"
+shopt -s nullglob
+for f in "$here"/build/asan/fuzz/fuzz_*; do
+  [ -x "$f" ] || continue
+  name="$(basename "$f")"
+  corpus="$here/build/asan/fuzz-corpus/$name"
+  mkdir -p "$corpus"
+  echo "-- $name (${secs}s)"
+  "$f" -max_total_time="$secs" -rss_limit_mb=2048 -print_final_stats=0 "$corpus" 2>"$here/build/asan/$name.log" \
+    || { tail -n 60 "$here/build/asan/$name.log"; exit 1; }
+done
+echo "all tests passed"
