@@ -17,3 +17,5 @@ const KeyBind* CKeyBindTable::Get(int slot) const {
     if (slot < 0 || slot >= m_iCount) return nullptr;
     return &m_pBinds[slot];
 }
+
+void SetDefaultKeyBinds(CKeyBindTable& table) { table.Clear(); }

@@ -27,3 +27,6 @@ private:
     int m_iCount;
     KeyBind* m_pBinds;
 };
+
+// Clears the table and sets the start-up bindings.
+void SetDefaultKeyBinds(CKeyBindTable& table);
