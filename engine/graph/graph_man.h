@@ -5,6 +5,11 @@
 
 #include "platform/sys/window.h"
 
+namespace gfx { class Device; }
+class CTexMan;
+class CSpriteMan;
+class CSprite3DMan;
+
 class CGraphMan {
 public:
     CGraphMan();
@@ -36,6 +41,12 @@ public:
     int m_bFrameLimit = 1;
     int m_bFullScreen = 0;
     int m_bSound = 1;
+
+    // The device and the resource managers the drawing code reaches through the manager.
+    gfx::Device* m_pd3dDevice = nullptr;
+    CTexMan* m_pTexMan = nullptr;
+    CSpriteMan* m_pSpriteMan = nullptr;
+    CSprite3DMan* m_pSprite3DMan = nullptr;
 };
 
 extern CGraphMan* g_pGraphMan;
