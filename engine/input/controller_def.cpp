@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <cstring>
 
+#include "engine/util/debug.h"
 #include "platform/sys/files.h"
 
 namespace {
@@ -86,8 +87,12 @@ void CControllerDef::Clear() {
 
 bool CControllerDef::Load(const char* path) {
     Clear();
-    if (!m_Lines.Load(path)) return false;
-    return _Parse();
+    if (!m_Lines.Load(path)) return false;  // no file: the built-in presets serve, no message
+    bool read = _Parse();
+    if (!read || GetVersion() == 0) {
+        DebugPrintf("*** CControllerDef::Load() : %s has no usable version, ignored. \n", path);
+    }
+    return read;
 }
 
 bool CControllerDef::LoadFromBuffer(const char* data, size_t size) {

@@ -163,11 +163,20 @@ HRESULT DirectInput8Create(void* hinst, DWORD version, IDirectInput8** out);
 // state of each step (or queue whole steps and advance through them); every call takes a
 // lock, so a test may drive a game running on another thread.
 
+// A joystick state with every axis centred (32768, sliders too), hats centred, no button down.
+inline DIJOYSTATE2 MakeCentredJoyState() {
+    DIJOYSTATE2 j = {};
+    j.lX = j.lY = j.lZ = j.lRx = j.lRy = j.lRz = 32768;
+    j.rglSlider[0] = j.rglSlider[1] = 32768;
+    for (DWORD& pov : j.rgdwPOV) pov = POV_CENTRED;
+    return j;
+}
+
 struct ScriptedStep {
     BYTE keys[256] = {};          // non-zero = down, by key code
     bool keyboardReadable = true; // false: keyboard reads fail as if the input was lost
     bool joystickAttached = false;
-    DIJOYSTATE2 joy = {};
+    DIJOYSTATE2 joy = MakeCentredJoyState();
 };
 
 // What the force-feedback effect was last asked to do.
@@ -192,8 +201,7 @@ ScriptedStep CurrentStep();
 void SetKeyboardReadable(bool readable);
 void AttachJoystick(bool attached);
 void SetJoyState(const DIJOYSTATE2& state);
-// A joystick state with every axis centred (32768, sliders too), hats centred, no button down.
-DIJOYSTATE2 CentredJoyState();
+inline DIJOYSTATE2 CentredJoyState() { return MakeCentredJoyState(); }
 // Whether an attached controller can play the effect.
 void SetForceFeedback(bool available);
 // Queues steps; Advance makes the next queued step current (false when none is left, and

@@ -81,7 +81,6 @@ public:
 private:
     void ResetLocked() {
         m_step = ScriptedStep{};
-        m_step.joy = scripted::CentredJoyState();
         m_queue.clear();
         m_effect = ScriptedEffectLog{};
         m_bForceFeedback = true;
@@ -145,14 +144,6 @@ void SetJoyState(const DIJOYSTATE2& state) {
     s.m_step.joy = state;
 }
 
-DIJOYSTATE2 CentredJoyState() {
-    DIJOYSTATE2 j;
-    std::memset(&j, 0, sizeof j);
-    j.lX = j.lY = j.lZ = j.lRx = j.lRy = j.lRz = 32768;
-    j.rglSlider[0] = j.rglSlider[1] = 32768;
-    for (DWORD& pov : j.rgdwPOV) pov = POV_CENTRED;
-    return j;
-}
 
 void SetForceFeedback(bool available) {
     Scripted& s = Instance();

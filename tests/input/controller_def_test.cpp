@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "engine/input/controller_def.h"
+#include "platform/sys/debug_output.h"
 #include "platform/sys/files.h"
 
 namespace {
@@ -158,6 +159,25 @@ TEST_F(ControllerDefFile, ReadsTheFileBesideTheProgram) {
     EXPECT_EQ(Entries(def), (std::vector<E>{{1, 22, 0x2d}}));
     ASSERT_TRUE(def.Load("CONTROLLER.DEF"));
     EXPECT_EQ(def.GetCount(), 1);
+}
+
+TEST_F(ControllerDefFile, UnusableFileIsLoggedAndIgnored) {
+    plat::DebugCapture log;
+    CControllerDef def;
+    EXPECT_FALSE(def.Load("CONTROLLER.DEF"));  // no file: no message
+    EXPECT_EQ(log.All(), "");
+    Write("CONTROLLER.DEF", "#VER=100\n#KEYBOARD1\nINPUT_ACTION_YES=1c\n");
+    EXPECT_TRUE(def.Load("CONTROLLER.DEF"));
+    EXPECT_EQ(def.GetVersion(), 0);
+    EXPECT_TRUE(log.Contains("CONTROLLER.DEF has no usable version, ignored."));
+    log.Clear();
+    Write("CONTROLLER.DEF", "\x01\x02\x03");  // no line end at all
+    EXPECT_FALSE(def.Load("CONTROLLER.DEF"));
+    EXPECT_TRUE(log.Contains("no usable version"));
+    log.Clear();
+    Write("CONTROLLER.DEF", "#VER=0101\n");
+    EXPECT_TRUE(def.Load("CONTROLLER.DEF"));
+    EXPECT_EQ(log.All(), "");
 }
 
 TEST_F(ControllerDefFile, MissingOrEmptyFileKeepsTheVersion) {
