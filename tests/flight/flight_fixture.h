@@ -1,6 +1,7 @@
 // Helpers shared by the flight model tests.
 #pragma once
 #include <cmath>
+#include <cstring>
 
 #include "flight/flight_env.h"
 #include "flight/flight_model.h"
