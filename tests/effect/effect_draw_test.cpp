@@ -46,12 +46,6 @@ protected:
     Matrix view, proj;
 };
 
-dx::Vector3 Apply(const Matrix& m, const dx::Vector3& p) {
-    dx::Vector3 out;
-    dx::Vec3TransformCoord(&out, &p, &m);
-    return out;
-}
-
 }  // namespace
 
 TEST_F(EffectDraw, BillboardFacesTheCameraAtThePointThroughTheWorld) {
@@ -210,7 +204,7 @@ Mesh Square(Device* dev, float z, float nz, float h = 1.0f) {
 }  // namespace
 
 TEST_F(EffectDraw, MeshHidesADirectionWhenATriangleLiesAcrossIt) {
-    Matrix identity, camera;
+    Matrix identity;
     dx::MatrixIdentity(&identity);
     dev->SetTransform(TS_VIEW, &identity);   // camera at the origin looking along +z
     const dx::Vector3 ahead(0.2f, 0.5f, 2);   // crosses z = 1 at (0.1, 0.25), off the diagonal
@@ -243,5 +237,4 @@ TEST_F(EffectDraw, MeshHidesADirectionWhenATriangleLiesAcrossIt) {
     // Indices past the vertex count given are skipped, not read.
     EXPECT_EQ(TestMeshPointHiddenBuffers(m.vb, 2, m.ib, 6, &ahead, &identity), 0);
     m.Release();
-    (void)camera;
 }
