@@ -1,5 +1,6 @@
 // Pixel tests of the OpenGL device: drawn through SDL's off-screen video driver and Mesa's
 // software renderer, read back and compared with what Direct3D would show.
+#include <dlfcn.h>
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -10,9 +11,20 @@
 #include "platform/gfx/device.h"
 #include "platform/sys/window.h"
 
+extern "C" const char* __lsan_default_suppressions() {
+    return "leak:swrast_dri.so\nleak:libEGL_mesa.so\nleak:libGLX_mesa.so\nleak:libLLVM\n";
+}
+
 namespace {
 
 intptr_t Proc(plat::HWND h, uint32_t m, uintptr_t w, intptr_t l) { return plat::DefWindowProc(h, m, w, l); }
+
+// Mesa keeps a few allocations for the life of the process and its driver is unloaded before
+// the leak check runs; keep the libraries loaded so those allocations can be told apart.
+void PinGLLibraries() {
+    for (const char* lib : {"libEGL.so.1", "libEGL_mesa.so.0", "libGLX_mesa.so.0", "/usr/lib/x86_64-linux-gnu/dri/swrast_dri.so"})
+        dlopen(lib, RTLD_NOW | RTLD_NODELETE);
+}
 
 struct TLVertex {   // pre-transformed: x, y, z, rhw, colour, u, v
     float x, y, z, rhw;
@@ -29,6 +41,7 @@ constexpr gfx::DWORD kModelFvf = gfx::FVF_XYZ | gfx::FVF_NORMAL | gfx::FVF_TEX1;
 class GLDevice : public ::testing::Test {
 protected:
     void Open(uint32_t w, uint32_t h) {
+        PinGLLibraries();
         setenv("SDL_VIDEODRIVER", "offscreen", 1);
         plat::SetVideoMode(plat::VideoMode::Sdl);
         m_hwnd = plat::CreateGameWindow("pixel test", static_cast<int>(w), static_cast<int>(h), false, Proc);
