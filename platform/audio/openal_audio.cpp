@@ -24,7 +24,7 @@ namespace {
 
 constexpr float kSpeedOfSound = 343.3f;  // metres per second
 constexpr int kStreamBuffers = 4;
-constexpr int kStreamChunksPerSecond = 8;  // each queued buffer holds 1/8 s
+constexpr int kStreamChunksPerSecond = 4;  // each queued buffer holds 1/4 s
 constexpr int kServiceIntervalMs = 20;
 
 void Log(const char* fmt, const char* a, const char* b = "") {

@@ -4,6 +4,7 @@
 #include <cmath>
 #include <cstdlib>
 #include <filesystem>
+#include <numbers>
 #include <string>
 #include <vector>
 
@@ -38,7 +39,7 @@ inline std::vector<int16_t> Tone(double hz, double seconds, int rate, double amp
     const size_t frames = size_t(seconds * rate);
     std::vector<int16_t> out(frames * size_t(channels));
     for (size_t i = 0; i < frames; ++i) {
-        const double v = amplitude * 32767.0 * std::sin(2.0 * M_PI * hz * double(i) / rate);
+        const double v = amplitude * 32767.0 * std::sin(2.0 * std::numbers::pi * hz * double(i) / rate);
         for (int c = 0; c < channels; ++c) out[i * channels + c] = int16_t(std::lround(v));
     }
     return out;
