@@ -17,7 +17,7 @@ protected:
     // The four vertices as the buffer holds them.
     static std::vector<SpriteVertex> Buffer(const CgmSprite& s) {
         std::vector<SpriteVertex> v(4);
-        const std::vector<uint8_t>& d = s.m_pVB->Data();
+        const std::vector<uint8_t>& d = s.m_pVB->m_pVertexBuffer->Data();
         std::memcpy(v.data(), d.data(), sizeof(SpriteVertex) * 4);
         return v;
     }
@@ -28,7 +28,7 @@ TEST_F(SpriteTest, VerticesScaleToTheClientWithHalfPixelOffset) {
     ASSERT_EQ(s.Setup(nullptr, 256, 256, 320, 240, 64, 32, 0, 0, -1, -1, 0, 0x11, 0x22, 0x33, 0x80, 1), 1);
     ASSERT_NE(s.m_pVB, nullptr);
     gfx::BufferDesc desc;
-    s.m_pVB->GetDesc(&desc);
+    s.m_pVB->m_pVertexBuffer->GetDesc(&desc);
     EXPECT_EQ(desc.size, 112u);
     EXPECT_EQ(desc.fvf, 0x144u);
     EXPECT_EQ(desc.pool, gfx::POOL_MANAGED);
