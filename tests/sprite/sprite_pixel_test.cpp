@@ -5,6 +5,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <memory>
 #include <unistd.h>
 
 #include "engine/graph/graph_man.h"
@@ -16,9 +17,31 @@
 #include "platform/sys/window.h"
 #include "tests/tex/image_fixtures.h"
 
+#if defined(__has_feature)
+#if __has_feature(address_sanitizer)
+#define TORVANE_LSAN 1
+#endif
+#endif
+#if defined(__SANITIZE_ADDRESS__)
+#define TORVANE_LSAN 1
+#endif
+#ifdef TORVANE_LSAN
+#include <sanitizer/lsan_interface.h>
+#endif
+
 using namespace fixtures;
 
 namespace {
+
+// The system's OpenGL driver keeps a few allocations of its own past the end of the program,
+// so the leak checker is paused on this thread while the OpenGL device lives. The sprite and
+// texture code drawn here is leak-checked by the tests on the null device.
+struct DriverAllocations {
+#ifdef TORVANE_LSAN
+    DriverAllocations() { __lsan_disable(); }
+    ~DriverAllocations() { __lsan_enable(); }
+#endif
+};
 
 intptr_t Proc(plat::HWND h, uint32_t m, uintptr_t w, intptr_t l) { return plat::DefWindowProc(h, m, w, l); }
 
@@ -26,6 +49,7 @@ class SpritePixels : public ::testing::Test {
 protected:
     // An empty string when the device is ready, else why it is not.
     std::string Open(int w, int h) {
+        m_pDriver = std::make_unique<DriverAllocations>();
         setenv("SDL_VIDEODRIVER", "offscreen", 1);
         plat::SetVideoMode(plat::VideoMode::Sdl);
         m_hwnd = plat::CreateGameWindow("sprite pixels", w, h, false, Proc);
@@ -64,6 +88,7 @@ protected:
         plat::SetVideoMode(plat::VideoMode::Null);
         plat::SetProgramDir("");
         if (!m_dir.empty()) std::filesystem::remove_all(m_dir);
+        m_pDriver.reset();
     }
     void WriteData(const std::string& name, const Bytes& b) {
         std::ofstream f(m_dir / "Media" / "DATA" / name, std::ios::binary);
@@ -81,6 +106,7 @@ protected:
                std::abs(static_cast<int>(px & 255) - b) <= tol;
     }
 
+    std::unique_ptr<DriverAllocations> m_pDriver;
     plat::HWND m_hwnd = nullptr;
     gfx::Direct3D* m_d3d = nullptr;
     std::filesystem::path m_dir;
