@@ -189,6 +189,13 @@ void SetDefaultState(DeviceState* s, bool zEnable, uint32_t width, uint32_t heig
 
 // ---- resources -----------------------------------------------------------------------------
 
+Resource::Resource(Device* device) : m_pDevice(device) {
+    if (m_pDevice) {
+        Guard g(DeviceLock());
+        m_pDevice->m_resources.insert(this);
+    }
+}
+
 Resource::~Resource() = default;
 
 uint32_t Resource::AddRef() { return ++m_refs; }
@@ -197,7 +204,10 @@ uint32_t Resource::Release() {
     uint32_t left = --m_refs;
     if (left == 0) {
         Guard g(DeviceLock());
-        if (m_pDevice) m_pDevice->ResourceDestroyed(this);
+        if (m_pDevice) {
+            m_pDevice->m_resources.erase(this);
+            m_pDevice->ResourceDestroyed(this);
+        }
         delete this;
     }
     return left;
@@ -284,6 +294,7 @@ Surface::~Surface() {
 HRESULT Surface::GetDesc(SurfaceDesc* desc) const {
     if (desc == nullptr) return ERR_INVALIDCALL;
     if (m_pTexture) return m_pTexture->GetLevelDesc(m_level, desc);
+    if (m_pDevice == nullptr) return ERR_INVALIDCALL;
     const PresentParameters& p = m_pDevice->GetPresentParameters();
     desc->format = p.BackBufferFormat == FMT_UNKNOWN ? kDisplayFormat : p.BackBufferFormat;
     desc->type = RTYPE_SURFACE;
@@ -465,10 +476,10 @@ Device::~Device() {
     for (VertexBuffer*& v : m_state.streams) Bind(v, static_cast<VertexBuffer*>(nullptr));
     Bind(m_state.indices, static_cast<IndexBuffer*>(nullptr));
     Bind(m_state.renderTarget, static_cast<Surface*>(nullptr));
-    if (m_pBackBuffer) {
-        m_pBackBuffer->m_pDevice = nullptr;
-        m_pBackBuffer->Release();
-    }
+    if (m_pBackBuffer) m_pBackBuffer->Release();
+    // Resources the game still holds outlive the device: they only free their memory now.
+    for (Resource* r : m_resources) r->m_pDevice = nullptr;
+    m_resources.clear();
     m_backend.reset();
 }
 

@@ -22,6 +22,7 @@
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <unordered_set>
 #include <vector>
 
 #include "platform/gfx/types.h"
@@ -41,9 +42,10 @@ public:
     Device* GetDevice() const { return m_pDevice; }
 
 protected:
-    explicit Resource(Device* device) : m_pDevice(device) {}
+    explicit Resource(Device* device);
     virtual ~Resource();
-    Device* m_pDevice;
+    Device* m_pDevice;   // null once the device is gone (the resource still frees itself)
+    friend class Device;
 
 private:
     std::atomic<uint32_t> m_refs{1};
@@ -354,6 +356,7 @@ private:
     std::vector<std::vector<VertexElement>> m_declarations;   // handle (i << 1) | 1
     Surface* m_pBackBuffer = nullptr;
     std::vector<std::string> m_logged;
+    std::unordered_set<Resource*> m_resources;   // every live resource of this device
 };
 
 }  // namespace gfx

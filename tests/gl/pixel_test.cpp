@@ -1,5 +1,6 @@
 // Pixel tests of the OpenGL device: drawn through SDL's off-screen video driver and Mesa's
 // software renderer, read back and compared with what Direct3D would show.
+#include <dlfcn.h>
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -10,9 +11,20 @@
 #include "platform/gfx/device.h"
 #include "platform/sys/window.h"
 
+extern "C" const char* __lsan_default_suppressions() {
+    return "leak:swrast_dri.so\nleak:libEGL_mesa.so\nleak:libGLX_mesa.so\nleak:libLLVM\n";
+}
+
 namespace {
 
 intptr_t Proc(plat::HWND h, uint32_t m, uintptr_t w, intptr_t l) { return plat::DefWindowProc(h, m, w, l); }
+
+// Mesa keeps a few allocations for the life of the process and its driver is unloaded before
+// the leak check runs; keep the libraries loaded so those allocations can be told apart.
+void PinGLLibraries() {
+    for (const char* lib : {"libEGL.so.1", "libEGL_mesa.so.0", "libGLX_mesa.so.0", "/usr/lib/x86_64-linux-gnu/dri/swrast_dri.so"})
+        dlopen(lib, RTLD_NOW | RTLD_NODELETE);
+}
 
 struct TLVertex {   // pre-transformed: x, y, z, rhw, colour, u, v
     float x, y, z, rhw;
@@ -29,6 +41,7 @@ constexpr gfx::DWORD kModelFvf = gfx::FVF_XYZ | gfx::FVF_NORMAL | gfx::FVF_TEX1;
 class GLDevice : public ::testing::Test {
 protected:
     void Open(uint32_t w, uint32_t h) {
+        PinGLLibraries();
         setenv("SDL_VIDEODRIVER", "offscreen", 1);
         plat::SetVideoMode(plat::VideoMode::Sdl);
         m_hwnd = plat::CreateGameWindow("pixel test", static_cast<int>(w), static_cast<int>(h), false, Proc);
@@ -348,6 +361,142 @@ TEST_F(GLDevice, RenderTargetTextureDrawnBackIsUpright) {
     m_dev->SetTexture(0, nullptr);
     surf->Release();
     rt->Release();
+}
+
+}  // namespace
+
+namespace {
+
+// Every program a run can ask for compiles and draws: each stage operation with modifiers,
+// with lighting, fog of each kind, texture coordinate generation, blending of world matrices
+// and point sprites.
+TEST_F(GLDevice, EveryFixedFunctionVariantCompiles) {
+    OPEN_OR_SKIP(64, 64);
+    gfx::Texture* tex = nullptr;
+    ASSERT_EQ(m_dev->CreateTexture(4, 4, 0, 0, gfx::FMT_A8R8G8B8, gfx::POOL_MANAGED, &tex), gfx::OK);
+    gfx::Texture* bump = nullptr;
+    ASSERT_EQ(m_dev->CreateTexture(4, 4, 1, 0, gfx::FMT_V8U8, gfx::POOL_MANAGED, &bump), gfx::OK);
+    const gfx::VertexElement decl[] = {
+        {0, gfx::VREG_POSITION, gfx::VDT_FLOAT3}, {0, gfx::VREG_NORMAL, gfx::VDT_FLOAT3},
+        {0, gfx::VREG_TEXCOORD0, gfx::VDT_FLOAT2}, {1, gfx::VREG_BLENDWEIGHT, gfx::VDT_FLOAT2},
+    };
+    gfx::DWORD blendShader = 0;
+    ASSERT_EQ(m_dev->CreateVertexShader(decl, 4, &blendShader), gfx::OK);
+    gfx::VertexBuffer* weights = nullptr;
+    ASSERT_EQ(m_dev->CreateVertexBuffer(3 * 8, 0, 0, gfx::POOL_MANAGED, &weights), gfx::OK);
+    gfx::Light light;
+    light.Diffuse = light.Specular = {1, 1, 1, 1};
+    light.Direction = dx::Vector3(0, 0, 1);
+    m_dev->SetLight(0, &light);
+    m_dev->LightEnable(0, 1);
+    Vertex tri[3] = {{-1, 1, 2, 0, 0, -1, 0, 0}, {1, 1, 2, 0, 0, -1, 1, 0}, {0, -1, 2, 0, 0, -1, 0, 1}};
+    m_dev->BeginScene();
+    int drawn = 0;
+    for (gfx::DWORD op = gfx::TOP_SELECTARG1; op <= gfx::TOP_LERP; ++op) {
+        for (int variant = 0; variant < 6; ++variant) {
+            m_dev->SetVertexShader(kModelFvf);
+            m_dev->SetTexture(0, op == gfx::TOP_BUMPENVMAP || op == gfx::TOP_BUMPENVMAPLUMINANCE ? bump : tex);
+            m_dev->SetTexture(1, tex);
+            m_dev->SetTextureStageState(0, gfx::TSS_COLOROP, op);
+            m_dev->SetTextureStageState(0, gfx::TSS_COLORARG0, gfx::TA_SPECULAR);
+            m_dev->SetTextureStageState(0, gfx::TSS_COLORARG1, gfx::TA_TEXTURE | (variant & 1 ? gfx::DWORD{gfx::TA_COMPLEMENT} : gfx::DWORD{0}));
+            m_dev->SetTextureStageState(0, gfx::TSS_COLORARG2, variant & 2 ? gfx::TA_TFACTOR | gfx::TA_ALPHAREPLICATE : gfx::TA_DIFFUSE);
+            m_dev->SetTextureStageState(0, gfx::TSS_ALPHAOP, op);
+            m_dev->SetTextureStageState(0, gfx::TSS_RESULTARG, variant == 5 ? gfx::TA_TEMP : gfx::TA_CURRENT);
+            m_dev->SetTextureStageState(1, gfx::TSS_COLOROP, variant >= 3 ? gfx::TOP_MODULATE : gfx::TOP_DISABLE);
+            m_dev->SetTextureStageState(1, gfx::TSS_TEXCOORDINDEX, variant == 3 ? gfx::TCI_CAMERASPACEREFLECTIONVECTOR : gfx::TCI_CAMERASPACEPOSITION);
+            m_dev->SetTextureStageState(1, gfx::TSS_TEXTURETRANSFORMFLAGS, variant == 4 ? gfx::DWORD{gfx::TTFF_COUNT3 | gfx::TTFF_PROJECTED} : gfx::DWORD{gfx::TTFF_COUNT2});
+            m_dev->SetRenderState(gfx::RS_LIGHTING, variant != 1);
+            m_dev->SetRenderState(gfx::RS_SPECULARENABLE, variant == 2);
+            m_dev->SetRenderState(gfx::RS_FOGENABLE, variant >= 2);
+            m_dev->SetRenderState(gfx::RS_FOGTABLEMODE, variant == 2 ? gfx::FOG_LINEAR : gfx::FOG_NONE);
+            m_dev->SetRenderState(gfx::RS_FOGVERTEXMODE, variant == 3 ? gfx::FOG_EXP : gfx::FOG_EXP2);
+            m_dev->SetRenderState(gfx::RS_ALPHATESTENABLE, variant == 4);
+            m_dev->SetRenderState(gfx::RS_ALPHAFUNC, gfx::CMP_GREATEREQUAL);
+            m_dev->SetRenderState(gfx::RS_NORMALIZENORMALS, variant == 5);
+            m_dev->SetRenderState(gfx::RS_LOCALVIEWER, variant != 3);
+            ASSERT_EQ(m_dev->DrawPrimitiveUP(gfx::PT_TRIANGLELIST, 1, tri, sizeof(Vertex)), gfx::OK) << "op " << op << " variant " << variant;
+            ++drawn;
+        }
+    }
+    // Two-weight blending from a second stream, and scaled point sprites.
+    m_dev->SetVertexShader(blendShader);
+    m_dev->SetStreamSource(1, weights, 8);
+    m_dev->SetRenderState(gfx::RS_VERTEXBLEND, gfx::VBF_2WEIGHTS);
+    EXPECT_EQ(m_dev->DrawPrimitiveUP(gfx::PT_TRIANGLELIST, 1, tri, sizeof(Vertex)), gfx::OK);
+    m_dev->SetRenderState(gfx::RS_VERTEXBLEND, gfx::VBF_1WEIGHTS);
+    EXPECT_EQ(m_dev->DrawPrimitiveUP(gfx::PT_TRIANGLELIST, 1, tri, sizeof(Vertex)), gfx::OK);
+    m_dev->SetRenderState(gfx::RS_POINTSPRITEENABLE, 1);
+    m_dev->SetRenderState(gfx::RS_POINTSCALEENABLE, 1);
+    EXPECT_EQ(m_dev->DrawPrimitiveUP(gfx::PT_POINTLIST, 3, tri, sizeof(Vertex)), gfx::OK);
+    m_dev->SetStreamSource(1, nullptr, 0);
+    m_dev->EndScene();
+    EXPECT_GT(drawn, 100);
+    m_dev->SetTexture(0, nullptr);
+    m_dev->SetTexture(1, nullptr);
+    weights->Release();
+    bump->Release();
+    tex->Release();
+}
+
+// A point sprite's texture runs from (0, 0) at its top-left to (1, 1) at its bottom-right.
+TEST_F(GLDevice, PointSpriteTextureIsUpright) {
+    OPEN_OR_SKIP(64, 64);
+    gfx::Texture* tex = nullptr;
+    ASSERT_EQ(m_dev->CreateTexture(2, 2, 1, 0, gfx::FMT_X8R8G8B8, gfx::POOL_MANAGED, &tex), gfx::OK);
+    gfx::LockedRect lr;
+    tex->LockRect(0, &lr, nullptr, 0);
+    auto* row0 = static_cast<uint32_t*>(lr.pBits);
+    auto* row1 = reinterpret_cast<uint32_t*>(static_cast<uint8_t*>(lr.pBits) + lr.Pitch);
+    row0[0] = 0xFFFF0000u;  // top-left red
+    row0[1] = 0xFF00FF00u;  // top-right green
+    row1[0] = row1[1] = 0xFF0000FFu;   // bottom blue
+    tex->UnlockRect(0);
+    m_dev->Clear(0, nullptr, gfx::CLEAR_TARGET, 0xFF000000u, 1.0f, 0);
+    m_dev->BeginScene();
+    FlatStates();
+    m_dev->SetTexture(0, tex);
+    m_dev->SetTextureStageState(0, gfx::TSS_COLOROP, gfx::TOP_SELECTARG1);
+    m_dev->SetTextureStageState(0, gfx::TSS_COLORARG1, gfx::TA_TEXTURE);
+    m_dev->SetRenderState(gfx::RS_POINTSPRITEENABLE, 1);
+    m_dev->SetRenderState(gfx::RS_POINTSIZE, gfx::FloatBits(16.0f));
+    TLVertex p = {32, 32, 0.5f, 1, 0xFFFFFFFFu, 0, 0};
+    m_dev->DrawPrimitiveUP(gfx::PT_POINTLIST, 1, &p, sizeof p);
+    m_dev->EndScene();
+    Read();
+    EXPECT_EQ(At(26, 26), 0xFF0000u);
+    EXPECT_EQ(At(37, 26), 0x00FF00u);
+    EXPECT_EQ(At(30, 37), 0x0000FFu);
+    m_dev->SetTexture(0, nullptr);
+    tex->Release();
+}
+
+// Linear vertex fog: at the fog end the colour is all fog, at the start none.
+TEST_F(GLDevice, LinearFogBlendsTowardsTheFogColour) {
+    OPEN_OR_SKIP(64, 64);
+    gfx::Matrix proj;
+    dx::MatrixPerspectiveFovLH(&proj, 0.7853982f, 1.0f, 1.0f, 100.0f);
+    m_dev->SetTransform(gfx::TS_PROJECTION, &proj);
+    m_dev->Clear(0, nullptr, gfx::CLEAR_TARGET | gfx::CLEAR_ZBUFFER, 0xFF000000u, 1.0f, 0);
+    m_dev->BeginScene();
+    m_dev->SetVertexShader(gfx::FVF_XYZ | gfx::FVF_DIFFUSE);
+    m_dev->SetRenderState(gfx::RS_LIGHTING, 0);
+    m_dev->SetRenderState(gfx::RS_CULLMODE, gfx::CULL_NONE);
+    m_dev->SetRenderState(gfx::RS_FOGENABLE, 1);
+    m_dev->SetRenderState(gfx::RS_FOGVERTEXMODE, gfx::FOG_LINEAR);
+    m_dev->SetRenderState(gfx::RS_FOGCOLOR, 0xFF00FF00u);
+    m_dev->SetRenderState(gfx::RS_FOGSTART, gfx::FloatBits(10.0f));
+    m_dev->SetRenderState(gfx::RS_FOGEND, gfx::FloatBits(30.0f));
+    m_dev->SetTextureStageState(0, gfx::TSS_COLOROP, gfx::TOP_SELECTARG1);
+    m_dev->SetTextureStageState(0, gfx::TSS_COLORARG1, gfx::TA_DIFFUSE);
+    struct V { float x, y, z; uint32_t c; };
+    V tri[3] = {{-40, 40, 20, 0xFFFF0000u}, {40, 40, 20, 0xFFFF0000u}, {0, -40, 20, 0xFFFF0000u}};   // halfway: f = 0.5
+    m_dev->DrawPrimitiveUP(gfx::PT_TRIANGLELIST, 1, tri, sizeof(V));
+    m_dev->EndScene();
+    Read();
+    uint32_t c = At(32, 32);
+    EXPECT_NEAR(static_cast<int>((c >> 16) & 255), 128, 3);
+    EXPECT_NEAR(static_cast<int>((c >> 8) & 255), 128, 3);
 }
 
 }  // namespace

@@ -315,3 +315,28 @@ TEST(Device, FvfStrides) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(Device, ResourcesMayOutliveTheDevice) {
+    gfx::Device* d = MakeNullDevice();
+    gfx::Texture* t = nullptr;
+    gfx::VertexBuffer* vb = nullptr;
+    ASSERT_EQ(d->CreateTexture(4, 4, 1, 0, gfx::FMT_A8R8G8B8, gfx::POOL_MANAGED, &t), gfx::OK);
+    ASSERT_EQ(d->CreateVertexBuffer(64, 0, 0, gfx::POOL_MANAGED, &vb), gfx::OK);
+    d->SetTexture(0, t);
+    gfx::Surface* back = nullptr;
+    d->GetBackBuffer(0, &back);
+    EXPECT_EQ(d->Release(), 0u);
+    // Still readable, and freed without touching the device.
+    gfx::LockedRect lr;
+    EXPECT_EQ(t->LockRect(0, &lr, nullptr, 0), gfx::OK);
+    t->UnlockRect(0);
+    gfx::SurfaceDesc desc;
+    EXPECT_EQ(back->GetDesc(&desc), gfx::ERR_INVALIDCALL);
+    back->Release();
+    t->Release();
+    vb->Release();
+}
+
+}  // namespace
