@@ -6,9 +6,11 @@
 #include <cstring>
 #include <string>
 
+#include "engine/graph/graph_man.h"
 #include "engine/input/key_bind.h"
 #include "engine/obj/factory.h"
 #include "engine/obj/obj_man.h"
+#include "engine/tex/tex_man.h"
 #include "engine/util/debug.h"
 #include "platform/sys/clock.h"
 #include "platform/sys/files.h"
@@ -98,6 +100,8 @@ int CXBoxSample::Create() {
 }
 
 int CXBoxSample::Initialize() {
+    if (g_pGraphMan != nullptr && g_pGraphMan->m_pTexMan != nullptr)
+        std::snprintf(g_pGraphMan->m_pTexMan->m_szDir, sizeof g_pGraphMan->m_pTexMan->m_szDir, "%s", g_szDataDir.c_str());
     CObj* fade = CreateObject(OBJID_FADE, nullptr);
     if (g_pObjMan->AddObjectReq(fade, 0, nullptr, 1) < 0) delete fade;
     CObj* root = new CObjMain(nullptr);

@@ -25,9 +25,7 @@ void ClientSize(float* w, float* h) {
 
 CgmSprite::CgmSprite() = default;
 
-CgmSprite::~CgmSprite() {
-    if (m_pVB != nullptr) m_pVB->Release();
-}
+CgmSprite::~CgmSprite() { delete m_pVB; }
 
 int CgmSprite::Setup(CTexture* tex, int texW, int texH, int x, int y, int w, int h, int uL, int vT, int uR, int vB,
                      int alphaBlend, int r, int g, int b, int a, int visible) {
@@ -45,18 +43,18 @@ int CgmSprite::Setup(CTexture* tex, int texW, int texH, int x, int y, int w, int
 }
 
 int CgmSprite::CreateBuffer() {
-    if (m_pVB != nullptr) {
-        m_pVB->Release();
-        m_pVB = nullptr;
-    }
-    gfx::Device* device = TheDevice();
-    gfx::VertexBuffer* vb = nullptr;
-    if (device == nullptr ||
-        gfx::Failed(device->CreateVertexBuffer(4 * sizeof(SpriteVertex), gfx::USAGE_WRITEONLY, kSpriteFVF,
-                                               gfx::POOL_MANAGED, &vb))) {
-        DebugPrintf("*** CGraphMan::CreateVertexBuffer() : ERROR !! \n");
-        return gfx::ERR_FAIL;
-    }
+    delete m_pVB;
+    m_pVB = nullptr;
+    if (g_pGraphMan == nullptr) return gfx::ERR_FAIL;
+    CgmVB* vb = g_pGraphMan->CreateVertexBuffer(4 * sizeof(SpriteVertex), gfx::USAGE_WRITEONLY, kSpriteFVF,
+                                                gfx::POOL_MANAGED);
+    if (vb == nullptr) return gfx::ERR_FAIL;   // logged by the graphics manager
+    vb->m_iPrimType = gfx::PT_TRIANGLEFAN;
+    vb->m_iVertexCount = 4;
+    vb->m_iStride = sizeof(SpriteVertex);
+    vb->m_dwFVF = kSpriteFVF;
+    vb->m_iStartVertex = 0;
+    vb->m_iPrimCount = 2;
     m_pVB = vb;
     UpdateVertices();
     return 1;
@@ -78,13 +76,14 @@ void CgmSprite::BuildVertices(SpriteVertex out[4]) const {
 }
 
 void CgmSprite::UpdateVertices() {
-    if (m_pVB == nullptr) return;
+    gfx::VertexBuffer* vb = Vertices();
+    if (vb == nullptr) return;
     SpriteVertex v[4];
     BuildVertices(v);
     uint8_t* data = nullptr;
-    if (gfx::Failed(m_pVB->Lock(0, 0, &data, 0)) || data == nullptr) return;
+    if (gfx::Failed(vb->Lock(0, 0, &data, 0)) || data == nullptr) return;
     std::memcpy(data, v, sizeof v);
-    m_pVB->Unlock();
+    vb->Unlock();
 }
 
 int CgmSprite::SetRect(int x, int y, int w, int h, int u, int v, int uR, int vB) {
@@ -166,7 +165,8 @@ int CgmSprite::SetAlpha(int a) {
 }
 
 int CgmSprite::SetRotation(float x, float y, float pivotX, float pivotY, float angle) {
-    if (m_pVB == nullptr) return 1;
+    gfx::VertexBuffer* vb = Vertices();
+    if (vb == nullptr) return 1;
     float W, H;
     ClientSize(&W, &H);
     const float ox = W * x / 640.0f, oy = H * y / 480.0f;
@@ -176,14 +176,14 @@ int CgmSprite::SetRotation(float x, float y, float pivotX, float pivotY, float a
     const float corners[4][2] = {{left, bottom}, {left, top}, {right, top}, {right, bottom}};
     const float c = std::cos(angle), s = std::sin(angle);
     uint8_t* data = nullptr;
-    if (gfx::Failed(m_pVB->Lock(0, 0, &data, 0)) || data == nullptr) return 1;
+    if (gfx::Failed(vb->Lock(0, 0, &data, 0)) || data == nullptr) return 1;
     SpriteVertex* v = reinterpret_cast<SpriteVertex*>(data);
     for (int i = 0; i < 4; ++i) {
         const float dx = corners[i][0] - ox - px, dy = corners[i][1] - oy - py;
         v[i].x = c * dx - s * dy + px + ox;
         v[i].y = s * dx + c * dy + py + oy;
     }
-    m_pVB->Unlock();
+    vb->Unlock();
     return 1;
 }
 
@@ -236,19 +236,15 @@ int CgmSprite::SetRenderStates() {
     return 1;
 }
 
-// The buffer's one draw: texture, stream and shaders, then the fan of two triangles. A
-// visible sprite without a buffer draws nothing.
+// The texture, then the buffer's fan of two triangles. A visible sprite without a buffer
+// draws nothing.
 void CgmSprite::Submit() {
     gfx::Device* d = TheDevice();
     if (d == nullptr) return;
     d->SetTexture(0, m_pTexture != nullptr ? m_pTexture->m_pTexture : nullptr);
     if (m_pVB != nullptr) {
-        d->SetStreamSource(0, m_pVB, sizeof(SpriteVertex));
-        d->SetIndices(nullptr, 0);
-        d->SetVertexShader(kSpriteFVF);
-        d->SetPixelShader(0);
-        const gfx::HRESULT hr = d->DrawPrimitive(gfx::PT_TRIANGLEFAN, 0, 2);
-        if (gfx::Failed(hr)) DebugPrintf("CgmVB::Render (DrawPrimitive)<ERROR>[%X].\n", static_cast<unsigned>(hr));
+        m_pVB->m_iStartVertex = 0;
+        m_pVB->Render(0);
     }
     d->SetRenderState(gfx::RS_ZFUNC, gfx::CMP_LESSEQUAL);
 }

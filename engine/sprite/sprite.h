@@ -4,6 +4,7 @@
 #pragma once
 #include <cstdint>
 
+#include "engine/graph/vb.h"
 #include "platform/gfx/device.h"
 
 class CTexture;
@@ -70,8 +71,9 @@ public:
     int m_bLinearFilter = 1;
     int m_bWrap = 1;
     int m_bDepthTest = 0;
-    gfx::VertexBuffer* m_pVB = nullptr;
+    CgmVB* m_pVB = nullptr;
 
 private:
     void Submit();
+    gfx::VertexBuffer* Vertices() const { return m_pVB != nullptr ? m_pVB->m_pVertexBuffer : nullptr; }
 };

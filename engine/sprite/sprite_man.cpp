@@ -20,9 +20,6 @@ bool IsBank(const std::string& name) {
     return dot != std::string::npos && strcasecmp(name.c_str() + dot + 1, "spb") == 0;
 }
 
-// A bank may name itself among its sub-names; unloading stops this deep.
-constexpr int kMaxBankDepth = 8;
-
 }  // namespace
 
 CSpriteSetTable::~CSpriteSetTable() {
@@ -72,12 +69,11 @@ int CSpriteSetTable::AddEntry(const std::string& name, CgmSprite* object, const 
 
 void CSpriteSetTable::Unload(CSpriteSetEntry& e) {
     if (IsBank(e.m_Name)) {
+        // Marked while its sub-names go, so a bank that names itself (or a bank naming it)
+        // is not unloaded twice.
+        e.m_iFlag = 1;
         const std::vector<std::string> subs = e.m_SubNames;
-        if (m_iDepth < kMaxBankDepth) {
-            ++m_iDepth;
-            for (const std::string& s : subs) UnloadFree(s);
-            --m_iDepth;
-        }
+        for (const std::string& s : subs) UnloadFree(s);
     } else if (e.m_bOwned) {
         delete e.m_pObject;
     }
@@ -96,6 +92,7 @@ int CSpriteSetTable::UnloadFree(const std::string& name) {
                     upper.c_str());
         return 0;
     }
+    if (m_Entries[static_cast<size_t>(index)].m_iFlag != 0) return 0;   // being unloaded already
     if (m_Entries[static_cast<size_t>(index)].m_iState >= 0) {
         DebugPrintf("**** %s::Unload() : file = %s \n", m_pszClass, upper.c_str());
         Unload(m_Entries[static_cast<size_t>(index)]);

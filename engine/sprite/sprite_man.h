@@ -8,7 +8,7 @@
 class CgmSprite;
 
 struct CSpriteSetEntry {
-    int m_iFlag = 0;
+    int m_iFlag = 0;          // 1 while a bank's sub-names are being unloaded
     int m_iState = -1;        // -1 free, 0 named, 1 loaded
     int m_bOwned = 0;
     CgmSprite* m_pObject = nullptr;
@@ -39,7 +39,6 @@ public:
 private:
     void Unload(CSpriteSetEntry& e);
     const char* m_pszClass;
-    int m_iDepth = 0;
 };
 
 class CSpriteMan : public CSpriteSetTable {

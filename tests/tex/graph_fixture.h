@@ -37,12 +37,12 @@ protected:
         std::snprintf(g_pGraphMan->m_pTexMan->m_szDir, sizeof g_pGraphMan->m_pTexMan->m_szDir, "Media\\DATA\\");
     }
     void TearDown() override {
+        // The graphics manager owns the texture manager and the device.
         if (g_pGraphMan != nullptr) {
-            delete g_pGraphMan->m_pTexMan;
+            g_pGraphMan->m_pd3dDevice = m_pDevice;
             delete g_pGraphMan;
             g_pGraphMan = nullptr;
         }
-        if (m_pDevice != nullptr) m_pDevice->Release();
         plat::SetProgramDir("");
         std::filesystem::remove_all(m_dir);
     }

@@ -173,7 +173,8 @@ TEST_F(TexManTest, UnloadAllKeepsNamedEntries) {
     EXPECT_NE(TexMan()->GetTexture("none"), nullptr);
     EXPECT_EQ(TexMan()->m_pEntries[1].m_iState, 0);
     for (int i = 0; i < TexMan()->m_iCapacity; ++i) {
-        if (i != 1) EXPECT_EQ(TexMan()->m_pEntries[i].m_iState, -1) << i;
+        if (i == 1) continue;
+        EXPECT_EQ(TexMan()->m_pEntries[i].m_iState, -1) << i;
     }
 }
 
