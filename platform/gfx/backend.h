@@ -24,6 +24,7 @@ public:
     virtual void TextureDestroyed(Texture*) {}
     virtual void VertexBufferDestroyed(VertexBuffer*) {}
     virtual void IndexBufferDestroyed(IndexBuffer*) {}
+    virtual void ProgramDestroyed(ShaderProgram*) {}
     // A render-target texture needs its GPU storage at once (it has no memory copy).
     virtual HRESULT RenderTargetCreated(Texture*) { return OK; }
     virtual bool ReadPixels(const DeviceState&, std::vector<uint32_t>*, uint32_t*, uint32_t*) { return false; }

@@ -476,6 +476,7 @@ Device::~Device() {
     for (VertexBuffer*& v : m_state.streams) Bind(v, static_cast<VertexBuffer*>(nullptr));
     Bind(m_state.indices, static_cast<IndexBuffer*>(nullptr));
     Bind(m_state.renderTarget, static_cast<Surface*>(nullptr));
+    Bind(m_state.program, static_cast<ShaderProgram*>(nullptr));
     if (m_pBackBuffer) m_pBackBuffer->Release();
     // Resources the game still holds outlive the device: they only free their memory now.
     for (Resource* r : m_resources) r->m_pDevice = nullptr;
@@ -507,6 +508,7 @@ void Device::ResourceDestroyed(Resource* r) {
     if (auto* t = dynamic_cast<Texture*>(r)) m_backend->TextureDestroyed(t);
     else if (auto* v = dynamic_cast<VertexBuffer*>(r)) m_backend->VertexBufferDestroyed(v);
     else if (auto* i = dynamic_cast<IndexBuffer*>(r)) m_backend->IndexBufferDestroyed(i);
+    else if (auto* p = dynamic_cast<ShaderProgram*>(r)) m_backend->ProgramDestroyed(p);
 }
 
 void Device::LogOnce(const std::string& what) {
@@ -554,6 +556,7 @@ HRESULT Device::Reset(PresentParameters* params) {
     for (VertexBuffer*& v : m_state.streams) Bind(v, static_cast<VertexBuffer*>(nullptr));
     Bind(m_state.indices, static_cast<IndexBuffer*>(nullptr));
     Bind(m_state.renderTarget, static_cast<Surface*>(nullptr));
+    Bind(m_state.program, static_cast<ShaderProgram*>(nullptr));
     SetDefaultState(&m_state, p.EnableAutoDepthStencil != 0, p.BackBufferWidth, p.BackBufferHeight);
     m_lost = 0;
     m_inScene = false;
@@ -741,6 +744,93 @@ HRESULT Device::SetTexture(uint32_t stage, Texture* texture) {
     if (stage >= kMaxStages) return ERR_INVALIDCALL;
     Bind(m_state.textures[stage], texture);
     return OK;
+}
+
+HRESULT Device::SetProgram(ShaderProgram* program) {
+    Guard g(DeviceLock());
+    Bind(m_state.program, program);
+    return OK;
+}
+
+HRESULT Device::GetProgram(ShaderProgram** program) const {
+    if (program == nullptr) return ERR_INVALIDCALL;
+    *program = m_state.program;
+    if (*program) (*program)->AddRef();
+    return OK;
+}
+
+HRESULT Device::CreateProgram(const char* name, const char* vertexSource, const char* fragmentSource, ShaderProgram** out) {
+    Guard g(DeviceLock());
+    if (out == nullptr) return ERR_INVALIDCALL;
+    *out = nullptr;
+    if (vertexSource == nullptr || fragmentSource == nullptr || vertexSource[0] == '\0' || fragmentSource[0] == '\0')
+        return ERR_INVALIDCALL;
+    *out = new ShaderProgram(this, name ? name : "", vertexSource, fragmentSource);
+    return OK;
+}
+
+ShaderProgram::ShaderProgram(Device* device, std::string name, std::string vertex, std::string fragment)
+    : Resource(device), m_name(std::move(name)), m_vertex(std::move(vertex)), m_fragment(std::move(fragment)) {}
+
+ShaderProgram::~ShaderProgram() = default;
+
+ProgramValue* ShaderProgram::Slot(const char* name, ProgramValueKind kind) {
+    if (name == nullptr || name[0] == '\0') return nullptr;
+    for (ProgramValue& v : m_values)
+        if (v.name == name) {
+            v.kind = kind;
+            return &v;
+        }
+    m_values.push_back(ProgramValue{});
+    m_values.back().name = name;
+    m_values.back().kind = kind;
+    return &m_values.back();
+}
+
+HRESULT ShaderProgram::SetMatrix(const char* name, const Matrix* m) {
+    Guard g(DeviceLock());
+    if (m == nullptr) return ERR_INVALIDCALL;
+    ProgramValue* v = Slot(name, ProgramValueKind::Matrix);
+    if (!v) return ERR_INVALIDCALL;
+    std::memcpy(v->f, m->Floats(), sizeof v->f);
+    return OK;
+}
+
+HRESULT ShaderProgram::SetUint(const char* name, DWORD value) {
+    Guard g(DeviceLock());
+    ProgramValue* v = Slot(name, ProgramValueKind::Uint);
+    if (!v) return ERR_INVALIDCALL;
+    v->u = value;
+    return OK;
+}
+
+HRESULT ShaderProgram::SetInt(const char* name, int32_t value) {
+    Guard g(DeviceLock());
+    ProgramValue* v = Slot(name, ProgramValueKind::Int);
+    if (!v) return ERR_INVALIDCALL;
+    v->i = value;
+    return OK;
+}
+
+HRESULT ShaderProgram::SetVector(const char* name, const float vec[4]) {
+    Guard g(DeviceLock());
+    if (vec == nullptr) return ERR_INVALIDCALL;
+    ProgramValue* v = Slot(name, ProgramValueKind::Vector);
+    if (!v) return ERR_INVALIDCALL;
+    std::memcpy(v->f, vec, 4 * sizeof(float));
+    return OK;
+}
+
+const ProgramValue* ShaderProgram::FindValue(const char* name) const {
+    if (name == nullptr) return nullptr;
+    for (const ProgramValue& v : m_values)
+        if (v.name == name) return &v;
+    return nullptr;
+}
+
+std::vector<ProgramValue> ShaderProgram::Values() const {
+    Guard g(DeviceLock());
+    return m_values;
 }
 
 HRESULT Device::GetTexture(uint32_t stage, Texture** texture) const {

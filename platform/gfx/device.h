@@ -15,8 +15,9 @@
 // backend can record real vertices. Binding a resource (SetTexture, SetStreamSource, SetIndices,
 // SetRenderTarget) holds a reference until it is unbound, as Direct3D does.
 //
-// Effects are built on top of the device by the effect code: an effect pass is a set of render
-// states, stage states, textures and transforms applied through the ordinary setters.
+// Effects are built on top of the device by the effect code: an effect pass sets render states,
+// stage states and textures through the ordinary setters and draws with a shader program of its
+// own (ShaderProgram: GLSL source with named uniforms) in place of the fixed-function pipeline.
 #pragma once
 #include <atomic>
 #include <cstdint>
@@ -149,6 +150,44 @@ private:
     bool m_locked = false;
 };
 
+// The value of one named uniform of a shader program.
+enum class ProgramValueKind : uint8_t { Matrix, Uint, Int, Vector };
+struct ProgramValue {
+    std::string name;
+    ProgramValueKind kind = ProgramValueKind::Uint;
+    float f[16] = {};   // a matrix (row by row, as Direct3D keeps it) or a vector
+    uint32_t u = 0;
+    int32_t i = 0;
+};
+
+// A GLSL program an effect draws with while it is set on the device (SetProgram). The OpenGL
+// backend compiles it on first use and feeds it the device's transforms, lighting, fog and
+// texture factor under the names of the fixed-function programs (uWorldView, uProj, ...), plus
+// the program's own uniform values kept here; the null backend records its name and values with
+// each draw. Sources are complete GLSL 3.30 shaders.
+class ShaderProgram : public Resource {
+public:
+    const std::string& Name() const { return m_name; }
+    const std::string& VertexSource() const { return m_vertex; }
+    const std::string& FragmentSource() const { return m_fragment; }
+    // Uniform values by name; a later call for the same name replaces the value (and its kind).
+    HRESULT SetMatrix(const char* name, const Matrix* m);
+    HRESULT SetUint(const char* name, DWORD value);
+    HRESULT SetInt(const char* name, int32_t value);
+    HRESULT SetVector(const char* name, const float v[4]);
+    const ProgramValue* FindValue(const char* name) const;
+    std::vector<ProgramValue> Values() const;
+    uint32_t m_backendId = 0;
+
+private:
+    friend class Device;
+    ShaderProgram(Device* device, std::string name, std::string vertex, std::string fragment);
+    ~ShaderProgram() override;
+    ProgramValue* Slot(const char* name, ProgramValueKind kind);
+    std::string m_name, m_vertex, m_fragment;
+    std::vector<ProgramValue> m_values;
+};
+
 // A vertex input layout: where each input register is found.
 struct VertexAttribute {
     uint8_t reg = 0;      // VertexRegister
@@ -186,6 +225,7 @@ struct DeviceState {
     IndexBuffer* indices = nullptr;
     uint32_t baseVertexIndex = 0;
     Surface* renderTarget = nullptr;   // null: the back buffer
+    ShaderProgram* program = nullptr;  // null: the fixed-function pipeline
     bool depthStencilBound = true;     // false while a render target without depth is bound
 
     DWORD RS(RenderState s) const { return renderStates[s]; }
@@ -279,6 +319,8 @@ public:
     // A vertex shader handle for a declaration (fixed-function pipeline, no shader function).
     HRESULT CreateVertexShader(const VertexElement* elements, uint32_t count, DWORD* handle, DWORD usage = 0);
     HRESULT DeleteVertexShader(DWORD handle);
+    // A shader program from GLSL source (nothing is compiled until a draw on the OpenGL backend).
+    HRESULT CreateProgram(const char* name, const char* vertexSource, const char* fragmentSource, ShaderProgram** out);
 
     // ---- render targets: the back buffer, or level 0 of a render-target texture
     HRESULT SetRenderTarget(Surface* target, Surface* depthStencil);
@@ -305,6 +347,9 @@ public:
     HRESULT GetLightEnable(uint32_t index, int* enable) const;
     HRESULT SetVertexShader(DWORD handle);
     HRESULT GetVertexShader(DWORD* handle) const;
+    // Draws use the program while it is set; null goes back to the fixed-function pipeline.
+    HRESULT SetProgram(ShaderProgram* program);
+    HRESULT GetProgram(ShaderProgram** program) const;   // adds a reference
     HRESULT SetPixelShader(DWORD handle);   // only 0 (fixed function)
     HRESULT GetPixelShader(DWORD* handle) const;
     HRESULT SetStreamSource(uint32_t stream, VertexBuffer* vb, uint32_t stride);
@@ -338,6 +383,7 @@ private:
     friend class Texture;
     friend class VertexBuffer;
     friend class IndexBuffer;
+    friend class ShaderProgram;
     friend class Resource;
     Device(std::unique_ptr<Backend> backend, const PresentParameters& params);
     ~Device();

@@ -6,7 +6,91 @@
 
 namespace gfx {
 
-Effect::Effect(Device* device, EffectDesc desc) : m_pDevice(device), m_desc(std::move(desc)) {
+namespace {
+
+const char kVertexPrelude[] = R"(#version 330 core
+layout(location = 0) in vec4 aPos;
+layout(location = 2) in vec3 aNormal;
+layout(location = 3) in vec4 aDiffuse;
+layout(location = 5) in vec4 aTex0;
+layout(location = 6) in vec4 aTex1;
+uniform mat4 uWorldView[3];
+uniform mat3 uNormalMat[3];
+uniform mat4 uProj;
+uniform mat4 uTexMat[4];
+uniform vec2 uPixelShift;
+uniform float uZBias;
+uniform vec4 uTFactor;
+uniform vec3 uFog;
+uniform int uFogMode;
+uniform vec4 uMatDiffuse, uMatAmbient, uMatEmissive;
+uniform vec4 uGlobalAmbient;
+uniform int uLightCount;
+uniform vec3 uLightDir[8];
+uniform vec4 uLightDiffuse[8], uLightAmbient[8];
+vec4 EyePosition() { return uWorldView[0] * vec4(aPos.xyz, 1.0); }
+vec3 EyeNormal() {
+  vec3 n = uNormalMat[0] * aNormal;
+  return dot(n, n) > 0.0 ? normalize(n) : n;
+}
+vec4 ClipPosition(vec4 eye) {
+  vec4 p = uProj * eye;
+  p.z -= uZBias * p.w;
+  p.xy += vec2(uPixelShift.x, -uPixelShift.y) * p.w;
+  return p;
+}
+vec3 EyeReflection(vec4 eye, vec3 n) { return reflect(normalize(eye.xyz), n); }
+vec3 VertexLight(vec3 n) {
+  if (uLightCount < 0) return vec3(1.0);
+  vec3 c = uMatEmissive.rgb + uMatAmbient.rgb * uGlobalAmbient.rgb;
+  for (int i = 0; i < 8; ++i) {
+    if (i >= uLightCount) break;
+    c += uMatAmbient.rgb * uLightAmbient[i].rgb + uMatDiffuse.rgb * uLightDiffuse[i].rgb * max(dot(n, uLightDir[i]), 0.0);
+  }
+  return clamp(c, 0.0, 1.0);
+}
+float FogFactor(vec4 eye) {
+  float d = abs(eye.z);
+  if (uFogMode == 3) return clamp((uFog.y - d) / max(uFog.y - uFog.x, 1e-6), 0.0, 1.0);
+  if (uFogMode == 1) return exp(-d * uFog.z);
+  if (uFogMode == 2) return exp(-(d * uFog.z) * (d * uFog.z));
+  return 1.0;
+}
+)";
+
+const char kFragmentPrelude[] = R"(#version 330 core
+uniform vec4 uTFactor;
+uniform vec4 uFogColor;
+out vec4 oColor;
+vec4 ApplyFog(vec4 c, float f) { return vec4(mix(uFogColor.rgb, c.rgb, clamp(f, 0.0, 1.0)), c.a); }
+float DwordFloat(uint d) { return uintBitsToFloat(d); }
+)";
+
+std::string ParamUniforms(const EffectDesc& d) {
+    std::string s;
+    for (const EffectParam& p : d.params) {
+        const char* type = p.kind == EffectParamKind::Texture ? "sampler2D" : p.kind == EffectParamKind::Matrix ? "mat4" : "uint";
+        s += "uniform " + std::string(type) + " " + p.name + ";\n";
+    }
+    return s;
+}
+
+}  // namespace
+
+std::string EffectVertexPrelude(const EffectDesc& desc) { return kVertexPrelude + ParamUniforms(desc); }
+
+std::string EffectFragmentPrelude(const EffectDesc& desc) {
+    std::string s = kFragmentPrelude + ParamUniforms(desc);
+    for (const EffectParam& p : desc.params) {
+        if (p.kind != EffectParamKind::Texture) continue;
+        s += "uniform int " + p.name + "_bound;\n";
+        s += "vec4 " + p.name + "_sample(vec2 uv) { return " + p.name + "_bound != 0 ? texture(" + p.name + ", uv) : vec4(1.0); }\n";
+    }
+    return s;
+}
+
+Effect::Effect(Device* device, EffectDesc desc, std::vector<ShaderProgram*> programs)
+    : m_pDevice(device), m_desc(std::move(desc)), m_programs(std::move(programs)) {
     m_values.resize(m_desc.params.size());
     for (Value& v : m_values) dx::MatrixIdentity(&v.matrix);
     if (m_pDevice) m_pDevice->AddRef();
@@ -16,6 +100,8 @@ Effect::~Effect() {
     if (m_inBegin) End();
     for (Value& v : m_values)
         if (v.texture) v.texture->Release();
+    for (ShaderProgram* p : m_programs)
+        if (p) p->Release();
     if (m_pDevice) m_pDevice->Release();
 }
 
@@ -122,6 +208,7 @@ HRESULT Effect::Begin(uint32_t* passes, DWORD flags) {
                 m_saved.push_back(s);
             }
     }
+    m_pDevice->GetProgram(&m_savedProgram);   // holds a reference
     if (passes) *passes = static_cast<uint32_t>(m_desc.passes.size());
     return OK;
 }
@@ -145,6 +232,24 @@ HRESULT Effect::Pass(uint32_t pass) {
             break;
         }
     }
+    // The program gets the parameters its shaders name.
+    ShaderProgram* prog = pass < m_programs.size() ? m_programs[pass] : nullptr;
+    if (prog) {
+        const EffectPass& p = m_desc.passes[pass];
+        for (size_t i = 0; i < m_desc.params.size(); ++i) {
+            const EffectParam& param = m_desc.params[i];
+            if (!PassReads(p, param)) continue;
+            switch (param.kind) {
+            case EffectParamKind::Texture:
+                prog->SetInt(param.name.c_str(), p.StageOf(static_cast<int>(i)));
+                prog->SetInt((param.name + "_bound").c_str(), m_values[i].texture != nullptr ? 1 : 0);
+                break;
+            case EffectParamKind::Matrix: prog->SetMatrix(param.name.c_str(), &m_values[i].matrix); break;
+            case EffectParamKind::Dword: prog->SetUint(param.name.c_str(), m_values[i].dword); break;
+            }
+        }
+    }
+    m_pDevice->SetProgram(prog);
     return OK;
 }
 
@@ -168,17 +273,38 @@ HRESULT Effect::End() {
         }
     }
     m_saved.clear();
+    m_pDevice->SetProgram(m_savedProgram);
+    if (m_savedProgram) m_savedProgram->Release();
+    m_savedProgram = nullptr;
     m_inBegin = false;
     return OK;
 }
 
-HRESULT CreateEffect(Device* device, const char* text, size_t size, Effect** out, std::string* error) {
+HRESULT CreateEffect(Device* device, const char* text, size_t size, Effect** out, std::string* error, const char* name) {
     if (out == nullptr) return ERR_INVALIDCALL;
     *out = nullptr;
     if (device == nullptr) return ERR_INVALIDCALL;
     EffectDesc desc;
     if (!ParseEffect(text, size, &desc, error)) return ERR_INVALIDCALL;
-    *out = new Effect(device, std::move(desc));
+    const std::string vertexPrelude = EffectVertexPrelude(desc);
+    const std::string fragmentPrelude = EffectFragmentPrelude(desc);
+    const std::string base = name && name[0] ? name : "effect";
+    std::vector<ShaderProgram*> programs;
+    for (size_t i = 0; i < desc.passes.size(); ++i) {
+        const EffectPass& p = desc.passes[i];
+        // #line keeps the compiler's messages on the file's own line numbers.
+        const std::string vs = vertexPrelude + "#line " + std::to_string(p.vertexLine + 1) + "\n" + p.vertex;
+        const std::string fs = fragmentPrelude + "#line " + std::to_string(p.fragmentLine + 1) + "\n" + p.fragment;
+        ShaderProgram* prog = nullptr;
+        const std::string progName = base + " " + desc.technique + " pass " + std::to_string(i);
+        if (device->CreateProgram(progName.c_str(), vs.c_str(), fs.c_str(), &prog) != OK) {
+            for (ShaderProgram* q : programs) q->Release();
+            if (error) *error = "no program for pass " + std::to_string(i);
+            return ERR_INVALIDCALL;
+        }
+        programs.push_back(prog);
+    }
+    *out = new Effect(device, std::move(desc), std::move(programs));
     return OK;
 }
 
@@ -196,7 +322,7 @@ HRESULT CreateEffectFromFile(Device* device, const char* path, Effect** out, std
         if (error) *error = "cannot read " + gamePath;
         return ERR_NOTAVAILABLE;
     }
-    return CreateEffect(device, reinterpret_cast<const char*>(text.data()), text.size(), out, error);
+    return CreateEffect(device, reinterpret_cast<const char*>(text.data()), text.size(), out, error, path);
 }
 
 }  // namespace gfx

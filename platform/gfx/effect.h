@@ -1,7 +1,23 @@
-// An effect: one technique of state-assignment passes (effect_file.h) bound to a device, with
-// its parameters. Shaped like the Direct3D extension library's effect interface: parameters
-// by name, SetTechnique, Validate, Begin / Pass / End. Begin saves every state the passes
-// assign and End puts it back, unless Begin is told not to.
+// An effect: one technique of passes (effect_file.h) bound to a device, with its parameters.
+// Shaped like the Direct3D extension library's effect interface: parameters by name,
+// SetTechnique, Validate, Begin / Pass / End. Each pass has a shader program on the device; Pass
+// applies the pass's states, hands the program the parameters its shaders name and sets it, so
+// the draws that follow go through it. Begin saves every state the passes assign (unless told
+// not to) and the program that was set; End puts them back.
+//
+// The prelude in front of every vertex shader gives:
+//   inputs   aPos (vec4), aNormal (vec3), aDiffuse (vec4), aTex0, aTex1 (vec4)
+//   device   uWorldView[0] (world × view), uNormalMat[0], uProj, uTexMat[4] (texture
+//            transforms), uTFactor (texture factor), uFog (start, end, density), material and
+//            lights (uLightCount: enabled lights, -1 when lighting is off)
+//   helpers  vec4 EyePosition(), vec3 EyeNormal(), vec4 ClipPosition(vec4 eye) (projection,
+//            z-bias and pixel centres as the fixed-function pipeline), vec3 EyeReflection(vec4
+//            eye, vec3 n) (the camera-space reflection vector), vec3 VertexLight(vec3 n)
+//            (ambient + diffuse of the device's lights, 1 when lighting is off),
+//            float FogFactor(vec4 eye) (1: no fog)
+// and in front of every fragment shader: uTFactor, uFogColor, `out vec4 oColor`,
+// vec4 ApplyFog(vec4 c, float f), float DwordFloat(uint d) (a dword's bits as a float), and
+// in both the effect's parameters as uniforms of their names.
 #pragma once
 #include <string>
 #include <vector>
@@ -41,8 +57,8 @@ public:
     HRESULT End();
 
 private:
-    friend HRESULT CreateEffect(Device*, const char*, size_t, Effect**, std::string*);
-    Effect(Device* device, EffectDesc desc);
+    friend HRESULT CreateEffect(Device*, const char*, size_t, Effect**, std::string*, const char*);
+    Effect(Device* device, EffectDesc desc, std::vector<ShaderProgram*> programs);
     ~Effect();
 
     struct Value {
@@ -62,13 +78,20 @@ private:
     EffectDesc m_desc;
     std::vector<Value> m_values;
     std::vector<Saved> m_saved;
+    std::vector<ShaderProgram*> m_programs;   // one per pass
+    ShaderProgram* m_savedProgram = nullptr;
     bool m_inBegin = false;
     uint32_t m_refs = 1;
 };
 
-// Makes an effect from the text of an effect file. On a bad file: ERR_INVALIDCALL and the
-// reason in *error.
-HRESULT CreateEffect(Device* device, const char* text, size_t size, Effect** out, std::string* error);
+// The shader preludes for an effect's declared parameters.
+std::string EffectVertexPrelude(const EffectDesc& desc);
+std::string EffectFragmentPrelude(const EffectDesc& desc);
+
+// Makes an effect from the text of an effect file (name: for the programs' names in logs and
+// records). On a bad file: ERR_INVALIDCALL and the reason in *error.
+HRESULT CreateEffect(Device* device, const char* text, size_t size, Effect** out, std::string* error,
+                     const char* name = nullptr);
 // The same from a file: the game's relative name ("EFFECT\PCQD00.sha") is looked for in the
 // game's data folder, "Media\DATA\", beside the program. ERR_NOTAVAILABLE when it is missing.
 HRESULT CreateEffectFromFile(Device* device, const char* path, Effect** out, std::string* error);

@@ -200,10 +200,39 @@ int EffectDesc::Find(const char* name) const {
     return -1;
 }
 
+int EffectPass::StageOf(int param) const {
+    int stage = -1;
+    for (const EffectAssignment& a : assignments)
+        if (a.target == EffectTarget::Texture && a.param == param) stage = static_cast<int>(a.stage);
+    return stage;
+}
+
+bool MentionsIdentifier(const std::string& text, const std::string& name) {
+    if (name.empty()) return false;
+    auto ident = [](char c) {
+        return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') || c == '_';
+    };
+    for (size_t at = text.find(name); at != std::string::npos; at = text.find(name, at + 1)) {
+        const bool before = at > 0 && ident(text[at - 1]);
+        const bool after = at + name.size() < text.size() && ident(text[at + name.size()]);
+        if (!before && !after) return true;
+    }
+    return false;
+}
+
+bool PassReads(const EffectPass& p, const EffectParam& param) {
+    auto in = [&](const std::string& n) { return MentionsIdentifier(p.vertex, n) || MentionsIdentifier(p.fragment, n); };
+    if (in(param.name)) return true;
+    return param.kind == EffectParamKind::Texture && (in(param.name + "_sample") || in(param.name + "_bound"));
+}
+
 bool EffectDesc::Uses(int param) const {
-    for (const EffectPass& p : passes)
+    if (param < 0 || static_cast<size_t>(param) >= params.size()) return false;
+    for (const EffectPass& p : passes) {
         for (const EffectAssignment& a : p.assignments)
             if (a.param == param) return true;
+        if (PassReads(p, params[param])) return true;
+    }
     return false;
 }
 
@@ -218,6 +247,15 @@ bool ParseEffect(const char* text, size_t size, EffectDesc* out, std::string* er
 
     EffectDesc d;
     bool sawEffect = false;
+    // 0: state lines; 1: in the vertex shader; 2: in the fragment shader.
+    int block = 0;
+    // The pass just ended must have both shaders.
+    auto passComplete = [&]() -> bool {
+        if (d.passes.empty()) return true;
+        const EffectPass& p = d.passes.back();
+        auto blank = [](const std::string& t) { return t.find_first_not_of(" \t\r\n") == std::string::npos; };
+        return !blank(p.vertex) && !blank(p.fragment) && p.vertexLine > 0 && p.fragmentLine > 0;
+    };
     size_t pos = 0;
     while (pos < size) {
         size_t end = pos;
@@ -226,6 +264,22 @@ bool ParseEffect(const char* text, size_t size, EffectDesc* out, std::string* er
         pos = end + 1;
         ++lineNo;
         if (line.find('\0') != std::string::npos) return fail("zero byte in the text");
+        if (block != 0) {
+            const std::string t = Trim(line);
+            if (t.empty() || t[0] != '@') {
+                // Shader text, kept as written; the prelude brings the version line.
+                if (t.rfind("#version", 0) == 0) return fail("a shader brings its own #version");
+                for (char c : line)
+                    if ((static_cast<unsigned char>(c) < 0x20 && c != '\t' && c != '\r') || static_cast<unsigned char>(c) >= 0x7F)
+                        return fail("a shader holds a character outside plain text");
+                std::string& dst = block == 1 ? d.passes.back().vertex : d.passes.back().fragment;
+                if (!line.empty() && line.back() == '\r') line.pop_back();
+                dst += line;
+                dst += '\n';
+                continue;
+            }
+            block = 0;   // a directive ends the shader; handled below
+        }
         const size_t comment = line.find("//");
         if (comment != std::string::npos) line.resize(comment);
         if (!line.empty() && line.back() == '\r') line.pop_back();
@@ -235,7 +289,8 @@ bool ParseEffect(const char* text, size_t size, EffectDesc* out, std::string* er
         if (line[0] == '@') {
             const std::vector<std::string> w = Words(line);
             if (!sawEffect) {
-                if (w[0] != "@effect" || w.size() != 2 || w[1] != "1") return fail("expected '@effect 1'");
+                if (w[0] != "@effect" || w.size() != 2 || w[1] != std::to_string(kEffectVersion))
+                    return fail("expected '@effect " + std::to_string(kEffectVersion) + "'");
                 sawEffect = true;
             } else if (w[0] == "@technique") {
                 if (w.size() != 2 || !ValidName(w[1])) return fail("bad technique");
@@ -256,13 +311,24 @@ bool ParseEffect(const char* text, size_t size, EffectDesc* out, std::string* er
                 if (w.size() != 1) return fail("bad pass");
                 if (d.technique.empty()) return fail("pass before the technique");
                 if (d.passes.size() >= kEffectMaxPasses) return fail("too many passes");
+                if (!passComplete()) return fail("the pass before lacks its vertex or fragment shader");
                 d.passes.push_back({});
+            } else if (w[0] == "@vertex" || w[0] == "@fragment") {
+                if (w.size() != 1) return fail("bad " + w[0]);
+                if (d.passes.empty()) return fail(w[0] + " outside a pass");
+                EffectPass& p = d.passes.back();
+                const bool vertex = w[0] == "@vertex";
+                int& at = vertex ? p.vertexLine : p.fragmentLine;
+                if (at != 0) return fail("a second " + w[0] + " in the pass");
+                if (!vertex && p.vertexLine == 0) return fail("@fragment before @vertex");
+                at = lineNo;
+                block = vertex ? 1 : 2;
             } else {
                 return fail("unknown directive " + w[0]);
             }
             continue;
         }
-        if (!sawEffect) return fail("expected '@effect 1'");
+        if (!sawEffect) return fail("expected '@effect " + std::to_string(kEffectVersion) + "'");
         if (d.passes.empty()) return fail("assignment outside a pass");
         if (d.passes.back().assignments.size() >= kEffectMaxAssignments) return fail("too many assignments");
 
@@ -353,6 +419,16 @@ bool ParseEffect(const char* text, size_t size, EffectDesc* out, std::string* er
     if (!sawEffect) return fail("not an effect file");
     if (d.technique.empty()) return fail("no technique");
     if (d.passes.empty()) return fail("no pass");
+    if (!passComplete()) return fail("the last pass lacks its vertex or fragment shader");
+    // A texture the shaders sample needs a stage in every pass that reads it.
+    for (size_t i = 0; i < d.params.size(); ++i) {
+        if (d.params[i].kind != EffectParamKind::Texture) continue;
+        for (const EffectPass& p : d.passes)
+            if (PassReads(p, d.params[i]) && p.StageOf(static_cast<int>(i)) < 0) {
+                lineNo = p.vertexLine;
+                return fail("texture " + d.params[i].name + " is sampled without a Texture[n] line in its pass");
+            }
+    }
     *out = std::move(d);
     return true;
 }

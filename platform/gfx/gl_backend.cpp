@@ -148,6 +148,31 @@ struct Program {
     GLint loc[U_COUNT] = {};
 };
 
+// A shader program of an effect: the built-in uniforms it may read, plus its own by name.
+struct EffectProgramGL {
+    Program base;
+    GLint lightCount = -1, fogMode = -1;
+    std::unordered_map<std::string, GLint> named;
+    bool failed = false;
+};
+
+GLuint LinkProgram(GLuint vs, GLuint fs) {
+    GLuint id = glCreateProgram();
+    glAttachShader(id, vs);
+    glAttachShader(id, fs);
+    glLinkProgram(id);
+    GLint ok = 0;
+    glGetProgramiv(id, GL_LINK_STATUS, &ok);
+    if (!ok) {
+        char log[2048] = {};
+        glGetProgramInfoLog(id, sizeof log - 1, nullptr, log);
+        Log(std::string("*** gfx : program link failed: ") + log + "\n");
+        glDeleteProgram(id);
+        return 0;
+    }
+    return id;
+}
+
 struct TexGL {
     GLuint tex = 0;
     GLuint fbo = 0;   // render targets
@@ -177,6 +202,7 @@ public:
             Acquire();
             FlushDeletes();
             for (auto& [k, p] : m_programs) glDeleteProgram(p.id);
+            for (auto& [k, p] : m_effectPrograms) glDeleteProgram(p.base.id);
             for (auto& [t, e] : m_textures) {
                 glDeleteTextures(1, &e.tex);
                 if (e.fbo) glDeleteFramebuffers(1, &e.fbo);
@@ -329,6 +355,13 @@ public:
         if (it->second.fbo) m_deadFbos.push_back(it->second.fbo);
         m_textures.erase(it);
     }
+    void ProgramDestroyed(ShaderProgram* p) override {
+        auto it = m_effectPrograms.find(p);
+        if (it == m_effectPrograms.end()) return;
+        std::lock_guard<std::mutex> g(m_deleteLock);
+        if (it->second.base.id) m_deadPrograms.push_back(it->second.base.id);
+        m_effectPrograms.erase(it);
+    }
     void VertexBufferDestroyed(VertexBuffer* b) override {
         auto it = m_vbs.find(b);
         if (it == m_vbs.end()) return;
@@ -376,13 +409,25 @@ public:
             formats[i] = (t && (FormatGL(t->GetFormat(), &fg) && (!fg.compressed || m_s3tc))) ? t->GetFormat() : FMT_UNKNOWN;
         }
         FFKey key = MakeFFKey(s, *call.layout, call.type, formats);
-        Program* prog = GetProgram(key);
-        if (!prog) return ERR_INVALIDCALL;
-        glUseProgram(prog->id);
-        SetUniforms(s, key, *prog);
+        bool effect = s.program != nullptr;
+        if (effect) {
+            // An effect's own program: every stage with a texture is bound for it to sample.
+            EffectProgramGL* ep = GetEffectProgram(s.program);
+            if (!ep) return ERR_INVALIDCALL;
+            glUseProgram(ep->base.id);
+            FFKey lit = key;
+            lit.lighting = 1;
+            SetUniforms(s, lit, ep->base);
+            SetEffectUniforms(s, *ep);
+        } else {
+            Program* prog = GetProgram(key);
+            if (!prog) return ERR_INVALIDCALL;
+            glUseProgram(prog->id);
+            SetUniforms(s, key, *prog);
+        }
         for (uint32_t i = 0; i < kDrawStages; ++i) {
             glActiveTexture(GL_TEXTURE0 + i);
-            bool used = i < key.stageCount && key.stages[i].samples;
+            bool used = effect ? formats[i] != FMT_UNKNOWN : (i < key.stageCount && key.stages[i].samples);
             if (!used) {
                 glBindTexture(GL_TEXTURE_2D, 0);
                 glBindSampler(i, 0);
@@ -477,6 +522,8 @@ private:
         if (!m_deadTextures.empty()) glDeleteTextures(static_cast<GLsizei>(m_deadTextures.size()), m_deadTextures.data());
         if (!m_deadFbos.empty()) glDeleteFramebuffers(static_cast<GLsizei>(m_deadFbos.size()), m_deadFbos.data());
         if (!m_deadBuffers.empty()) glDeleteBuffers(static_cast<GLsizei>(m_deadBuffers.size()), m_deadBuffers.data());
+        for (GLuint p : m_deadPrograms) glDeleteProgram(p);
+        m_deadPrograms.clear();
         m_deadTextures.clear();
         m_deadFbos.clear();
         m_deadBuffers.clear();
@@ -606,6 +653,61 @@ private:
         auto& slot = m_programs[key];
         slot = p;
         return slot.id ? &slot : nullptr;
+    }
+
+    EffectProgramGL* GetEffectProgram(ShaderProgram* sp) {
+        auto it = m_effectPrograms.find(sp);
+        if (it != m_effectPrograms.end()) return it->second.failed ? nullptr : &it->second;
+        EffectProgramGL& e = m_effectPrograms[sp];
+        GLuint vs = Compile(GL_VERTEX_SHADER, sp->VertexSource());
+        GLuint fs = Compile(GL_FRAGMENT_SHADER, sp->FragmentSource());
+        if (vs && fs) e.base.id = LinkProgram(vs, fs);
+        if (vs) glDeleteShader(vs);
+        if (fs) glDeleteShader(fs);
+        if (!e.base.id) {
+            Log("*** gfx : the program \"" + sp->Name() + "\" cannot be used; its draws are skipped\n");
+            e.failed = true;
+            return nullptr;
+        }
+        for (int u = 0; u < U_COUNT; ++u) e.base.loc[u] = glGetUniformLocation(e.base.id, kUniformNames[u]);
+        e.lightCount = glGetUniformLocation(e.base.id, "uLightCount");
+        e.fogMode = glGetUniformLocation(e.base.id, "uFogMode");
+        glUseProgram(e.base.id);
+        GLint units[4] = {0, 1, 2, 3};
+        if (e.base.loc[U_TEX] >= 0) glUniform1iv(e.base.loc[U_TEX], 4, units);
+        return &e;
+    }
+
+    void SetEffectUniforms(const DeviceState& s, EffectProgramGL& e) {
+        int lights = 0;
+        for (uint32_t i = 0; i < kMaxLights; ++i)
+            if (s.lightEnabled[i]) ++lights;
+        if (e.lightCount >= 0) glUniform1i(e.lightCount, s.renderStates[RS_LIGHTING] ? lights : -1);
+        if (e.fogMode >= 0) {
+            GLint mode = 0;   // 0 none, else the FogMode of the vertex or table fog
+            if (s.renderStates[RS_FOGENABLE]) {
+                DWORD m = s.renderStates[RS_FOGTABLEMODE] != FOG_NONE ? s.renderStates[RS_FOGTABLEMODE] : s.renderStates[RS_FOGVERTEXMODE];
+                mode = (m == FOG_EXP || m == FOG_EXP2 || m == FOG_LINEAR) ? static_cast<GLint>(m) : 0;
+            }
+            glUniform1i(e.fogMode, mode);
+        }
+        for (const ProgramValue& v : s.program->Values()) {
+            auto it = e.named.find(v.name);
+            GLint loc;
+            if (it == e.named.end()) {
+                loc = glGetUniformLocation(e.base.id, v.name.c_str());
+                e.named[v.name] = loc;
+            } else {
+                loc = it->second;
+            }
+            if (loc < 0) continue;
+            switch (v.kind) {
+            case ProgramValueKind::Matrix: glUniformMatrix4fv(loc, 1, GL_FALSE, v.f); break;
+            case ProgramValueKind::Uint: glUniform1ui(loc, v.u); break;
+            case ProgramValueKind::Int: glUniform1i(loc, v.i); break;
+            case ProgramValueKind::Vector: glUniform4fv(loc, 1, v.f); break;
+            }
+        }
     }
 
     void SetUniforms(const DeviceState& s, const FFKey& key, const Program& p) {
@@ -764,7 +866,8 @@ private:
     std::unordered_map<VertexBuffer*, GLuint> m_vbs;
     std::unordered_map<IndexBuffer*, GLuint> m_ibs;
     std::mutex m_deleteLock;
-    std::vector<GLuint> m_deadTextures, m_deadFbos, m_deadBuffers;
+    std::vector<GLuint> m_deadTextures, m_deadFbos, m_deadBuffers, m_deadPrograms;
+    std::unordered_map<ShaderProgram*, EffectProgramGL> m_effectPrograms;
 };
 
 }  // namespace

@@ -6,6 +6,13 @@
 
 namespace gfx {
 
+const ProgramValue* RecordedDraw::FindValue(const char* name) const {
+    if (name == nullptr) return nullptr;
+    for (const ProgramValue& v : programValues)
+        if (v.name == name) return &v;
+    return nullptr;
+}
+
 void NullRecorder::Forget() {
     draws.clear();
     clears.clear();
@@ -100,6 +107,10 @@ public:
         d.layout = *call.layout;
         d.state = state;
         d.toRenderTarget = state.renderTarget != nullptr;
+        if (state.program) {
+            d.program = state.program->Name();
+            d.programValues = state.program->Values();
+        }
         d.vertices.reserve(call.vertexCount);
         for (uint32_t i = 0; i < call.vertexCount; ++i) {
             uint32_t v;

@@ -6,6 +6,7 @@
 // so a long headless run does not grow it.
 #pragma once
 #include <cstdint>
+#include <string>
 #include <vector>
 
 #include "platform/gfx/device.h"
@@ -33,6 +34,10 @@ struct RecordedDraw {
     std::vector<uint32_t> indices;
     DeviceState state;     // the whole state at the draw (resource pointers are not owned)
     bool toRenderTarget = false;
+    // The shader program the draw used (empty: the fixed-function pipeline) and its uniform values.
+    std::string program;
+    std::vector<ProgramValue> programValues;
+    const ProgramValue* FindValue(const char* name) const;
 };
 
 struct RecordedClear {

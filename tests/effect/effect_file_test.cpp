@@ -32,12 +32,13 @@ bool Parse(const std::string& text, EffectDesc* d, std::string* err = nullptr) {
 const char kGood[] =
     "// comment\r\n"
     "\n"
-    "@effect 1\n"
+    "@effect 2\n"
     "@technique T99\n"
     "@param texture tBS\n"
     "@param matrix mBS  // trailing comment\n"
     "@param dword dMA\n"
     "@param texture tUnused\n"
+    "@param matrix mEV\n"
     "@pass\n"
     "  Texture[0] = <tBS>\n"
     "TextureTransform[0] = <mBS>\n"
@@ -52,8 +53,19 @@ const char kGood[] =
     "MipMapLodBias[2] = -1.5f\n"
     "AlphaRef = 0x80\n"
     "ZBias = -1\n"
+    "@vertex\n"
+    "out vec2 vUv;\n"
+    "// tUnusedX is another name\n"
+    "void main() { gl_Position = ClipPosition(mEV * EyePosition()); vUv = (mBS * aTex0).xy; }\n"
+    "@fragment\n"
+    "in vec2 vUv;\n"
+    "void main() { oColor = tBS_sample(vUv) * DwordFloat(dMA); }\n"
     "@pass\n"
-    "Texture[3] = Null\n";
+    "Texture[3] = Null\n"
+    "@vertex\n"
+    "void main() { gl_Position = vec4(0.0); }\n"
+    "@fragment\n"
+    "void main() { oColor = vec4(1.0); }\n";
 
 }  // namespace
 
@@ -62,7 +74,7 @@ TEST(EffectFile, ParsesTechniqueParametersAndAssignments) {
     std::string err;
     ASSERT_TRUE(Parse(kGood, &d, &err)) << err;
     EXPECT_EQ(d.technique, "T99");
-    ASSERT_EQ(d.params.size(), 4u);
+    ASSERT_EQ(d.params.size(), 5u);
     EXPECT_EQ(d.params[1].kind, EffectParamKind::Matrix);
     ASSERT_EQ(d.passes.size(), 2u);
     const auto& a = d.passes[0].assignments;
@@ -87,23 +99,33 @@ TEST(EffectFile, ParsesTechniqueParametersAndAssignments) {
     EXPECT_EQ(a[11].value, 0x80u);
     EXPECT_EQ(a[12].value, 0xFFFFFFFFu);
     EXPECT_TRUE(d.Uses(0));
-    EXPECT_FALSE(d.Uses(3));
+    EXPECT_FALSE(d.Uses(3));   // "tUnusedX" in the shader is not "tUnused"
+    EXPECT_TRUE(d.Uses(4));    // named by the vertex shader only
+    EXPECT_FALSE(d.Uses(5));
     EXPECT_EQ(d.passes[1].assignments[0].param, -1);
+    // The shaders are kept as written, with the line they start on.
+    EXPECT_EQ(d.passes[0].vertexLine, 24);
+    EXPECT_NE(d.passes[0].vertex.find("ClipPosition(mEV * EyePosition())"), std::string::npos);
+    EXPECT_EQ(d.passes[0].fragment.find("@"), std::string::npos);
+    EXPECT_EQ(d.passes[0].StageOf(0), 0);
+    EXPECT_EQ(d.passes[1].StageOf(0), -1);
 }
 
 TEST(EffectFile, RefusesWhatIsOutsideTheFormat) {
-    const std::string head = "@effect 1\n@technique T99\n@param texture tA\n@param dword dB\n@pass\n";
+    const std::string head = "@effect 2\n@technique T99\n@param texture tA\n@param dword dB\n@pass\n";
+    const std::string vs = "@vertex\nvoid main() { gl_Position = vec4(0.0); }\n";
+    const std::string fs = "@fragment\nvoid main() { oColor = vec4(1.0); }\n";
     struct Case { const char* what; std::string text; const char* line; } cases[] = {
         {"no header", "@technique T99\n@pass\n", "line 1"},
-        {"wrong version", "@effect 2\n", "line 1"},
-        {"no technique", "@effect 1\n@pass\n", "line 2"},
-        {"two techniques", "@effect 1\n@technique A\n@technique B\n", "line 3"},
-        {"no pass", "@effect 1\n@technique T99\n", ""},
-        {"unknown directive", "@effect 1\n@shader x\n", "line 2"},
-        {"bad param kind", "@effect 1\n@technique T\n@param vector v\n", "line 3"},
-        {"param twice", "@effect 1\n@technique T\n@param dword a\n@param matrix a\n", "line 4"},
-        {"bad param name", "@effect 1\n@technique T\n@param dword 9a\n", "line 3"},
-        {"assignment before pass", "@effect 1\n@technique T\nZEnable = 1\n", "line 3"},
+        {"old version", "@effect 1\n", "line 1"},
+        {"no technique", "@effect 2\n@pass\n", "line 2"},
+        {"two techniques", "@effect 2\n@technique A\n@technique B\n", "line 3"},
+        {"no pass", "@effect 2\n@technique T99\n", ""},
+        {"unknown directive", "@effect 2\n@shader x\n", "line 2"},
+        {"bad param kind", "@effect 2\n@technique T\n@param vector v\n", "line 3"},
+        {"param twice", "@effect 2\n@technique T\n@param dword a\n@param matrix a\n", "line 4"},
+        {"bad param name", "@effect 2\n@technique T\n@param dword 9a\n", "line 3"},
+        {"assignment before pass", "@effect 2\n@technique T\nZEnable = 1\n", "line 3"},
         {"unknown state", head + "Frobnicate = 1\n", "line 6"},
         {"render state with a stage", head + "ZEnable[0] = 1\n", "line 6"},
         {"stage state without a stage", head + "ColorOp = Modulate\n", "line 6"},
@@ -122,6 +144,18 @@ TEST(EffectFile, RefusesWhatIsOutsideTheFormat) {
         {"unclosed reference", head + "AlphaRef = <dB\n", "line 6"},
         {"param after pass", head + "@param dword dC\n", "line 6"},
         {"zero byte", head + std::string("AlphaRef = 1\0\n", 14), "line 6"},
+        // the shaders
+        {"pass without shaders", head + "@pass\n", "line 6"},
+        {"last pass without shaders", head + "AlphaRef = 1\n", "line 6"},
+        {"no fragment shader", head + vs, "line 7"},
+        {"empty vertex shader", head + "@vertex\n\n" + fs, "lacks its vertex or fragment shader"},
+        {"fragment before vertex", head + fs + vs, "line 6"},
+        {"vertex shader twice", head + vs + vs, "line 8"},
+        {"shader outside a pass", "@effect 2\n@technique T\n" + vs, "line 3"},
+        {"own version line", head + "@vertex\n#version 450\n" + fs, "line 7"},
+        {"control character", head + "@vertex\nvoid main() {\x01}\n" + fs, "line 7"},
+        {"texture sampled without a stage", head + vs + "@fragment\nvoid main() { oColor = tA_sample(vec2(0.0)); }\n", "line 6"},
+        {"unknown directive in a shader", head + vs + "@frag\n", "line 8"},
     };
     for (const auto& c : cases) {
         EffectDesc d;
@@ -134,9 +168,11 @@ TEST(EffectFile, RefusesWhatIsOutsideTheFormat) {
     EXPECT_FALSE(ParseEffect(nullptr, 0, &d, &err));
     const std::string big(kEffectMaxFileSize + 1, '\n');
     EXPECT_FALSE(Parse(big, &d, &err));
-    std::string many = "@effect 1\n@technique T\n";
-    for (int i = 0; i < 5; ++i) many += "@pass\n";
-    EXPECT_FALSE(Parse(many, &d, &err));
+    std::string many = "@effect 2\n@technique T\n";
+    for (size_t i = 0; i < kEffectMaxPasses; ++i) many += "@pass\n" + vs + fs;
+    EXPECT_TRUE(Parse(many, &d, &err)) << err;
+    EXPECT_FALSE(Parse(many + "@pass\n" + vs + fs, &d, &err));
+    EXPECT_NE(err.find("too many passes"), std::string::npos);
 }
 
 TEST(Effect, ParametersByNameAndKind) {
@@ -197,7 +233,31 @@ TEST(Effect, PassesSetStateAndEndPutsItBack) {
     EXPECT_EQ(s.TSS(1, TSS_BUMPENVMAT00), FloatBits(0.25f));
     EXPECT_EQ(s.RS(RS_ALPHABLENDENABLE), 1u);
     EXPECT_EQ(s.RS(RS_ALPHAREF), 0x80u);
+    // The pass's program is set and holds the parameters its shaders name.
+    ASSERT_NE(s.program, nullptr);
+    EXPECT_EQ(s.program->Name(), "effect T99 pass 0");
+    EXPECT_NE(s.program->VertexSource().find("uniform mat4 mBS;"), std::string::npos);
+    EXPECT_NE(s.program->FragmentSource().find("vec4 tBS_sample(vec2 uv)"), std::string::npos);
+    ASSERT_NE(s.program->FindValue("mBS"), nullptr);
+    EXPECT_FLOAT_EQ(s.program->FindValue("mBS")->f[5], 3.0f);
+    ASSERT_NE(s.program->FindValue("dMA"), nullptr);
+    EXPECT_EQ(s.program->FindValue("dMA")->u, FloatBits(0.25f));
+    ASSERT_NE(s.program->FindValue("tBS"), nullptr);
+    EXPECT_EQ(s.program->FindValue("tBS")->i, 0);   // its stage
+    EXPECT_EQ(s.program->FindValue("tBS_bound")->i, 1);
+    EXPECT_EQ(s.program->FindValue("tUnused"), nullptr);
+    // A draw in the pass is recorded with the program and its values.
+    {
+        const float tri[3][3] = {{0, 0, 1}, {1, 0, 1}, {0, 1, 1}};
+        dev->SetVertexShader(FVF_XYZ);
+        ASSERT_EQ(dev->DrawPrimitiveUP(PT_TRIANGLELIST, 1, tri, 12), OK);
+        const RecordedDraw& rd = dev->GetRecorder()->draws.back();
+        EXPECT_EQ(rd.program, "effect T99 pass 0");
+        ASSERT_NE(rd.FindValue("dMA"), nullptr);
+        EXPECT_EQ(rd.FindValue("dMA")->u, FloatBits(0.25f));
+    }
     ASSERT_EQ(fx->Pass(1), OK);
+    EXPECT_EQ(s.program->Name(), "effect T99 pass 1");
     EXPECT_EQ(s.textures[3], nullptr);
     ASSERT_EQ(fx->End(), OK);
     EXPECT_EQ(fx->End(), ERR_INVALIDCALL);
@@ -208,6 +268,12 @@ TEST(Effect, PassesSetStateAndEndPutsItBack) {
     EXPECT_EQ(s.RS(RS_ALPHABLENDENABLE), 0u);
     EXPECT_EQ(s.RS(RS_ALPHAREF), 5u);
     EXPECT_EQ(s.RS(RS_CULLMODE), static_cast<DWORD>(CULL_CCW));
+    EXPECT_EQ(s.program, nullptr);   // back to the fixed-function pipeline
+    {
+        const float tri[3][3] = {{0, 0, 1}, {1, 0, 1}, {0, 1, 1}};
+        ASSERT_EQ(dev->DrawPrimitiveUP(PT_TRIANGLELIST, 1, tri, 12), OK);
+        EXPECT_TRUE(dev->GetRecorder()->draws.back().program.empty());
+    }
 
     // Told not to save, the pass's state stays.
     ASSERT_EQ(fx->Begin(&passes, EFFECT_DONTSAVESTATE), OK);
@@ -232,7 +298,7 @@ TEST(Effect, CreateChecksItsArguments) {
     Device* dev = MakeNullDevice();
     Effect* fx = reinterpret_cast<Effect*>(1);
     std::string err;
-    EXPECT_EQ(CreateEffect(dev, "@effect 2\n", 10, &fx, &err), ERR_INVALIDCALL);
+    EXPECT_EQ(CreateEffect(dev, "@effect 1\n", 10, &fx, &err), ERR_INVALIDCALL);
     EXPECT_EQ(fx, nullptr);
     EXPECT_FALSE(err.empty());
     EXPECT_EQ(CreateEffect(nullptr, kGood, sizeof kGood - 1, &fx, &err), ERR_INVALIDCALL);
