@@ -4,6 +4,7 @@
 #include <cstring>
 
 #include "engine/effect/effect_device.h"
+#include "engine/graph/vb.h"
 #include "engine/util/random.h"
 
 using namespace gfx;
@@ -199,4 +200,32 @@ int TestMeshPointHiddenBuffers(VertexBuffer* vb, int vertexCount, IndexBuffer* i
     ib->Unlock();
     vb->Unlock();
     return hidden;
+}
+
+int DrawPointSprites(CgmVB* points, float size, float minSize) {
+    gfx::Device* dev = GetEffectDevice();
+    if (dev == nullptr) return 1;
+    gfx::Matrix proj;
+    dev->GetTransform(gfx::TS_PROJECTION, &proj);
+    const float s = 1.81f / proj.m[0][0];
+    dev->SetRenderState(gfx::RS_POINTSPRITEENABLE, 1);
+    dev->SetRenderState(gfx::RS_POINTSCALEENABLE, 1);
+    dev->SetRenderState(gfx::RS_POINTSIZE, gfx::FloatBits(size));
+    dev->SetRenderState(gfx::RS_POINTSIZE_MIN, gfx::FloatBits(minSize));
+    dev->SetRenderState(gfx::RS_POINTSCALE_A, gfx::FloatBits(0.0f));
+    dev->SetRenderState(gfx::RS_POINTSCALE_B, gfx::FloatBits(0.0f));
+    dev->SetRenderState(gfx::RS_POINTSCALE_C, gfx::FloatBits(s * s));
+    if (points != nullptr) {
+        points->m_iStartVertex = 0;
+        points->Render(0);
+    }
+    dev->SetRenderState(gfx::RS_POINTSPRITEENABLE, 0);
+    dev->SetRenderState(gfx::RS_POINTSCALEENABLE, 0);
+    return 1;
+}
+
+int TestMeshPointHidden(CgmVB* vb, int vertexCount, CgmIB* ib, int indexCount, const dx::Vector3* direction,
+                        const gfx::Matrix* world) {
+    if (vb == nullptr || ib == nullptr) return 0;
+    return TestMeshPointHiddenBuffers(vb->m_pVertexBuffer, vertexCount, ib->m_pIndexBuffer, indexCount, direction, world);
 }

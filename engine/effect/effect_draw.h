@@ -12,6 +12,12 @@ constexpr int RAIN_STREAKS = 100;
 constexpr int RAIN_VERTICES = RAIN_STREAKS * 6;
 constexpr uint32_t MODEL_FVF = gfx::FVF_XYZ | gfx::FVF_NORMAL | gfx::FVF_TEX1;   // 0x112
 
+class CgmVB;
+class CgmIB;
+
+// Draws the point list of the buffer as point sprites of the given size (minSize at least),
+// shrinking with distance as the projection sees them. 1.
+int DrawPointSprites(CgmVB* points, float size, float minSize);
 // A size x size square facing the camera, centred on (x, y, z) taken through the world
 // transform. 1.
 int DrawBillboard(float x, float y, float z, float size);
@@ -24,5 +30,7 @@ gfx::HRESULT DrawTintOverlay(uint32_t rgb, float alpha);
 // 1 when a triangle of the mesh lies across the direction from the camera (the mesh's world
 // transform given), else 0. Counts are checked against the buffers and indices against the
 // vertices: a triangle that does not fit is skipped.
+int TestMeshPointHidden(CgmVB* vb, int vertexCount, CgmIB* ib, int indexCount, const dx::Vector3* direction,
+                        const gfx::Matrix* world);
 int TestMeshPointHiddenBuffers(gfx::VertexBuffer* vb, int vertexCount, gfx::IndexBuffer* ib, int indexCount,
                                const dx::Vector3* direction, const gfx::Matrix* world);

@@ -1,5 +1,6 @@
 #include "engine/graph/graph_man.h"
 
+#include "engine/model/geom_man.h"
 #include "engine/sound/sound_man.h"
 #include "engine/sprite/sprite_man.h"
 #include "engine/tex/tex_man.h"
@@ -26,6 +27,8 @@ CGraphMan::CGraphMan() { m_pMainPack = &m_MainPack; }
 
 CGraphMan::~CGraphMan() {
     // The resource managers are deleted by their own code before the device goes.
+    delete m_pGeomMan;
+    m_pGeomMan = nullptr;
     delete m_pSprite3DMan;
     m_pSprite3DMan = nullptr;
     delete m_pSpriteMan;
@@ -61,6 +64,7 @@ int CGraphMan::Create(plat::HWND hwnd, int layerCount, const int* layerSizes, in
     SetLayers(m_Pack[2], layerCount, layerSizes);
     SetLayers(m_Pack[3], layerCount, layerSizes);
     SetViewMode(0);
+    m_pGeomMan = new CGeomMan(64);
     m_pTexMan = new CTexMan;
     m_pTexMan->Create(384);
     m_pSpriteMan = new CSpriteMan;
