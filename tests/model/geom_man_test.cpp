@@ -5,6 +5,7 @@
 #include <cstring>
 #include <string>
 
+#include "engine/effect/effect_draw.h"
 #include "engine/graph/graph_man.h"
 #include "engine/graph/vb.h"
 #include "engine/model/geom_man.h"
@@ -258,4 +259,63 @@ TEST_F(GeomManTest, UnloadFreeUnloadAllAndAFullTable) {
     // A name that does not fit an entry is refused rather than cut.
     const std::string longName(70, 'X');
     EXPECT_EQ(man->NewLoad((longName + ".BSO").c_str()), 0);
+}
+
+TEST_F(GeomManTest, PointSetsDrawAsSpritesScaledByTheProjection) {
+    Write("LIGHTS.BSO", SquareAndLights());
+    ASSERT_EQ(man->NewLoad("LIGHTS.BSO"), 1);
+    CgmVB* points = Entry("LIGHTS.BSO")->m_pSurfaces[1].pVB;
+    gfx::Device* dev = g_pGraphMan->m_pd3dDevice;
+    const struct { float m11; float scaleC; } cases[] = {{1.81f, 1.0f}, {0.905f, 4.0f}};
+    for (const auto& c : cases) {
+        gfx::Matrix proj;
+        dx::MatrixIdentity(&proj);
+        proj.m[0][0] = c.m11;
+        dev->SetTransform(gfx::TS_PROJECTION, &proj);
+        points->m_iStartVertex = 2;   // left over from elsewhere: the sprites start at 0
+        gfx::NullRecorder* rec = dev->GetRecorder();
+        rec->Forget();
+        ASSERT_EQ(DrawPointSprites(points, 3.0f, 1.5f), 1);
+        ASSERT_EQ(rec->draws.size(), 1u);
+        const gfx::RecordedDraw& d = rec->draws[0];
+        EXPECT_EQ(d.type, gfx::PT_POINTLIST);
+        ASSERT_EQ(d.vertices.size(), 3u);
+        EXPECT_EQ(d.vertices[0].position[0], 5.0f);
+        EXPECT_EQ(d.state.RS(gfx::RS_POINTSPRITEENABLE), 1u);
+        EXPECT_EQ(d.state.RS(gfx::RS_POINTSCALEENABLE), 1u);
+        EXPECT_FLOAT_EQ(d.state.RSFloat(gfx::RS_POINTSIZE), 3.0f);
+        EXPECT_FLOAT_EQ(d.state.RSFloat(gfx::RS_POINTSIZE_MIN), 1.5f);
+        EXPECT_FLOAT_EQ(d.state.RSFloat(gfx::RS_POINTSCALE_A), 0.0f);
+        EXPECT_FLOAT_EQ(d.state.RSFloat(gfx::RS_POINTSCALE_B), 0.0f);
+        EXPECT_NEAR(d.state.RSFloat(gfx::RS_POINTSCALE_C), c.scaleC, 1e-5f);
+        EXPECT_EQ(dev->State().RS(gfx::RS_POINTSPRITEENABLE), 0u);
+        EXPECT_EQ(dev->State().RS(gfx::RS_POINTSCALEENABLE), 0u);
+    }
+}
+
+TEST_F(GeomManTest, ALoadedSurfaceHidesTheSunFromTheCamera) {
+    // A 2 x 2 square at z = 0 whose normals point away from the camera at z = -5.
+    BsoSpec spec = SquareModel(1.0f);
+    for (CBsoVertex& v : spec.frames[0].surfaces[0].vertices) v.nz = 1.0f;
+    Write("WING.BSO", spec);
+    ASSERT_EQ(man->NewLoad("WING.BSO"), 1);
+    const CGeomManSurface& s = Entry("WING.BSO")->m_pSurfaces[0];
+    gfx::Device* dev = g_pGraphMan->m_pd3dDevice;
+    gfx::Matrix view, proj, identity;
+    dx::MatrixTranslation(&view, 0, 0, 5);
+    dx::MatrixPerspectiveFovLH(&proj, dx::kPi / 2, 1.0f, 1.0f, 100.0f);
+    dx::MatrixIdentity(&identity);
+    dev->SetTransform(gfx::TS_VIEW, &view);
+    dev->SetTransform(gfx::TS_PROJECTION, &proj);
+    // The direction is followed from the camera for its own length.
+    const struct { const char* what; dx::Vector3 sun; int hidden; } cases[] = {
+        {"sun behind the square", dx::Vector3(0.5f, 0.5f, 10.0f), 1},
+        {"sun beside the square", dx::Vector3(6.0f, 0.0f, 10.0f), 0},
+        {"direction too short to reach the square", dx::Vector3(0.05f, 0.05f, 1.0f), 0},
+        {"sun behind the camera", dx::Vector3(0.0f, 0.0f, -10.0f), 0},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(TestMeshPointHidden(s.pVB, s.iVertexCount, s.pIB, s.iIndexCount, &c.sun, &identity), c.hidden) << c.what;
+    EXPECT_EQ(TestMeshPointHidden(nullptr, 4, s.pIB, 6, &cases[0].sun, &identity), 0);
+    EXPECT_EQ(TestMeshPointHidden(s.pVB, 4, nullptr, 6, &cases[0].sun, &identity), 0);
 }
