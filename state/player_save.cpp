@@ -139,19 +139,22 @@ int CPlayerSave::Read() {
     }
     std::vector<uint8_t> bytes;
     if (!plat::ReadWholeFile(szFileName, bytes)) return 0;
-    if (bytes.size() != kFileSize) {
-        DebugPrintf("**** CPlayerSave::Read() : ERROR !!  Bad Size (%zu bytes).\n", bytes.size());
-        return 0;
+    return SetImage(bytes.data(), bytes.size()) ? 1 : 0;
+}
+
+bool CPlayerSave::SetImage(const uint8_t* data, size_t size) {
+    if (data == nullptr || size != kFileSize) {
+        DebugPrintf("**** CPlayerSave::Read() : ERROR !!  Bad Size (%zu bytes).\n", size);
+        return false;
     }
-    std::vector<uint8_t> old;
+    std::vector<uint8_t> old(data, data + size);
     old.swap(Image);
-    Image.swap(bytes);
     for (int i = 0; i < kSlotCount; ++i) {
         if (!SlotIsConsistent(i)) {
             DebugPrintf("**** CPlayerSave::Read() : ERROR !!  Bad Slot %d.\n", i);
             Image.swap(old);
-            return 0;
+            return false;
         }
     }
-    return 1;
+    return true;
 }

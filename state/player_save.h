@@ -53,6 +53,10 @@ public:
     // line and the image is left as it was.
     int Read();
 
+    // Takes a whole file image when it has the right size and every used slot is consistent;
+    // false (with a log line) and the image unchanged otherwise.
+    bool SetImage(const uint8_t* data, size_t size);
+
     static bool IsValidSlot(int slot) { return slot >= 0 && slot < kSlotCount; }
     // True when the slot's record values used as indices lie in range.
     bool SlotIsConsistent(int slot) const;

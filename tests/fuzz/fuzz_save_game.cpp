@@ -1,0 +1,36 @@
+// The progress record file: any bytes are either refused or taken whole into a record whose
+// index values are in range and which stores back to the same bytes.
+#include <cstdint>
+#include <cstdlib>
+#include <cstring>
+#include <memory>
+#include <vector>
+
+#include "state/game_stat.h"
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+    auto rec = std::make_unique<CGameStat>();
+    std::vector<uint8_t> before(CGameStat::kStoredSize);
+    rec->Serialize(before.data());
+    // Short inputs are also tried as the start of a file of the right size.
+    std::vector<uint8_t> full(CGameStat::kStoredSize, 0);
+    std::memcpy(full.data(), data, size < full.size() ? size : full.size());
+    for (const std::vector<uint8_t>* in : {&full}) {
+        if (rec->Deserialize(in->data(), in->size())) {
+            if (!rec->HasValidIndices()) std::abort();
+            std::vector<uint8_t> back(CGameStat::kStoredSize);
+            rec->Serialize(back.data());
+            // Only the padding bytes may differ.
+            for (size_t i = 0; i < back.size(); ++i) {
+                if (i == 0x1D22 || i == 0x1D23) continue;
+                if (back[i] != (*in)[i]) std::abort();
+            }
+        } else {
+            std::vector<uint8_t> now(CGameStat::kStoredSize);
+            rec->Serialize(now.data());
+            if (now != before) std::abort();
+        }
+    }
+    if (rec->Deserialize(data, size) && size != CGameStat::kStoredSize) std::abort();
+    return 0;
+}
