@@ -12,8 +12,9 @@ CPlayerSave g_PlayerSave;
 
 static_assert(CPlayerSave::kSlotSize == 7212 && CPlayerSave::kFileSize == 721272, "pilot slot file layout");
 
+// The program folder is taken when a record is loaded, not here: the global instance is built
+// before the platform's own statics are.
 CPlayerSave::CPlayerSave() : Image(kFileSize, 0) {
-    GetModulePath(0);
     CopyNarrow(szFileName, sizeof szFileName, "Media\\Save\\PlayerSave.SAV");
 }
 
@@ -92,7 +93,7 @@ bool CPlayerSave::SlotIsConsistent(int slot) const {
     return logCount >= 0 && logCount <= CGameStat::kLogCapacity && playerSlot >= 0 && playerSlot < kSlotCount;
 }
 
-int CPlayerSave::LoadGameStat(CGameStat& record, int slot) const {
+int CPlayerSave::LoadGameStat(CGameStat& record, int slot) {
     if (!IsValidSlot(slot)) return 0;
     if (!SlotIsConsistent(slot)) {
         DebugPrintf("**** CPlayerSave::LoadGameStat() : ERROR !!  Bad Slot %d.\n", slot);
@@ -108,6 +109,7 @@ int CPlayerSave::LoadGameStat(CGameStat& record, int slot) const {
         DebugPrintf("**** CPlayerSave::LoadGameStat() : ERROR !!  Bad Slot %d.\n", slot);
         return 0;
     }
+    GetModulePath(0);
     CopyNarrow(tmp->szSaveDir, sizeof tmp->szSaveDir, szModuleDir);
     char16_t wide[128];
     Utf8ToUtf16(szFileName, sizeof szFileName, wide, 128);

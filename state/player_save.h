@@ -32,7 +32,7 @@ public:
     CPlayerSave(const CPlayerSave&) = delete;
     CPlayerSave& operator=(const CPlayerSave&) = delete;
 
-    char szModuleDir[260] = {};   // the program's folder
+    char szModuleDir[260] = {};   // the program's folder (taken by GetModulePath)
     char szFileName[260] = {};    // "Media\Save\PlayerSave.SAV"
     FILE* hFile = nullptr;
     std::vector<uint8_t> Image;   // the whole file
@@ -46,7 +46,7 @@ public:
     int StoreGameStat(const CGameStat& record, int slot);
     // File header, program folder, file name and the slot -> the record. 1, or 0 (record
     // unchanged) for a bad slot number or a slot whose values are out of range.
-    int LoadGameStat(CGameStat& record, int slot) const;
+    int LoadGameStat(CGameStat& record, int slot);
     // Writes the whole image; the old file survives any failure.
     int Write();
     // Reads the whole file. A file of the wrong size or with a bad slot is refused with a log
