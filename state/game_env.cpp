@@ -18,7 +18,7 @@ static_assert(LayoutIsContiguous({{L::iPlayMode, 4}, {L::iFlightKind, 4}, {L::iL
                                   {L::reserved04C, 4}, {L::vWind, 12}, {L::fWindDir, 4}, {L::fWindSpeed, 4},
                                   {L::bInitControls, 4}, {L::bEngineOn, 4}, {L::fThrottle, 4}, {L::bGearUp, 4},
                                   {L::iFlapPos, 4}, {L::bAirStart, 4}, {L::iSpare07C, 4},
-                                  {L::StartState, CPlaneStateBytes::kSize}, {L::iReturnScene, 4},
+                                  {L::StartState, CPlaneState::kSize}, {L::iReturnScene, 4},
                                   {L::reserved29C, 4}},
                                  CFlightStat::kStoredSize),
               "flight settings layout");
@@ -80,46 +80,55 @@ void CFlightStat::Serialize(uint8_t* out) const {
     w.At(L::iFlapPos);      w.I32(iFlapPos);
     w.At(L::bAirStart);     w.I32(bAirStart);
     w.At(L::iSpare07C);     w.I32(iSpare07C);
-    w.At(L::StartState);    w.Bytes(StartState.aBytes, CPlaneStateBytes::kSize);
+    w.At(L::StartState);
+    uint8_t state[CPlaneState::kSize];
+    StartState.Serialize(state);
+    w.Bytes(state, sizeof state);
     w.At(L::iReturnScene);  w.I32(iReturnScene);
     w.At(L::reserved29C);   w.I32(0);
     w.At(kStoredSize);
     assert(w.Ok());
 }
 
-void CFlightStat::Deserialize(const uint8_t* in) {
+bool CFlightStat::Deserialize(const uint8_t* in) {
+    CFlightStat t;
     CLeReader r(in, kStoredSize);
-    iPlayMode = r.I32();
-    iFlightKind = r.I32();
-    iLessonNo = r.I32();
-    iInstructor = r.I32();
-    iPlaneType = r.I32();
-    iLocation = r.I32();
+    t.iPlayMode = r.I32();
+    t.iFlightKind = r.I32();
+    t.iLessonNo = r.I32();
+    t.iInstructor = r.I32();
+    t.iPlaneType = r.I32();
+    t.iLocation = r.I32();
     r.Skip(4);
-    r.At(L::vStartPos);  GetVec(r, vStartPos);
+    r.At(L::vStartPos);  GetVec(r, t.vStartPos);
     r.Skip(4);
-    r.At(L::vStartDir);  GetVec(r, vStartDir);
-    fGroundLevel = r.F32();
-    iTimeOfDay = r.I32();
-    iSpare040 = r.I32();
-    iBgmNo = r.I32();
-    iCloudLevel = r.I32();
+    r.At(L::vStartDir);  GetVec(r, t.vStartDir);
+    t.fGroundLevel = r.F32();
+    t.iTimeOfDay = r.I32();
+    t.iSpare040 = r.I32();
+    t.iBgmNo = r.I32();
+    t.iCloudLevel = r.I32();
     r.Skip(4);
-    r.At(L::vWind);      GetVec(r, vWind);
-    fWindDir = r.F32();
-    fWindSpeed = r.F32();
-    bInitControls = r.I32();
-    bEngineOn = r.I32();
-    fThrottle = r.F32();
-    bGearUp = r.I32();
-    iFlapPos = r.I32();
-    bAirStart = r.I32();
-    iSpare07C = r.I32();
-    r.At(L::StartState); r.Bytes(StartState.aBytes, CPlaneStateBytes::kSize);
-    iReturnScene = r.I32();
+    r.At(L::vWind);      GetVec(r, t.vWind);
+    t.fWindDir = r.F32();
+    t.fWindSpeed = r.F32();
+    t.bInitControls = r.I32();
+    t.bEngineOn = r.I32();
+    t.fThrottle = r.F32();
+    t.bGearUp = r.I32();
+    t.iFlapPos = r.I32();
+    t.bAirStart = r.I32();
+    t.iSpare07C = r.I32();
+    r.At(L::StartState);
+    uint8_t state[CPlaneState::kSize];
+    r.Bytes(state, sizeof state);
+    t.iReturnScene = r.I32();
     r.Skip(4);
     r.At(kStoredSize);
     assert(r.Ok());
+    if (!t.StartState.Deserialize(state, sizeof state)) return false;
+    *this = t;
+    return true;
 }
 
 bool CFlightStat::HasValidIndices() const {

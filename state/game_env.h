@@ -6,13 +6,7 @@
 
 #include "engine/input/key_bind.h"
 #include "engine/util/vec.h"
-
-// The aircraft state of an airborne start, kept as its 536 stored bytes until the flight
-// model's state record type is available here.
-struct CPlaneStateBytes {
-    static constexpr size_t kSize = 536;
-    uint8_t aBytes[kSize] = {};
-};
+#include "flight/plane_state.h"
 
 // Settings of one flight. A copy heads every replay file, so its stored form (672 bytes,
 // little-endian) is fixed; see Serialize.
@@ -43,7 +37,7 @@ public:
     int iFlapPos = 0;
     int bAirStart = 0;
     int iSpare07C = 0;
-    CPlaneStateBytes StartState;  // the airborne start state as stored
+    CPlaneState StartState;  // the full aircraft state of an airborne start
     int iReturnScene = -1;
 
     void SetPlayMode(int mode) { iPlayMode = mode; }
@@ -61,8 +55,9 @@ public:
 
     // The stored form: out receives exactly kStoredSize bytes (reserved words written as 0).
     void Serialize(uint8_t* out) const;
-    // Reads the stored form (kStoredSize bytes); the reserved words are ignored.
-    void Deserialize(const uint8_t* in);
+    // Reads the stored form (kStoredSize bytes); the reserved words are ignored. False, and
+    // nothing changed, when the start state is refused (see CPlaneState::Deserialize).
+    bool Deserialize(const uint8_t* in);
     // True when every value used as an index lies in its range (plane type, airfield, time of
     // day, music, cloud level, lesson number).
     bool HasValidIndices() const;

@@ -190,10 +190,10 @@ bool CReplayData::Deserialize(const uint8_t* in, size_t size) {
     int no2 = r.I32();
     r.At(kFlightStatOffset);
     CFlightStat stat;
-    stat.Deserialize(in + kFlightStatOffset);
+    bool statOk = stat.Deserialize(in + kFlightStatOffset);
     r.Skip(kLengthOffset - kFlightStatOffset);
     int length = r.I32();
-    if (!r.Ok() || length < 0 || length > kCapacity || !stat.HasValidIndices()) return false;
+    if (!r.Ok() || !statOk || length < 0 || length > kCapacity || !stat.HasValidIndices()) return false;
     std::memcpy(szMaker, maker, 32);
     std::memcpy(szTitle, title, 32);
     iHeaderNo1 = no1;

@@ -108,7 +108,9 @@ CFlightStat DistinctStat() {
     s.bGearUp = 1;
     s.iFlapPos = 2;
     s.bAirStart = 1;
-    for (size_t i = 0; i < CPlaneStateBytes::kSize; ++i) s.StartState.aBytes[i] = static_cast<uint8_t>(i * 7 + 1);
+    s.StartState.dVel[0] = 61.5;
+    s.StartState.dAtt[1] = 0.05;
+    s.StartState.iEngineCount = 2;
     s.iReturnScene = 44;
     return s;
 }
@@ -143,21 +145,32 @@ TEST(FlightStat, StoredLayoutAndRoundTrip) {
     EXPECT_EQ(LeI32At(b, 0x070), 1);
     EXPECT_EQ(LeI32At(b, 0x074), 2);
     EXPECT_EQ(LeI32At(b, 0x078), 1);
-    EXPECT_EQ(b[0x080], 1);
-    EXPECT_EQ(b[0x080 + 535], static_cast<uint8_t>(535 * 7 + 1));
+    uint8_t state[CPlaneState::kSize];
+    s.StartState.Serialize(state);
+    EXPECT_TRUE(std::equal(state, state + sizeof state, b.begin() + 0x80));
+    EXPECT_EQ(LeI32At(b, 0x80 + 176), 2);
     EXPECT_EQ(LeI32At(b, 0x298), 44);
     for (size_t r : {0x018, 0x028, 0x04C, 0x07C, 0x29C}) EXPECT_EQ(LeI32At(b, r), 0) << r;
 
     // Reserved words may hold anything in a file; they are never read.
     for (size_t r : {0x018, 0x028, 0x04C, 0x29C}) PutLeI32At(b, r, 0x5A5A5A5A);
     CFlightStat t;
-    t.Deserialize(b.data());
+    ASSERT_TRUE(t.Deserialize(b.data()));
     std::vector<uint8_t> again(CFlightStat::kStoredSize);
     t.Serialize(again.data());
     for (size_t r : {0x018, 0x028, 0x04C, 0x29C}) PutLeI32At(b, r, 0);
     EXPECT_EQ(again, b);
     EXPECT_EQ(t.vStartPos.y, -2.25f);
     EXPECT_EQ(t.iReturnScene, 44);
+    EXPECT_EQ(t.StartState.dVel[0], 61.5);
+
+    // A start state no flight can reach is refused with the whole record.
+    double huge = 1e300;
+    std::memcpy(&b[0x80 + 80], &huge, 8);
+    CFlightStat u;
+    u.iLessonNo = 3;
+    EXPECT_FALSE(u.Deserialize(b.data()));
+    EXPECT_EQ(u.iLessonNo, 3);
 }
 
 TEST(FlightStat, IndexRanges) {

@@ -51,13 +51,13 @@ TEST(ReplayStore, HeaderCopiesTheFlightSettings) {
     CFlightStat s;
     s.iLessonNo = 15;
     s.SetWind(90.0f, 3.0f);
-    s.StartState.aBytes[100] = 9;
+    s.StartState.dRate[2] = 0.25;
     EXPECT_EQ(rd->SetHeaderFromStat(s), 1);
     CFlightStat t;
     EXPECT_EQ(rd->GetHeaderToStat(t), 1);
     EXPECT_EQ(t.iLessonNo, 15);
     EXPECT_EQ(t.vWind.x, s.vWind.x);
-    EXPECT_EQ(t.StartState.aBytes[100], 9);
+    EXPECT_EQ(t.StartState.dRate[2], 0.25);
 }
 
 TEST(ReplayStore, NamesThatCountAsReplays) {
@@ -277,6 +277,7 @@ TEST_F(ReplayFiles, BadFilesAreRefusedAndLeaveTheStore) {
         {104 + 0x010, 15}, {104 + 0x010, -1}, {104 + 0x014, 5},  {104 + 0x03C, 4},  {104 + 0x03C, -1},
         {104 + 0x048, 12}, {104 + 0x044, 13}, {104 + 0x008, 26}, {104 + 0x008, -3}, {1304, -1},
         {1304, CReplayData::kCapacity + 1}, {1304, 0x7FFFFFFF},
+        {104 + 0x80 + 84, 0x7FF00000},  // a start-state velocity of infinity
     };
     for (const Field& f : fields) {
         std::vector<uint8_t> b = base;
