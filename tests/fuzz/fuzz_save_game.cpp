@@ -12,9 +12,11 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     auto rec = std::make_unique<CGameStat>();
     std::vector<uint8_t> before(CGameStat::kStoredSize);
     rec->Serialize(before.data());
-    // Short inputs are also tried as the start of a file of the right size.
+    // Short inputs are repeated over a file of the right size, so that they reach every field.
     std::vector<uint8_t> full(CGameStat::kStoredSize, 0);
-    std::memcpy(full.data(), data, size < full.size() ? size : full.size());
+    for (size_t at = 0; size > 0 && at < full.size(); at += size) {
+        std::memcpy(full.data() + at, data, size < full.size() - at ? size : full.size() - at);
+    }
     for (const std::vector<uint8_t>* in : {&full}) {
         if (rec->Deserialize(in->data(), in->size())) {
             if (!rec->HasValidIndices()) std::abort();
