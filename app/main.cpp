@@ -1,2 +1,4 @@
 // Program entry.
-int main() { return 0; }
+#include "engine/core/application.h"
+
+int main(int argc, char** argv) { return GameMain(argc - 1, argv + 1); }

@@ -5,7 +5,6 @@
 #include "tests/flight/flight_fixture.h"
 
 namespace {
-constexpr double kG = 9.80665;
 
 // A B747-400 resting on the ground (gear down, engines stopped) with the given attitude and
 // air data, ready for one call of Integrate.

@@ -1,0 +1,127 @@
+#include "engine/core/application.h"
+
+#include <cctype>
+#include <climits>
+#include <cstdio>
+#include <cstring>
+#include <string>
+
+#include "engine/input/key_bind.h"
+#include "engine/obj/factory.h"
+#include "engine/obj/obj_man.h"
+#include "engine/util/debug.h"
+#include "platform/sys/clock.h"
+#include "platform/sys/files.h"
+#include "platform/sys/message_box.h"
+#include "state/game_env.h"
+
+namespace {
+
+// The largest client width the command line may ask for.
+constexpr long kMaxWidth = 7680;
+
+// Reads a decimal number the way "%d" does (leading white space skipped); false when there
+// is none. Values beyond the int range are clamped instead of overflowing.
+bool ReadNumber(const char* p, const char* end, long* out) {
+    while (p < end && std::isspace(static_cast<unsigned char>(*p))) ++p;
+    bool neg = false;
+    if (p < end && (*p == '+' || *p == '-')) {
+        neg = *p == '-';
+        ++p;
+    }
+    if (p >= end || !std::isdigit(static_cast<unsigned char>(*p))) return false;
+    long v = 0;
+    while (p < end && std::isdigit(static_cast<unsigned char>(*p))) {
+        if (v < LONG_MAX / 10) v = v * 10 + (*p - '0');
+        ++p;
+    }
+    *out = neg ? -v : v;
+    return true;
+}
+
+bool MatchKeyword(const char* p, const char* end, const char* keyword) {
+    size_t n = std::strlen(keyword);
+    if (static_cast<size_t>(end - p) < n) return false;
+    for (size_t i = 0; i < n; ++i)
+        if (std::toupper(static_cast<unsigned char>(p[i])) != keyword[i]) return false;
+    return true;
+}
+
+}  // namespace
+
+CXBoxSample::CXBoxSample() {
+    g_GameEnv.SetDefaults();
+    SetDefaultKeyBinds(g_GameEnv.KeyBind);
+    g_szExeDir = plat::ProgramDir();
+    g_szDataDir = g_szExeDir + "Media\\DATA\\";
+    g_szSaveDir = g_szExeDir + "Media\\SAVE\\";
+    DebugPrintf("*** CXBoxSample::Initialize() : Current Path = %s. \n", g_szExeDir.c_str());
+    m_iLayerCount = 6;
+    const int sizes[6] = {6, 64, 64, 64, 64, 6};
+    for (int i = 0; i < 6; ++i) m_iLayerSize[i] = sizes[i];
+    m_bFullScreen = 1;
+    m_pszTitle = "PILOT TORVANE";
+}
+
+void CXBoxSample::ScanCommandLine() {
+    const char* p = g_szCmdLine;
+    const char* end = g_szCmdLine + std::strlen(g_szCmdLine);
+    while (p < end) {
+        if (*p != '/') {
+            ++p;
+            continue;
+        }
+        ++p;
+        if (p >= end) break;
+        char c = static_cast<char>(std::toupper(static_cast<unsigned char>(*p)));
+        if (c == 'F' && MatchKeyword(p, end, "FULLSCREEN")) {
+            p += 10;
+            long v = 0;
+            if (!ReadNumber(p, end, &v)) v = 0;
+            m_bFullScreen = v != 0 ? 1 : 0;
+        } else if (c == 'W' && MatchKeyword(p, end, "WIDTH")) {
+            p += 5;
+            long v = 0;
+            if (ReadNumber(p, end, &v) && v > 0 && v <= kMaxWidth) {
+                m_iWidth = static_cast<int>(v);
+                m_iHeight = static_cast<int>(v * 3 / 4);
+            }
+        }
+    }
+}
+
+int CXBoxSample::Create() {
+    m_iWidth = 640;
+    m_iHeight = 480;
+    ScanCommandLine();
+    return CGameCore::Create();
+}
+
+int CXBoxSample::Initialize() {
+    CObj* fade = CreateObject(OBJID_FADE, nullptr);
+    if (g_pObjMan->AddObjectReq(fade, 0, nullptr, 1) < 0) delete fade;
+    CObj* root = new CObjMain(nullptr);
+    if (g_pObjMan->AddObjectReq(root, 0, nullptr, 1) < 0) delete root;
+    return 0;
+}
+
+int GameMain(int argc, const char* const* argv) {
+    std::string cmd;
+    for (int i = 0; i < argc; ++i) {
+        if (i > 0) cmd += ' ';
+        cmd += argv[i];
+    }
+    if (plat::ProgramDir().empty()) {
+        plat::ShowMessageBox("PILOT TORVANE", "The program's own folder could not be found.", plat::BoxIcon::Error);
+        return 1;
+    }
+    // Only one game at a time: a second one leaves quietly before it opens anything.
+    if (!CheckSingleInstance("PILOT TORVANE")) return 0;
+
+    CXBoxSample app;
+    std::snprintf(g_szCmdLine, sizeof g_szCmdLine, "%s", cmd.c_str());
+    if (app.Create() >= 0) app.Run();
+    app.m_GameThread.Terminate();
+    while (app.m_GameThread.IsRunning()) plat::GetClock().Sleep(1);
+    return 0;
+}

@@ -1,0 +1,17 @@
+// The application: folder layout, defaults, command line, the first view and the first objects.
+#pragma once
+#include "engine/core/game_core.h"
+
+class CXBoxSample : public CGameCore {
+public:
+    CXBoxSample();
+    int Create() override;
+    int Initialize() override;
+
+    // Reads the /WIDTH and /FULLSCREEN switches from g_szCmdLine.
+    void ScanCommandLine();
+};
+
+// The program: builds the application, checks for a running instance, runs the message loop.
+// args are the program's arguments (without the program name).
+int GameMain(int argc, const char* const* argv);

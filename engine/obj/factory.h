@@ -1,0 +1,34 @@
+// Objects are made by number: the object factory and the root object.
+#pragma once
+#include "engine/obj/obj.h"
+
+// Creation parameter of a scene change: the scene to create next and its payload.
+struct SceneParam {
+    int iNextID = 0;
+    void* pNext = nullptr;
+};
+
+// Makes the object of the id (not registered), or null for an id that names no class.
+CObj* CreateObject(int iObjID, void* pParam);
+
+// Well-known object ids.
+enum : int {
+    OBJID_BOOT_SCENE = 3,
+    OBJID_FLIGHT_SCENE = 952,
+    OBJID_BACKGROUND_FLIGHT = 953,
+    OBJID_FADE = 991,
+};
+
+// The root object made at start-up: it starts the first scene.
+class CObjMain : public CObjDyn {
+public:
+    explicit CObjMain(void* pParam = nullptr);
+    int Create() override;
+    int UpdateProc() override { return 1; }
+    int AddRender() override;
+    int Render() override { return 1; }
+
+    CVec3 m_vMain;
+    void* m_pPtr0 = nullptr;
+    void* m_pPtr1 = nullptr;
+};

@@ -1,0 +1,57 @@
+#include <gtest/gtest.h>
+
+#include <cstdio>
+
+#include "engine/core/application.h"
+
+namespace {
+struct Case {
+    const char* cmd;
+    int width;
+    int height;
+    int fullscreen;
+};
+}  // namespace
+
+TEST(CommandLine, SwitchesAsScanned) {
+    const Case cases[] = {
+        {"", 640, 480, 1},
+        {"/width 800", 800, 600, 1},
+        {"/WIDTH 0", 640, 480, 1},
+        {"/WIDTH x", 640, 480, 1},
+        {"/WIDTH -800", 640, 480, 1},
+        {"/WIDTH 1023", 1023, 767, 1},
+        {"/WIDTH 7680", 7680, 5760, 1},
+        {"/WIDTH 7681", 640, 480, 1},               // above the largest width: ignored
+        {"/WIDTH 99999999999999999999", 640, 480, 1}, // never overflows
+        {"/FULLSCREEN 0", 640, 480, 0},
+        {"/FULLSCREEN", 640, 480, 0},
+        {"/FULLSCREEN=1", 640, 480, 0},
+        {"/FULLSCREEN 1", 640, 480, 1},
+        {"/fullscreen1", 640, 480, 1},
+        {"/FULLSCREEN 0 /WIDTH 1024", 1024, 768, 0},
+        {"/X /W /F", 640, 480, 1},
+        {"/", 640, 480, 1},
+    };
+    for (const Case& c : cases) {
+        CXBoxSample app;
+        std::snprintf(g_szCmdLine, sizeof g_szCmdLine, "%s", c.cmd);
+        app.m_iWidth = 640;
+        app.m_iHeight = 480;
+        app.ScanCommandLine();
+        EXPECT_EQ(app.m_iWidth, c.width) << c.cmd;
+        EXPECT_EQ(app.m_iHeight, c.height) << c.cmd;
+        EXPECT_EQ(app.m_bFullScreen, c.fullscreen) << c.cmd;
+    }
+}
+
+TEST(CommandLine, ApplicationDefaults) {
+    CXBoxSample app;
+    EXPECT_STREQ(app.m_pszTitle, "PILOT TORVANE");
+    EXPECT_EQ(app.m_iLayerCount, 6);
+    const int sizes[6] = {6, 64, 64, 64, 64, 6};
+    for (int i = 0; i < 6; ++i) EXPECT_EQ(app.m_iLayerSize[i], sizes[i]);
+    EXPECT_FALSE(g_szExeDir.empty());
+    EXPECT_EQ(g_szDataDir, g_szExeDir + "Media\\DATA\\");
+    EXPECT_EQ(g_szSaveDir, g_szExeDir + "Media\\SAVE\\");
+}
