@@ -146,7 +146,8 @@ int CReplayData::SaveNew() {
         char name[260];
         std::snprintf(name, sizeof name, "REPLAY%02d_%02d_%s.sav", slot, n, pilot.c_str());
         Utf8ToUtf16(name, sizeof name, wszFileName, 128);
-        if (!Exists(slot, n, wszFileName)) {
+        // A file whose name differs only in letter case is the same file here: never replace it.
+        if (!Exists(slot, n, wszFileName) && !plat::FileExists(InSaveFolder(name))) {
             chosen = name;
             break;
         }

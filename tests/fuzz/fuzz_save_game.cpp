@@ -17,21 +17,19 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     for (size_t at = 0; size > 0 && at < full.size(); at += size) {
         std::memcpy(full.data() + at, data, size < full.size() - at ? size : full.size() - at);
     }
-    for (const std::vector<uint8_t>* in : {&full}) {
-        if (rec->Deserialize(in->data(), in->size())) {
-            if (!rec->HasValidIndices()) std::abort();
-            std::vector<uint8_t> back(CGameStat::kStoredSize);
-            rec->Serialize(back.data());
-            // Only the padding bytes may differ.
-            for (size_t i = 0; i < back.size(); ++i) {
-                if (i == 0x1D22 || i == 0x1D23) continue;
-                if (back[i] != (*in)[i]) std::abort();
-            }
-        } else {
-            std::vector<uint8_t> now(CGameStat::kStoredSize);
-            rec->Serialize(now.data());
-            if (now != before) std::abort();
+    if (rec->Deserialize(full.data(), full.size())) {
+        if (!rec->HasValidIndices()) std::abort();
+        std::vector<uint8_t> back(CGameStat::kStoredSize);
+        rec->Serialize(back.data());
+        // Only the padding bytes may differ.
+        for (size_t i = 0; i < back.size(); ++i) {
+            if (i == 0x1D22 || i == 0x1D23) continue;
+            if (back[i] != full[i]) std::abort();
         }
+    } else {
+        std::vector<uint8_t> now(CGameStat::kStoredSize);
+        rec->Serialize(now.data());
+        if (now != before) std::abort();  // a refused record changes nothing
     }
     if (rec->Deserialize(data, size) && size != CGameStat::kStoredSize) std::abort();
     return 0;

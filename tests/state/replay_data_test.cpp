@@ -158,6 +158,11 @@ TEST_F(ReplayFiles, SaveNewTakesTheFirstFreeNumber) {
     EXPECT_EQ(std::u16string(rd->wszFileName), u"REPLAY03_03_Aya.sav");
     ASSERT_EQ(rd->SaveNew(), 1);
     EXPECT_TRUE(std::filesystem::exists(SaveDir() + "REPLAY03_06_Aya.sav"));
+    // A name taken in another letter case is the same file to the game: it is skipped, not replaced.
+    Touch("replay03_07_aya.SAV");
+    ASSERT_EQ(rd->SaveNew(), 1);
+    EXPECT_EQ(std::filesystem::file_size(SaveDir() + "replay03_07_aya.SAV"), 1u);
+    EXPECT_TRUE(std::filesystem::exists(SaveDir() + "REPLAY03_08_Aya.sav"));
 }
 
 TEST_F(ReplayFiles, SaveNewRefusesTheHundredth) {
