@@ -10,6 +10,7 @@
 #include "engine/input/key_bind.h"
 #include "engine/obj/factory.h"
 #include "engine/obj/obj_man.h"
+#include "engine/tex/tex_man.h"
 #include "engine/util/debug.h"
 #include "platform/d3dx/dxmath.h"
 #include "platform/sys/clock.h"
@@ -100,6 +101,8 @@ int CXBoxSample::Create() {
 }
 
 int CXBoxSample::Initialize() {
+    if (g_pGraphMan != nullptr && g_pGraphMan->m_pTexMan != nullptr)
+        g_pGraphMan->m_pTexMan->m_szDir = g_szDataDir;
     gfx::Device* dev = g_pGraphMan != nullptr ? g_pGraphMan->m_pd3dDevice : nullptr;
     if (dev != nullptr) {
         dx::Matrix view, proj;

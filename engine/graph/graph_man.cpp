@@ -1,6 +1,8 @@
 #include "engine/graph/graph_man.h"
 
 #include "engine/sound/sound_man.h"
+#include "engine/sprite/sprite_man.h"
+#include "engine/tex/tex_man.h"
 #include "engine/util/debug.h"
 
 CGraphMan* g_pGraphMan = nullptr;
@@ -24,6 +26,12 @@ CGraphMan::CGraphMan() { m_pMainPack = &m_MainPack; }
 
 CGraphMan::~CGraphMan() {
     // The resource managers are deleted by their own code before the device goes.
+    delete m_pSprite3DMan;
+    m_pSprite3DMan = nullptr;
+    delete m_pSpriteMan;
+    m_pSpriteMan = nullptr;
+    delete m_pTexMan;
+    m_pTexMan = nullptr;
     if (m_pd3dDevice != nullptr) {
         m_pd3dDevice->Release();
         m_pd3dDevice = nullptr;
@@ -53,6 +61,12 @@ int CGraphMan::Create(plat::HWND hwnd, int layerCount, const int* layerSizes, in
     SetLayers(m_Pack[2], layerCount, layerSizes);
     SetLayers(m_Pack[3], layerCount, layerSizes);
     SetViewMode(0);
+    m_pTexMan = new CTexMan;
+    m_pTexMan->Create(384);
+    m_pSpriteMan = new CSpriteMan;
+    m_pSpriteMan->Create(768);
+    m_pSprite3DMan = new CSprite3DMan;
+    m_pSprite3DMan->Create(256);
 
     m_pD3D = gfx::Direct3DCreate(gfx::kSdkVersion);
     if (m_pD3D == nullptr) {
