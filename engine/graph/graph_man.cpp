@@ -1,4 +1,5 @@
 #include "engine/graph/graph_man.h"
+#include "engine/loader/load_thread.h"
 
 #include "engine/sound/sound_man.h"
 #include "engine/sprite/sprite_man.h"
@@ -25,6 +26,9 @@ bool Is16Bit(gfx::Format f) { return f == gfx::FMT_R5G6B5 || f == gfx::FMT_X1R5G
 CGraphMan::CGraphMan() { m_pMainPack = &m_MainPack; }
 
 CGraphMan::~CGraphMan() {
+    // A pre-loader still at work finishes before the managers it loads into go.
+    WaitForLoaders();
+    SetLoadTarget(nullptr);
     // The resource managers are deleted by their own code before the device goes.
     delete m_pSprite3DMan;
     m_pSprite3DMan = nullptr;
@@ -67,6 +71,7 @@ int CGraphMan::Create(plat::HWND hwnd, int layerCount, const int* layerSizes, in
     m_pSpriteMan->Create(768);
     m_pSprite3DMan = new CSprite3DMan;
     m_pSprite3DMan->Create(256);
+    SetLoadTarget(&m_LoadTarget);
 
     m_pD3D = gfx::Direct3DCreate(gfx::kSdkVersion);
     if (m_pD3D == nullptr) {
