@@ -1,11 +1,13 @@
 // Little-endian field-by-field writing and reading of the stored records. Every stored
 // record is laid out byte by byte here, never by copying a C++ object's memory.
 #pragma once
+#include <bit>
 #include <cstddef>
 #include <cstdint>
 #include <cstring>
 #include <initializer_list>
 
+#include "platform/sys/byte_order.h"
 #include "platform/sys/sys_time.h"
 
 // Writes fields one after the other into a buffer of known size.
@@ -23,21 +25,18 @@ public:
     void U8(uint8_t v) { Put(&v, 1); }
     void I8(int8_t v) { U8(static_cast<uint8_t>(v)); }
     void U16(uint16_t v) {
-        uint8_t b[2] = {static_cast<uint8_t>(v), static_cast<uint8_t>(v >> 8)};
+        uint8_t b[2];
+        le::Put16(b, v);
         Put(b, 2);
     }
     void I16(int16_t v) { U16(static_cast<uint16_t>(v)); }
     void U32(uint32_t v) {
-        uint8_t b[4] = {static_cast<uint8_t>(v), static_cast<uint8_t>(v >> 8), static_cast<uint8_t>(v >> 16),
-                        static_cast<uint8_t>(v >> 24)};
+        uint8_t b[4];
+        le::Put32(b, v);
         Put(b, 4);
     }
     void I32(int32_t v) { U32(static_cast<uint32_t>(v)); }
-    void F32(float v) {
-        uint32_t u;
-        std::memcpy(&u, &v, 4);
-        U32(u);
-    }
+    void F32(float v) { U32(std::bit_cast<uint32_t>(v)); }
     void Bytes(const void* src, size_t n) { Put(src, n); }
     void Zero(size_t n) {
         if (!Room(n)) return;
@@ -92,22 +91,16 @@ public:
     uint16_t U16() {
         uint8_t b[2] = {0, 0};
         Get(b, 2);
-        return static_cast<uint16_t>(b[0] | (b[1] << 8));
+        return le::Get16(b);
     }
     int16_t I16() { return static_cast<int16_t>(U16()); }
     uint32_t U32() {
         uint8_t b[4] = {0, 0, 0, 0};
         Get(b, 4);
-        return static_cast<uint32_t>(b[0]) | (static_cast<uint32_t>(b[1]) << 8) |
-               (static_cast<uint32_t>(b[2]) << 16) | (static_cast<uint32_t>(b[3]) << 24);
+        return le::Get32(b);
     }
     int32_t I32() { return static_cast<int32_t>(U32()); }
-    float F32() {
-        uint32_t u = U32();
-        float f;
-        std::memcpy(&f, &u, 4);
-        return f;
-    }
+    float F32() { return std::bit_cast<float>(U32()); }
     void Bytes(void* dst, size_t n) { Get(dst, n); }
     void Skip(size_t n) {
         if (!m_bOk || n > m_size - m_pos) {

@@ -5,6 +5,7 @@
 #include <string>
 
 #include "engine/util/debug.h"
+#include "platform/sys/byte_order.h"
 #include "platform/sys/files.h"
 #include "state/text_codec.h"
 
@@ -44,11 +45,6 @@ int CPlayerSave::CountUsed() const {
 
 namespace {
 
-int32_t LeI32(const uint8_t* q) {
-    return static_cast<int32_t>(static_cast<uint32_t>(q[0]) | (static_cast<uint32_t>(q[1]) << 8) |
-                                (static_cast<uint32_t>(q[2]) << 16) | (static_cast<uint32_t>(q[3]) << 24));
-}
-
 // A field of the record, read from a slot (slot byte k = record byte 588 + k).
 const uint8_t* InSlot(const uint8_t* slot, size_t recordOffset) {
     return slot + (recordOffset - CGameStat::kSlotOffset);
@@ -67,7 +63,7 @@ void CPlayerSave::ListPilots(CPilotList* list) const {
         if (!IsUsed(p)) continue;
         CPilotListEntry& e = list->Entry[k++];
         std::memset(&e, 0, sizeof e);
-        e.iPlayerSlot = LeI32(InSlot(p, game_stat_layout::iPlayerSlot));
+        e.iPlayerSlot = le::GetI32(InSlot(p, game_stat_layout::iPlayerSlot));
         const uint8_t* name = InSlot(p, game_stat_layout::wszPilotName);
         for (size_t c = 0; c < 19; ++c) e.wszPilotName[c] = static_cast<char16_t>(name[2 * c] | (name[2 * c + 1] << 8));
         std::string narrow = CutUtf8(NameToFilePart(e.wszPilotName, 19), 21);
@@ -87,8 +83,8 @@ int CPlayerSave::StoreGameStat(const CGameStat& record, int slot) {
 bool CPlayerSave::SlotIsConsistent(int slot) const {
     if (!IsValidSlot(slot)) return false;
     const uint8_t* p = SlotData(slot);
-    int32_t logCount = LeI32(InSlot(p, game_stat_layout::iLogCount));
-    int32_t playerSlot = LeI32(InSlot(p, game_stat_layout::iPlayerSlot));
+    int32_t logCount = le::GetI32(InSlot(p, game_stat_layout::iLogCount));
+    int32_t playerSlot = le::GetI32(InSlot(p, game_stat_layout::iPlayerSlot));
     if (!IsUsed(p)) return true;  // never read as a record unless loaded, which checks it again
     return logCount >= 0 && logCount <= CGameStat::kLogCapacity && playerSlot >= 0 && playerSlot < kSlotCount;
 }
