@@ -5,6 +5,7 @@
 #include <cstring>
 
 #include "engine/util/debug.h"
+#include "platform/sys/byte_order.h"
 #include "flight/flight_model.h"
 
 double g_LonRadius = std::cos(0.6108652381980153) * 6378000.0;
@@ -22,31 +23,17 @@ constexpr double kMaxSpeed = 1.0e5;        // m/s
 constexpr double kMaxAccel = 1.0e7;        // m/s^2 and rad/s^2 alike
 constexpr double kMaxEngineValue = 1.0e7;  // any engine value
 
-void PutU32(uint8_t* p, uint32_t v) {
-    p[0] = static_cast<uint8_t>(v);
-    p[1] = static_cast<uint8_t>(v >> 8);
-    p[2] = static_cast<uint8_t>(v >> 16);
-    p[3] = static_cast<uint8_t>(v >> 24);
-}
-void PutI32(uint8_t* p, int32_t v) { PutU32(p, static_cast<uint32_t>(v)); }
-void PutF64(uint8_t* p, double v) {
-    const uint64_t b = std::bit_cast<uint64_t>(v);
-    PutU32(p, static_cast<uint32_t>(b));
-    PutU32(p + 4, static_cast<uint32_t>(b >> 32));
-}
+using le::PutI32;
+using le::PutF64;
+using le::Put32;
+
 void PutF64s(uint8_t* p, const double* v, int n) {
     for (int i = 0; i < n; ++i) PutF64(p + 8 * i, v[i]);
 }
 
-uint32_t GetU32(const uint8_t* p) {
-    return static_cast<uint32_t>(p[0]) | static_cast<uint32_t>(p[1]) << 8 | static_cast<uint32_t>(p[2]) << 16 |
-           static_cast<uint32_t>(p[3]) << 24;
-}
-int32_t GetI32(const uint8_t* p) { return static_cast<int32_t>(GetU32(p)); }
-double GetF64(const uint8_t* p) {
-    const uint64_t b = static_cast<uint64_t>(GetU32(p)) | static_cast<uint64_t>(GetU32(p + 4)) << 32;
-    return std::bit_cast<double>(b);
-}
+using le::GetI32;
+using le::GetF64;
+
 void GetF64s(const uint8_t* p, double* v, int n) {
     for (int i = 0; i < n; ++i) v[i] = GetF64(p + 8 * i);
 }

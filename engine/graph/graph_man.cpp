@@ -1,4 +1,5 @@
 #include "engine/graph/graph_man.h"
+#include "engine/loader/load_thread.h"
 
 #include "engine/model/geom_man.h"
 #include "engine/sound/sound_man.h"
@@ -26,6 +27,9 @@ bool Is16Bit(gfx::Format f) { return f == gfx::FMT_R5G6B5 || f == gfx::FMT_X1R5G
 CGraphMan::CGraphMan() { m_pMainPack = &m_MainPack; }
 
 CGraphMan::~CGraphMan() {
+    // A pre-loader still at work finishes before the managers it loads into go.
+    WaitForLoaders();
+    SetLoadTarget(nullptr);
     // The resource managers are deleted by their own code before the device goes.
     delete m_pGeomMan;
     m_pGeomMan = nullptr;
@@ -71,6 +75,7 @@ int CGraphMan::Create(plat::HWND hwnd, int layerCount, const int* layerSizes, in
     m_pSpriteMan->Create(768);
     m_pSprite3DMan = new CSprite3DMan;
     m_pSprite3DMan->Create(256);
+    SetLoadTarget(&m_LoadTarget);
 
     m_pD3D = gfx::Direct3DCreate(gfx::kSdkVersion);
     if (m_pD3D == nullptr) {

@@ -8,6 +8,7 @@
 #include "engine/graph/camera_set.h"
 #include "engine/graph/pack_man.h"
 #include "engine/graph/vb.h"
+#include "engine/loader/manager_target.h"
 #include "platform/gfx/device.h"
 #include "platform/sys/window.h"
 
@@ -103,6 +104,8 @@ public:
     CSpriteMan* m_pSpriteMan = nullptr;
     CSprite3DMan* m_pSprite3DMan = nullptr;
     int m_bSound = 1;
+    // Where the pre-loader puts what it loads (the managers above).
+    CManagerLoadTarget m_LoadTarget;
 };
 
 extern CGraphMan* g_pGraphMan;

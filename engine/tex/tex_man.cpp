@@ -9,6 +9,7 @@
 #include "engine/graph/graph_man.h"
 #include "engine/util/debug.h"
 #include "platform/d3dx/texture_create.h"
+#include "platform/d3dx/texture_file.h"
 
 namespace {
 
@@ -69,6 +70,18 @@ gfx::HRESULT CTexture::Create(const char* file, const char* dir, gfx::Format for
     return hr;
 }
 
+gfx::HRESULT CTexture::CreateFromImage(const dx::DecodedImage& image) {
+    m_bNotOwned = 0;
+    Release();
+    gfx::Device* device = g_pGraphMan != nullptr ? g_pGraphMan->m_pd3dDevice : nullptr;
+    gfx::HRESULT hr = dx::CreateTextureFromImage(device, image, &m_pTexture);
+    if (gfx::Failed(hr)) {
+        DebugPrintf("*** CTexture::Create() : ERROR !! : D3DAPPERR_MEDIANOTFOUND. \n");
+        m_pTexture = nullptr;
+    }
+    return hr;
+}
+
 void CTexture::Release() {
     if (m_pTexture != nullptr && !m_bNotOwned) m_pTexture->Release();
     m_pTexture = nullptr;
@@ -82,7 +95,25 @@ gfx::HRESULT CTexture::SetTexture(int stage) {
 
 // ---- CTexManEntry ----
 
+CTexManEntry::CTexManEntry() = default;
+
 CTexManEntry::~CTexManEntry() { delete m_pTexture; }
+
+std::string CTexManEntry::FileName() const {
+    std::string file = m_szBase;
+    if (m_szExt[0] != '\0') file += std::string(".") + m_szExt;
+    return file;
+}
+
+int CTexManEntry::FinishPending() {
+    if (!m_pPending) return 0;
+    std::unique_ptr<dx::DecodedImage> image = std::move(m_pPending);
+    if (m_pTexture != nullptr) return 1;
+    m_pTexture = new CTexture;
+    if (gfx::Failed(m_pTexture->CreateFromImage(*image))) return 0;
+    m_iState = 1;
+    return 1;
+}
 
 bool CTexManEntry::IsXpr() const { return IsXprExt(m_szExt); }
 
@@ -96,9 +127,9 @@ void CTexManEntry::SetName(const char* base, const char* ext) {
 
 int CTexManEntry::Load(const char* dir) {
     if (m_pTexture != nullptr) return 0;
-    char file[160];
-    if (m_szExt[0] != '\0') std::snprintf(file, sizeof file, "%s.%s", m_szBase, m_szExt);
-    else std::snprintf(file, sizeof file, "%s", m_szBase);
+    if (m_pPending) return FinishPending();
+    const std::string name = FileName();
+    const char* file = name.c_str();
     DebugPrintf("*** CTexManEntry::Load() : Started. Filename = %s \n", file);
     if (IsXpr()) {
         m_iState = 1;
@@ -111,6 +142,7 @@ int CTexManEntry::Load(const char* dir) {
 }
 
 void CTexManEntry::Unload() {
+    m_pPending.reset();
     if (!IsXpr()) {
         delete m_pTexture;
         m_pTexture = nullptr;
@@ -120,6 +152,7 @@ void CTexManEntry::Unload() {
 }
 
 void CTexManEntry::Free() {
+    m_pPending.reset();
     if (m_pTexture != nullptr && !IsXpr()) delete m_pTexture;
     m_pTexture = nullptr;
     m_szExt[0] = '\0';
@@ -132,6 +165,7 @@ void CTexManEntry::Free() {
 CTexMan::~CTexMan() { delete[] m_pEntries; }
 
 int CTexMan::Create(int count) {
+    std::lock_guard<plat::RecursiveLock> lock(m_Lock);
     delete[] m_pEntries;
     m_pEntries = nullptr;
     m_iCapacity = count > 0 ? count : 0;
@@ -141,6 +175,7 @@ int CTexMan::Create(int count) {
 }
 
 int CTexMan::Find(const char* upperBase) const {
+    std::lock_guard<plat::RecursiveLock> lock(m_Lock);
     if (upperBase == nullptr || upperBase[0] == '\0') return -1;
     for (int i = 0; i < m_iCapacity; ++i) {
         const CTexManEntry& e = m_pEntries[i];
@@ -157,30 +192,21 @@ int CTexMan::NewLoad(const char* fileName) {
         DebugPrintf("**** CTexMan::NewLoad() : ERROR!!  - CTexMan::Load() Failed. file = %s \n", fileName);
         return 0;
     }
-    int index = Find(base);
-    if (index < 0) {
-        for (int i = 0; i < m_iCapacity; ++i) {
-            if (m_pEntries[i].m_iState < 0) {
-                index = i;
-                break;
-            }
-        }
-        if (index < 0) return 0;  // table full
-        ++m_iCount;
-        m_pEntries[index].SetName(base, ext);
-    }
-    index = Find(base);
-    if (index >= 0) {
+    std::lock_guard<plat::RecursiveLock> lock(m_Lock);
+    const int index = NameEntry(base, ext);
+    if (index < 0) return 0;  // table full
+    {
         CTexManEntry& e = m_pEntries[index];
         if (e.m_iState > 0) return 1;
         DebugPrintf("*** ---------------------(WARNING)--------------------- CTexMan::Load() : Started. Filename = %s \n", upper);
-        if (e.Load(m_szDir)) return 1;
+        if (e.Load(m_szDir.c_str())) return 1;
     }
     DebugPrintf("**** CTexMan::NewLoad() : ERROR!!  - CTexMan::Load() Failed. file = %s \n", fileName);
     return 0;
 }
 
 CTexture* CTexMan::GetTexture(const char* fileName) {
+    std::lock_guard<plat::RecursiveLock> lock(m_Lock);
     char base[128], ext[8];
     const int index = PrepareName(fileName, base, ext) ? Find(base) : -1;
     if (index < 0) {
@@ -188,10 +214,13 @@ CTexture* CTexMan::GetTexture(const char* fileName) {
                     fileName != nullptr ? fileName : "");
         return nullptr;
     }
-    return m_pEntries[index].m_pTexture;
+    CTexManEntry& e = m_pEntries[index];
+    if (e.m_pTexture == nullptr && e.m_pPending) e.FinishPending();
+    return e.m_pTexture;
 }
 
 int CTexMan::UnloadFree(const char* fileName) {
+    std::lock_guard<plat::RecursiveLock> lock(m_Lock);
     char upper[64] = {}, base[128], ext[8];
     const bool named = PrepareName(fileName, base, ext, upper);
     DebugPrintf("**** CTexMan::UnloadFree() : Started. file = %s \n", upper);
@@ -216,6 +245,7 @@ int CTexMan::UnloadFree(const char* fileName) {
 }
 
 int CTexMan::UnloadAll() {
+    std::lock_guard<plat::RecursiveLock> lock(m_Lock);
     for (int i = 0; i < m_iCapacity; ++i) {
         if (m_pEntries[i].m_iState > 0) {
             char base[128];
@@ -223,5 +253,50 @@ int CTexMan::UnloadAll() {
             UnloadFree(base);
         }
     }
+    return 1;
+}
+
+int CTexMan::NameEntry(const char* base, const char* ext) {
+    int index = Find(base);
+    if (index >= 0) return index;
+    for (int i = 0; i < m_iCapacity; ++i) {
+        if (m_pEntries[i].m_iState < 0) {
+            ++m_iCount;
+            m_pEntries[i].SetName(base, ext);
+            return i;
+        }
+    }
+    return -1;
+}
+
+int CTexMan::PreloadFile(const char* fileName) {
+    char base[128], ext[8];
+    if (!PrepareName(fileName, base, ext)) return 0;
+    std::string path;
+    {
+        std::lock_guard<plat::RecursiveLock> lock(m_Lock);
+        const int index = NameEntry(base, ext);
+        if (index < 0) return 0;
+        CTexManEntry& e = m_pEntries[index];
+        if (e.m_iState > 0 || e.m_pPending) return 1;
+        if (e.IsXpr()) {
+            e.m_iState = 1;
+            return 1;
+        }
+        path = m_szDir + e.FileName();
+    }
+    // The slow part runs without the lock, so the game thread is never held up by it.
+    auto image = std::make_unique<dx::DecodedImage>();
+    const bool decoded = dx::DecodeTextureFile(path, *image);
+    std::lock_guard<plat::RecursiveLock> lock(m_Lock);
+    const int index = Find(base);
+    if (index < 0) return 0;  // unloaded meanwhile
+    CTexManEntry& e = m_pEntries[index];
+    if (e.m_iState > 0 || e.m_pPending) return 1;
+    if (!decoded) {
+        DebugPrintf("*** CTexture::Create() : ERROR !! : D3DAPPERR_MEDIANOTFOUND. \n");
+        return 0;
+    }
+    e.m_pPending = std::move(image);
     return 1;
 }

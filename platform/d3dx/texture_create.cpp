@@ -6,12 +6,15 @@
 
 namespace dx {
 
-gfx::HRESULT CreateTextureFromFile(gfx::Device* device, std::string_view gamePath, gfx::Texture** out) {
-    if (out != nullptr) *out = nullptr;
-    if (device == nullptr || out == nullptr) return gfx::ERR_INVALIDCALL;
-    DecodedImage image;
-    if (!LoadImageFile(gamePath, image)) return gfx::ERR_NOTAVAILABLE;
+bool DecodeTextureFile(std::string_view gamePath, DecodedImage& image) {
+    if (!LoadImageFile(gamePath, image)) return false;
     CompleteMipChain(image);
+    return true;
+}
+
+gfx::HRESULT CreateTextureFromImage(gfx::Device* device, const DecodedImage& image, gfx::Texture** out) {
+    if (out != nullptr) *out = nullptr;
+    if (device == nullptr || out == nullptr || image.levels.empty()) return gfx::ERR_INVALIDCALL;
     gfx::Texture* tex = nullptr;
     gfx::HRESULT hr = device->CreateTexture(static_cast<uint32_t>(image.Width()), static_cast<uint32_t>(image.Height()),
                                             static_cast<uint32_t>(image.levels.size()), 0, gfx::FMT_A8R8G8B8,
@@ -40,6 +43,14 @@ gfx::HRESULT CreateTextureFromFile(gfx::Device* device, std::string_view gamePat
     }
     *out = tex;
     return gfx::OK;
+}
+
+gfx::HRESULT CreateTextureFromFile(gfx::Device* device, std::string_view gamePath, gfx::Texture** out) {
+    if (out != nullptr) *out = nullptr;
+    if (device == nullptr || out == nullptr) return gfx::ERR_INVALIDCALL;
+    DecodedImage image;
+    if (!DecodeTextureFile(gamePath, image)) return gfx::ERR_NOTAVAILABLE;
+    return CreateTextureFromImage(device, image, out);
 }
 
 }  // namespace dx

@@ -5,6 +5,7 @@
 #pragma once
 #include <string_view>
 
+#include "platform/d3dx/texture_file.h"
 #include "platform/gfx/device.h"
 
 namespace dx {
@@ -13,5 +14,11 @@ namespace dx {
 // error code: ERR_NOTAVAILABLE when the file is missing or refused (logged), ERR_INVALIDCALL
 // without a device, or the device's own error.
 gfx::HRESULT CreateTextureFromFile(gfx::Device* device, std::string_view gamePath, gfx::Texture** out);
+
+// The two halves of the above, for loading on another thread: reading and decoding the file
+// (any thread; false when missing or refused, logged) and making the device texture from the
+// decoded picture (the device's thread).
+bool DecodeTextureFile(std::string_view gamePath, DecodedImage& image);
+gfx::HRESULT CreateTextureFromImage(gfx::Device* device, const DecodedImage& image, gfx::Texture** out);
 
 }  // namespace dx

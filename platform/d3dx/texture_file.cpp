@@ -10,6 +10,7 @@
 #include <jpeglib.h>
 #include <png.h>
 
+#include "platform/sys/byte_order.h"
 #include "platform/sys/debug_output.h"
 #include "platform/sys/files.h"
 
@@ -21,12 +22,6 @@ bool Fail(DecodedImage& out, std::string* error, const char* why) {
     out.Clear();
     if (error != nullptr) *error = why;
     return false;
-}
-
-uint16_t Rd16(const uint8_t* p) { return static_cast<uint16_t>(p[0] | (p[1] << 8)); }
-uint32_t Rd32(const uint8_t* p) {
-    return static_cast<uint32_t>(p[0]) | (static_cast<uint32_t>(p[1]) << 8) |
-           (static_cast<uint32_t>(p[2]) << 16) | (static_cast<uint32_t>(p[3]) << 24);
 }
 
 bool SideOk(int64_t w, int64_t h) { return w > 0 && h > 0 && w <= kMaxImageSide && h <= kMaxImageSide; }
@@ -91,7 +86,7 @@ constexpr uint32_t FourCC(char a, char b, char c, char d) {
 // The four colours of a DXT colour block. In DXT1 a block with c0 <= c1 has three colours
 // and transparent black.
 void BlockColours(const uint8_t* b, bool dxt1, uint8_t col[4][4]) {
-    uint32_t c0 = Rd16(b), c1 = Rd16(b + 2);
+    uint32_t c0 = le::Get16(b), c1 = le::Get16(b + 2);
     int r0 = Expand5(c0 >> 11), g0 = Expand6((c0 >> 5) & 63), b0 = Expand5(c0 & 31);
     int r1 = Expand5(c1 >> 11), g1 = Expand6((c1 >> 5) & 63), b1 = Expand5(c1 & 31);
     auto set = [&](int i, int r, int g, int bl, int a) {
@@ -145,7 +140,7 @@ void DecodeDxtLevel(const uint8_t* src, BlockFormat fmt, ImageLevel& level) {
             }
             uint8_t col[4][4];
             BlockColours(colour, fmt == BlockFormat::DXT1, col);
-            uint32_t idx = Rd32(colour + 4);
+            uint32_t idx = le::Get32(colour + 4);
             for (int i = 0; i < 16; ++i) {
                 int x = bx * 4 + (i & 3), y = by * 4 + (i >> 2);
                 if (x >= level.width || y >= level.height) continue;
@@ -178,17 +173,17 @@ void DecodedImage::Clear() {
 bool DecodeDDS(const uint8_t* data, size_t size, DecodedImage& out, std::string* error) {
     out.Clear();
     if (data == nullptr || size < 128) return Fail(out, error, "DDS file shorter than its header");
-    if (Rd32(data) != kDdsMagic) return Fail(out, error, "no DDS signature");
+    if (le::Get32(data) != kDdsMagic) return Fail(out, error, "no DDS signature");
     const uint8_t* h = data + 4;
-    if (Rd32(h) != 124 || Rd32(h + 72) != 32) return Fail(out, error, "DDS header of the wrong size");
-    const uint32_t flags = Rd32(h + 4);
-    const uint32_t height = Rd32(h + 8), width = Rd32(h + 12);
-    const uint32_t mipCount = Rd32(h + 24);
-    const uint32_t pfFlags = Rd32(h + 76), fourCC = Rd32(h + 80), bitCount = Rd32(h + 84);
-    const uint32_t rMask = Rd32(h + 88), gMask = Rd32(h + 92), bMask = Rd32(h + 96), aMask = Rd32(h + 100);
-    const uint32_t caps = Rd32(h + 104), caps2 = Rd32(h + 108);
+    if (le::Get32(h) != 124 || le::Get32(h + 72) != 32) return Fail(out, error, "DDS header of the wrong size");
+    const uint32_t flags = le::Get32(h + 4);
+    const uint32_t height = le::Get32(h + 8), width = le::Get32(h + 12);
+    const uint32_t mipCount = le::Get32(h + 24);
+    const uint32_t pfFlags = le::Get32(h + 76), fourCC = le::Get32(h + 80), bitCount = le::Get32(h + 84);
+    const uint32_t rMask = le::Get32(h + 88), gMask = le::Get32(h + 92), bMask = le::Get32(h + 96), aMask = le::Get32(h + 100);
+    const uint32_t caps = le::Get32(h + 104), caps2 = le::Get32(h + 108);
     if (!SideOk(width, height)) return Fail(out, error, "DDS image size out of range");
-    if ((caps2 & (DDSCAPS2_CUBEMAP | DDSCAPS2_VOLUME)) != 0 || ((flags & DDSD_DEPTH) != 0 && Rd32(h + 20) > 1))
+    if ((caps2 & (DDSCAPS2_CUBEMAP | DDSCAPS2_VOLUME)) != 0 || ((flags & DDSD_DEPTH) != 0 && le::Get32(h + 20) > 1))
         return Fail(out, error, "DDS cube and volume textures are not 2-D textures");
 
     int levels = 1;
@@ -277,7 +272,7 @@ void TgaPixel(const uint8_t* p, int bytes, bool alpha1, uint8_t rgba[4]) {
         rgba[0] = rgba[1] = rgba[2] = p[0];
         rgba[3] = 255;
     } else if (bytes == 2) {
-        uint32_t v = Rd16(p);
+        uint32_t v = le::Get16(p);
         rgba[0] = Expand5((v >> 10) & 31);
         rgba[1] = Expand5((v >> 5) & 31);
         rgba[2] = Expand5(v & 31);
@@ -296,8 +291,8 @@ bool DecodeTGA(const uint8_t* data, size_t size, DecodedImage& out, std::string*
     out.Clear();
     if (data == nullptr || size < 18) return Fail(out, error, "TGA file shorter than its header");
     const int idLength = data[0], mapType = data[1], imageType = data[2];
-    const int mapFirst = Rd16(data + 3), mapLength = Rd16(data + 5), mapEntryBits = data[7];
-    const int width = Rd16(data + 12), height = Rd16(data + 14);
+    const int mapFirst = le::Get16(data + 3), mapLength = le::Get16(data + 5), mapEntryBits = data[7];
+    const int width = le::Get16(data + 12), height = le::Get16(data + 14);
     const int depth = data[16], desc = data[17];
     const bool rle = imageType >= 9;
     const int kind = rle ? imageType - 8 : imageType;  // 1 colour-mapped, 2 true colour, 3 grey
@@ -344,7 +339,7 @@ bool DecodeTGA(const uint8_t* data, size_t size, DecodedImage& out, std::string*
     auto store = [&](size_t n, const uint8_t* p) -> bool {
         uint8_t rgba[4];
         if (kind == 1) {
-            int index = pixelBytes == 1 ? p[0] : Rd16(p);
+            int index = pixelBytes == 1 ? p[0] : le::Get16(p);
             index -= mapFirst;
             if (index < 0 || index >= mapLength) return false;
             std::memcpy(rgba, &palette[static_cast<size_t>(index) * 4], 4);
@@ -397,9 +392,9 @@ bool DecodeTGA(const uint8_t* data, size_t size, DecodedImage& out, std::string*
 bool DecodeBMP(const uint8_t* data, size_t size, DecodedImage& out, std::string* error) {
     out.Clear();
     if (data == nullptr || size < 26 || data[0] != 'B' || data[1] != 'M') return Fail(out, error, "no BMP signature");
-    const uint32_t offBits = Rd32(data + 10);
+    const uint32_t offBits = le::Get32(data + 10);
     const uint8_t* ih = data + 14;
-    const uint32_t infoSize = Rd32(ih);
+    const uint32_t infoSize = le::Get32(ih);
     if (infoSize != 12 && (infoSize < 40 || infoSize > 124)) return Fail(out, error, "BMP header of the wrong size");
     if (14 + static_cast<size_t>(infoSize) > size) return Fail(out, error, "BMP file shorter than its header");
     int64_t width, height;
@@ -409,24 +404,24 @@ bool DecodeBMP(const uint8_t* data, size_t size, DecodedImage& out, std::string*
     size_t paletteAt = 14 + infoSize;
     int paletteEntry = 4;
     if (infoSize == 12) {
-        width = Rd16(ih + 4);
-        height = Rd16(ih + 6);
-        bits = Rd16(ih + 10);
+        width = le::Get16(ih + 4);
+        height = le::Get16(ih + 6);
+        bits = le::Get16(ih + 10);
         paletteEntry = 3;
     } else {
-        width = static_cast<int32_t>(Rd32(ih + 4));
-        height = static_cast<int32_t>(Rd32(ih + 8));
-        bits = Rd16(ih + 14);
-        compression = Rd32(ih + 16);
-        colorsUsed = Rd32(ih + 32);
+        width = static_cast<int32_t>(le::Get32(ih + 4));
+        height = static_cast<int32_t>(le::Get32(ih + 8));
+        bits = le::Get16(ih + 14);
+        compression = le::Get32(ih + 16);
+        colorsUsed = le::Get32(ih + 32);
         if (compression == 3 || compression == 6) {
             if (infoSize >= 52) {
-                for (int i = 0; i < 3; ++i) masks[i] = Rd32(ih + 40 + 4 * i);
-                if (infoSize >= 56) masks[3] = Rd32(ih + 52);
+                for (int i = 0; i < 3; ++i) masks[i] = le::Get32(ih + 40 + 4 * i);
+                if (infoSize >= 56) masks[3] = le::Get32(ih + 52);
             } else {
                 const int n = compression == 6 ? 4 : 3;
                 if (paletteAt + 4u * n > size) return Fail(out, error, "BMP file shorter than its colour masks");
-                for (int i = 0; i < n; ++i) masks[i] = Rd32(data + paletteAt + 4 * i);
+                for (int i = 0; i < n; ++i) masks[i] = le::Get32(data + paletteAt + 4 * i);
                 paletteAt += 4u * n;
             }
         }
@@ -485,7 +480,7 @@ bool DecodeBMP(const uint8_t* data, size_t size, DecodedImage& out, std::string*
                 const uint8_t* p = src + static_cast<size_t>(x) * 4;
                 Put(level, x, y, p[2], p[1], p[0], 255);
             } else {
-                const uint32_t v = bits == 16 ? Rd16(src + static_cast<size_t>(x) * 2) : Rd32(src + static_cast<size_t>(x) * 4);
+                const uint32_t v = bits == 16 ? le::Get16(src + static_cast<size_t>(x) * 2) : le::Get32(src + static_cast<size_t>(x) * 4);
                 Put(level, x, y, cr.Get(v, 0), cg.Get(v, 0), cb.Get(v, 0), ca.Get(v, 255));
             }
         }
@@ -600,7 +595,7 @@ bool DecodeJPEG(const uint8_t* data, size_t size, DecodedImage& out, std::string
 // ---- By type ----
 
 ImageFileType DetectImageType(const uint8_t* data, size_t size, std::string_view name) {
-    if (data != nullptr && size >= 4 && Rd32(data) == kDdsMagic) return ImageFileType::DDS;
+    if (data != nullptr && size >= 4 && le::Get32(data) == kDdsMagic) return ImageFileType::DDS;
     if (data != nullptr && size >= 8 && png_sig_cmp(data, 0, 8) == 0) return ImageFileType::PNG;
     if (data != nullptr && size >= 3 && data[0] == 0xFF && data[1] == 0xD8 && data[2] == 0xFF) return ImageFileType::JPEG;
     if (data != nullptr && size >= 2 && data[0] == 'B' && data[1] == 'M') return ImageFileType::BMP;

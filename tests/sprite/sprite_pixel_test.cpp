@@ -77,7 +77,7 @@ protected:
         g_pGraphMan->m_pd3dDevice = dev;   // the manager releases it
         g_pGraphMan->m_pTexMan = new CTexMan;
         g_pGraphMan->m_pTexMan->Create(16);
-        std::snprintf(g_pGraphMan->m_pTexMan->m_szDir, sizeof g_pGraphMan->m_pTexMan->m_szDir, "Media\\DATA\\");
+        g_pGraphMan->m_pTexMan->m_szDir = "Media\\DATA\\";
         return "";
     }
     void TearDown() override {

@@ -34,7 +34,7 @@ protected:
         g_pGraphMan->m_pd3dDevice = m_pDevice;
         g_pGraphMan->m_pTexMan = new CTexMan;
         g_pGraphMan->m_pTexMan->Create(384);
-        std::snprintf(g_pGraphMan->m_pTexMan->m_szDir, sizeof g_pGraphMan->m_pTexMan->m_szDir, "Media\\DATA\\");
+        g_pGraphMan->m_pTexMan->m_szDir = "Media\\DATA\\";
     }
     void TearDown() override {
         // The graphics manager owns the texture manager and the device.

@@ -1,6 +1,10 @@
 // The texture manager on the null device: names, entries, loading, lookups and unloading.
 #include <gtest/gtest.h>
 
+#include <thread>
+
+#include "engine/loader/load_thread.h"
+#include "engine/loader/manager_target.h"
 #include "engine/tex/tex_man.h"
 #include "platform/sys/debug_output.h"
 #include "tests/tex/graph_fixture.h"
@@ -69,7 +73,7 @@ TEST_F(TexManTest, NameWithoutExtensionAndCaseOfFiles) {
     // The directory may also be the program folder's full path, as the frame gives it.
     CTexMan other;
     other.Create(4);
-    std::snprintf(other.m_szDir, sizeof other.m_szDir, "%sMedia\\DATA\\", plat::ProgramDir().c_str());
+    other.m_szDir = plat::ProgramDir() + "Media\\DATA\\";
     EXPECT_EQ(other.NewLoad("plain"), 1);
 }
 
@@ -128,7 +132,7 @@ TEST_F(TexManTest, MissingAndBadFilesLeaveAnEmptyWrapper) {
 
 TEST_F(TexManTest, FullTableRefusesNewNamesSilently) {
     TexMan()->Create(2);
-    std::snprintf(TexMan()->m_szDir, sizeof TexMan()->m_szDir, "Media\\DATA\\");
+    TexMan()->m_szDir = "Media\\DATA\\";
     for (const char* n : {"a.dds", "b.dds", "c.dds"}) WriteData(n, MakeDdsArgb(1, 1, {0}));
     EXPECT_EQ(TexMan()->NewLoad("a.dds"), 1);
     EXPECT_EQ(TexMan()->NewLoad("b.dds"), 1);
@@ -206,3 +210,40 @@ TEST_F(TexManTest, SetTextureBindsTheDeviceTexture) {
 }
 
 }  // namespace
+
+// The pre-loader reads and decodes on its own thread; the device texture is made on the
+// thread that next asks for the texture.
+TEST_F(GraphFixture, PreloadedTextureIsMadeWhenFirstAskedFor) {
+    WriteData("Sky.dds", fixtures::MakeDdsArgb(2, 2, {0xFF336699u, 0xFF336699u, 0xFF336699u, 0xFF336699u}));
+    CManagerLoadTarget target;
+    SetLoadTarget(&target);
+    g_iLoadedCount = 0;
+    const char* names[] = {"T sky.dds", "T missing.dds"};
+    {
+        CLoadThread loader(2, names);
+        while (!loader.IsDone()) std::this_thread::yield();
+    }
+    SetLoadTarget(nullptr);
+    EXPECT_EQ(g_iLoadedCount.load(), 2);
+    const int index = TexMan()->Find("SKY");
+    ASSERT_GE(index, 0);
+    EXPECT_EQ(TexMan()->m_pEntries[index].m_pTexture, nullptr);  // no device texture made off-thread
+    EXPECT_TRUE(TexMan()->m_pEntries[index].m_pPending != nullptr);
+
+    CTexture* tex = TexMan()->GetTexture("sky.dds");
+    ASSERT_NE(tex, nullptr);
+    ASSERT_NE(tex->m_pTexture, nullptr);
+    EXPECT_EQ(DeviceTexel(tex->m_pTexture, 1, 1), 0xFF336699u);
+    EXPECT_EQ(TexMan()->m_pEntries[index].m_iState, 1);
+    EXPECT_EQ(TexMan()->NewLoad("SKY.DDS"), 1);  // already loaded: nothing more to do
+
+    // The missing file stays named but not loaded; a later NewLoad reports it.
+    EXPECT_EQ(TexMan()->NewLoad("missing.dds"), 0);
+
+    // Unloading drops a picture still waiting for its device texture.
+    EXPECT_EQ(TexMan()->PreloadFile("Sky2.dds"), 0);
+    WriteData("Sea.dds", fixtures::MakeDdsArgb(1, 1, {0xFF000000u}));
+    EXPECT_EQ(TexMan()->PreloadFile("sea.dds"), 1);
+    EXPECT_EQ(TexMan()->UnloadFree("SEA.DDS"), 1);
+    EXPECT_LT(TexMan()->Find("SEA"), 0);
+}
