@@ -4,7 +4,7 @@
 #include <string>
 
 #include "engine/effect/effect_device.h"
-#include "engine/effect/effect_option.h"
+#include "state/game_stat.h"
 #include "engine/graph/graph_man.h"
 #include "engine/graph/vb.h"
 #include "engine/util/debug.h"
@@ -127,7 +127,7 @@ int Draw(CgmVB* vb, const float colour[4], bool env) {
     SetMatrixWhereUsed(fx, "mL0", s.inMatrix[EFFECT_IN_L0]);
     SetMatrixWhereUsed(fx, "mL1", s.inMatrix[EFFECT_IN_L1]);
     if (gfx::Failed(fx->Validate())) {
-        if (GetEffectsOption()) {
+        if (g_GameStat.bEffects) {
             const char* name = nullptr;
             if (fx->FindNextValidTechnique(nullptr, &name) == gfx::OK) fx->SetTechnique(name);
         } else {
@@ -229,7 +229,7 @@ int CEffectMan::Load() {
     if (s.bumpTex != nullptr) {
         for (gfx::Effect* fx : s.effects) {
             if (fx == nullptr) continue;
-            if (GetEffectsOption() == 0) fx->SetTechnique("T99");
+            if (g_GameStat.bEffects == 0) fx->SetTechnique("T99");
             SetTextureWhereUsed(fx, "tBM0", s.bumpTex);
         }
     }

@@ -103,9 +103,8 @@ int CGeomManEntry::Load() {
     m_Geom.Free();
 
     CTexMan* texMan = GetTexMan();
-    char path[400];
-    std::snprintf(path, sizeof path, "%s%s", texMan != nullptr ? texMan->m_szDir : "", m_szName);
-    if (m_Geom.ReadBso(path) == 0) {
+    const std::string path = (texMan != nullptr ? texMan->m_szDir : std::string()) + m_szName;
+    if (m_Geom.ReadBso(path.c_str()) == 0) {
         // A missing or refused file: the entry stays named with an empty model, harmless to
         // draw, and the caller hears of it.
         DebugPrintf("  *** CGeomManEntry::Load() : ERROR!! The model cannot be read.  Filename = %s \n", m_szName);

@@ -8,7 +8,7 @@
 #include <string>
 
 #include "engine/effect/effect_man.h"
-#include "engine/effect/effect_option.h"
+#include "state/game_stat.h"
 #include "engine/graph/graph_man.h"
 #include "engine/graph/vb.h"
 #include "platform/gfx/effect.h"
@@ -36,6 +36,7 @@ protected:
         ASSERT_EQ(g_pGraphMan->Initialize3DEnvironment(), OK);
         dev = g_pGraphMan->m_pd3dDevice;
         fx.Init();
+        m_savedEffects = g_GameStat.bEffects;
         // A one-triangle mesh.
         vb = g_pGraphMan->CreateVertexBuffer(3 * 32, 0, FVF_XYZ | FVF_NORMAL | FVF_TEX1, POOL_MANAGED);
         ASSERT_NE(vb, nullptr);
@@ -56,7 +57,7 @@ protected:
             fx.SetInputTexture(static_cast<EffectInput>(i), nullptr);
             fx.SetInputMatrix(static_cast<EffectInput>(i), nullptr);
         }
-        SetEffectsOption(0);
+        g_GameStat.bEffects = m_savedEffects;
         delete vb;
         delete g_pGraphMan;
         g_pGraphMan = nullptr;
@@ -74,6 +75,7 @@ protected:
     }
 
     CEffectMan fx;
+    int m_savedEffects = 0;
     Device* dev = nullptr;
     CgmVB* vb = nullptr;
 };

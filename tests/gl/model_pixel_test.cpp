@@ -74,7 +74,7 @@ protected:
         g_pGraphMan->m_pd3dDevice = dev;
         g_pGraphMan->m_pTexMan = new CTexMan;
         g_pGraphMan->m_pTexMan->Create(16);
-        std::strcpy(g_pGraphMan->m_pTexMan->m_szDir, "Media\\DATA\\");
+        g_pGraphMan->m_pTexMan->m_szDir = "Media\\DATA\\";
         g_pGraphMan->m_pGeomMan = new CGeomMan(64);
         dx::MatrixIdentity(&g_pGraphMan->m_Pack[0].m_matView);
         m_dev = dev;
