@@ -1,0 +1,1062 @@
+#include "platform/gfx/device.h"
+
+#include <algorithm>
+#include <cstring>
+#include <mutex>
+
+#include "platform/gfx/backend.h"
+#include "platform/gfx/caps.h"
+#include "platform/gfx/null_backend.h"
+#include "platform/sys/debug_output.h"
+#include "platform/sys/window.h"
+
+namespace gfx {
+
+namespace {
+
+// One lock for every device call: the device is used from the game thread, the window thread
+// (reset) and the loader thread (resource creation), as a multithreaded Direct3D device is.
+std::recursive_mutex& DeviceLock() {
+    static std::recursive_mutex lock;
+    return lock;
+}
+using Guard = std::lock_guard<std::recursive_mutex>;
+
+void Log(const std::string& text) { plat::DebugOutput(text.c_str()); }
+
+uint32_t LevelCountFor(uint32_t w, uint32_t h) {
+    uint32_t n = 1;
+    while (w > 1 || h > 1) {
+        w = std::max(1u, w / 2);
+        h = std::max(1u, h / 2);
+        ++n;
+    }
+    return n;
+}
+
+}  // namespace
+
+// ---- small tables --------------------------------------------------------------------------
+
+uint32_t VertexCountFor(PrimitiveType type, uint32_t n) {
+    switch (type) {
+    case PT_POINTLIST: return n;
+    case PT_LINELIST: return n * 2;
+    case PT_LINESTRIP: return n == 0 ? 0 : n + 1;
+    case PT_TRIANGLELIST: return n * 3;
+    case PT_TRIANGLESTRIP:
+    case PT_TRIANGLEFAN: return n == 0 ? 0 : n + 2;
+    }
+    return 0;
+}
+
+uint32_t FormatBytes(Format f) {
+    switch (f) {
+    case FMT_A8R8G8B8: case FMT_X8R8G8B8: case FMT_D32: case FMT_D24S8: case FMT_D24X8: case FMT_D24X4S4: case FMT_INDEX32: return 4;
+    case FMT_R8G8B8: return 3;
+    case FMT_R5G6B5: case FMT_X1R5G5B5: case FMT_A1R5G5B5: case FMT_A4R4G4B4: case FMT_A8L8: case FMT_V8U8:
+    case FMT_D16: case FMT_D15S1: case FMT_INDEX16: return 2;
+    case FMT_A8: case FMT_L8: return 1;
+    default: return 0;
+    }
+}
+
+bool IsBlockFormat(Format f) {
+    return f == FMT_DXT1 || f == FMT_DXT2 || f == FMT_DXT3 || f == FMT_DXT4 || f == FMT_DXT5;
+}
+
+uint32_t LevelPitch(Format f, uint32_t width) {
+    if (IsBlockFormat(f)) return ((width + 3) / 4) * (f == FMT_DXT1 ? 8u : 16u);
+    return width * FormatBytes(f);
+}
+
+uint32_t LevelSize(Format f, uint32_t width, uint32_t height) {
+    if (IsBlockFormat(f)) return LevelPitch(f, width) * ((height + 3) / 4);
+    return LevelPitch(f, width) * height;
+}
+
+uint32_t FvfStride(DWORD fvf) {
+    VertexLayout layout;
+    return LayoutFromFvf(fvf, &layout) ? layout.stride0 : 0;
+}
+
+const VertexAttribute* VertexLayout::Find(uint8_t reg) const {
+    for (const VertexAttribute& a : attributes)
+        if (a.reg == reg) return &a;
+    return nullptr;
+}
+
+bool LayoutFromFvf(DWORD fvf, VertexLayout* layout) {
+    *layout = VertexLayout();
+    if (fvf & 1u) return false;
+    uint16_t off = 0;
+    auto add = [&](uint8_t reg, uint8_t type, uint16_t bytes) {
+        layout->attributes.push_back({reg, type, 0, off});
+        off = static_cast<uint16_t>(off + bytes);
+    };
+    switch (fvf & FVF_POSITION_MASK) {
+    case FVF_XYZ: add(VREG_POSITION, VDT_FLOAT3, 12); break;
+    case FVF_XYZRHW: add(VREG_POSITION, VDT_FLOAT4, 16); layout->pretransformed = true; break;
+    case FVF_XYZB1: case FVF_XYZB2: case FVF_XYZB3: {
+        add(VREG_POSITION, VDT_FLOAT3, 12);
+        uint32_t n = ((fvf & FVF_POSITION_MASK) - FVF_XYZ) / 2;   // 1..3
+        add(VREG_BLENDWEIGHT, static_cast<uint8_t>(VDT_FLOAT1 + n - 1), static_cast<uint16_t>(4 * n));
+        layout->blendWeights = n;
+        break;
+    }
+    default: return false;   // no position (or the 4- and 5-weight forms we do not draw)
+    }
+    if (fvf & FVF_NORMAL) add(VREG_NORMAL, VDT_FLOAT3, 12);
+    if (fvf & FVF_PSIZE) add(VREG_PSIZE, VDT_FLOAT1, 4);
+    if (fvf & FVF_DIFFUSE) add(VREG_DIFFUSE, VDT_COLOR, 4);
+    if (fvf & FVF_SPECULAR) add(VREG_SPECULAR, VDT_COLOR, 4);
+    uint32_t tex = (fvf & FVF_TEXCOUNT_MASK) >> FVF_TEXCOUNT_SHIFT;
+    if (tex > 8) return false;
+    // Per-set coordinate sizes live in the high word; 0 there means two floats each.
+    for (uint32_t i = 0; i < tex; ++i) {
+        uint32_t code = (fvf >> (16 + 2 * i)) & 3u;   // 0: 2, 1: 3, 2: 4, 3: 1 floats
+        static const uint8_t kTypes[4] = {VDT_FLOAT2, VDT_FLOAT3, VDT_FLOAT4, VDT_FLOAT1};
+        static const uint16_t kBytes[4] = {8, 12, 16, 4};
+        add(static_cast<uint8_t>(VREG_TEXCOORD0 + i), kTypes[code], kBytes[code]);
+    }
+    layout->texCoordSets = tex;
+    layout->stride0 = off;
+    return true;
+}
+
+void SetDefaultState(DeviceState* s, bool zEnable, uint32_t width, uint32_t height) {
+    DeviceState fresh;
+    *s = fresh;
+    DWORD* rs = s->renderStates;
+    rs[RS_ZENABLE] = zEnable ? ZB_TRUE : ZB_FALSE;
+    rs[RS_FILLMODE] = FILL_SOLID;
+    rs[RS_SHADEMODE] = SHADE_GOURAUD;
+    rs[RS_ZWRITEENABLE] = 1;
+    rs[RS_LASTPIXEL] = 1;
+    rs[RS_SRCBLEND] = BLEND_ONE;
+    rs[RS_DESTBLEND] = BLEND_ZERO;
+    rs[RS_CULLMODE] = CULL_CCW;
+    rs[RS_ZFUNC] = CMP_LESSEQUAL;
+    rs[RS_ALPHAFUNC] = CMP_ALWAYS;
+    rs[RS_FOGSTART] = FloatBits(0.0f);
+    rs[RS_FOGEND] = FloatBits(1.0f);
+    rs[RS_FOGDENSITY] = FloatBits(1.0f);
+    rs[RS_STENCILFAIL] = rs[RS_STENCILZFAIL] = rs[RS_STENCILPASS] = STENCILOP_KEEP;
+    rs[RS_STENCILFUNC] = CMP_ALWAYS;
+    rs[RS_STENCILMASK] = rs[RS_STENCILWRITEMASK] = 0xFFFFFFFFu;
+    rs[RS_TEXTUREFACTOR] = 0xFFFFFFFFu;
+    rs[RS_CLIPPING] = 1;
+    rs[RS_LIGHTING] = 1;
+    rs[RS_COLORVERTEX] = 1;
+    rs[RS_LOCALVIEWER] = 1;
+    rs[RS_DIFFUSEMATERIALSOURCE] = MCS_COLOR1;
+    rs[RS_SPECULARMATERIALSOURCE] = MCS_COLOR2;
+    rs[RS_AMBIENTMATERIALSOURCE] = MCS_MATERIAL;
+    rs[RS_EMISSIVEMATERIALSOURCE] = MCS_MATERIAL;
+    rs[RS_POINTSIZE] = FloatBits(1.0f);
+    rs[RS_POINTSIZE_MIN] = FloatBits(0.0f);
+    rs[RS_POINTSCALE_A] = FloatBits(1.0f);
+    rs[RS_POINTSCALE_B] = FloatBits(0.0f);
+    rs[RS_POINTSCALE_C] = FloatBits(0.0f);
+    rs[RS_MULTISAMPLEANTIALIAS] = 1;
+    rs[RS_MULTISAMPLEMASK] = 0xFFFFFFFFu;
+    rs[RS_PATCHSEGMENTS] = FloatBits(1.0f);
+    rs[RS_POINTSIZE_MAX] = FloatBits(kMaxPointSize);
+    rs[RS_COLORWRITEENABLE] = 0xF;
+    rs[RS_BLENDOP] = BLENDOP_ADD;
+    for (uint32_t st = 0; st < kMaxStages; ++st) {
+        DWORD* t = s->stageStates[st];
+        t[TSS_COLOROP] = st == 0 ? TOP_MODULATE : TOP_DISABLE;
+        t[TSS_COLORARG1] = TA_TEXTURE;
+        t[TSS_COLORARG2] = TA_CURRENT;
+        t[TSS_ALPHAOP] = st == 0 ? TOP_SELECTARG1 : TOP_DISABLE;
+        t[TSS_ALPHAARG1] = TA_TEXTURE;
+        t[TSS_ALPHAARG2] = TA_CURRENT;
+        t[TSS_TEXCOORDINDEX] = st;
+        t[TSS_ADDRESSU] = t[TSS_ADDRESSV] = t[TSS_ADDRESSW] = TADDRESS_WRAP;
+        t[TSS_MAGFILTER] = t[TSS_MINFILTER] = TEXF_POINT;
+        t[TSS_MIPFILTER] = TEXF_NONE;
+        t[TSS_MAXANISOTROPY] = 1;
+        t[TSS_TEXTURETRANSFORMFLAGS] = TTFF_DISABLE;
+        t[TSS_COLORARG0] = t[TSS_ALPHAARG0] = t[TSS_RESULTARG] = TA_CURRENT;
+        dx::MatrixIdentity(&s->textureTransform[st]);
+    }
+    for (Matrix& m : s->world) dx::MatrixIdentity(&m);
+    dx::MatrixIdentity(&s->view);
+    dx::MatrixIdentity(&s->projection);
+    s->viewport = Viewport{0, 0, width, height, 0.0f, 1.0f};
+}
+
+// ---- resources -----------------------------------------------------------------------------
+
+Resource::~Resource() = default;
+
+uint32_t Resource::AddRef() { return ++m_refs; }
+
+uint32_t Resource::Release() {
+    uint32_t left = --m_refs;
+    if (left == 0) {
+        Guard g(DeviceLock());
+        if (m_pDevice) m_pDevice->ResourceDestroyed(this);
+        delete this;
+    }
+    return left;
+}
+
+Texture::Texture(Device* device, uint32_t width, uint32_t height, uint32_t levels, DWORD usage, Format format, Pool pool)
+    : Resource(device), m_format(format), m_usage(usage), m_pool(pool) {
+    uint32_t w = width, h = height;
+    for (uint32_t i = 0; i < levels; ++i) {
+        Level l;
+        l.width = w;
+        l.height = h;
+        if (!IsRenderTarget()) l.data.assign(LevelSize(format, w, h), 0);
+        m_levels.push_back(std::move(l));
+        w = std::max(1u, w / 2);
+        h = std::max(1u, h / 2);
+    }
+    m_dirtyLevels = levels >= 32 ? 0xFFFFFFFFu : ((1u << levels) - 1u);
+}
+
+Texture::~Texture() = default;
+
+uint32_t Texture::Width(uint32_t level) const { return level < m_levels.size() ? m_levels[level].width : 0; }
+uint32_t Texture::Height(uint32_t level) const { return level < m_levels.size() ? m_levels[level].height : 0; }
+
+HRESULT Texture::GetLevelDesc(uint32_t level, SurfaceDesc* desc) const {
+    if (level >= m_levels.size() || desc == nullptr) return ERR_INVALIDCALL;
+    desc->format = m_format;
+    desc->type = RTYPE_SURFACE;
+    desc->usage = m_usage;
+    desc->pool = m_pool;
+    desc->width = m_levels[level].width;
+    desc->height = m_levels[level].height;
+    desc->size = LevelSize(m_format, desc->width, desc->height);
+    return OK;
+}
+
+HRESULT Texture::LockRect(uint32_t level, LockedRect* locked, const Rect* rect, DWORD) {
+    Guard g(DeviceLock());
+    if (level >= m_levels.size() || locked == nullptr || IsRenderTarget()) return ERR_INVALIDCALL;
+    Level& l = m_levels[level];
+    if (l.locked) return ERR_INVALIDCALL;
+    uint32_t pitch = LevelPitch(m_format, l.width);
+    size_t offset = 0;
+    if (rect != nullptr) {
+        if (rect->left < 0 || rect->top < 0 || rect->right > static_cast<int32_t>(l.width) ||
+            rect->bottom > static_cast<int32_t>(l.height) || rect->left >= rect->right || rect->top >= rect->bottom)
+            return ERR_INVALIDCALL;
+        if (IsBlockFormat(m_format)) {
+            if ((rect->left & 3) || (rect->top & 3)) return ERR_INVALIDCALL;
+            offset = static_cast<size_t>(rect->top / 4) * pitch + static_cast<size_t>(rect->left / 4) * (m_format == FMT_DXT1 ? 8 : 16);
+        } else {
+            offset = static_cast<size_t>(rect->top) * pitch + static_cast<size_t>(rect->left) * FormatBytes(m_format);
+        }
+    }
+    l.locked = true;
+    locked->Pitch = static_cast<int32_t>(pitch);
+    locked->pBits = l.data.data() + offset;
+    return OK;
+}
+
+HRESULT Texture::UnlockRect(uint32_t level) {
+    Guard g(DeviceLock());
+    if (level >= m_levels.size() || !m_levels[level].locked) return ERR_INVALIDCALL;
+    m_levels[level].locked = false;
+    if (level < 32) m_dirtyLevels |= 1u << level;
+    return OK;
+}
+
+HRESULT Texture::GetSurfaceLevel(uint32_t level, Surface** surface) {
+    if (surface == nullptr || level >= m_levels.size()) return ERR_INVALIDCALL;
+    *surface = new Surface(m_pDevice, this, level);
+    return OK;
+}
+
+Surface::Surface(Device* device, Texture* texture, uint32_t level) : Resource(device), m_pTexture(texture), m_level(level) {
+    if (m_pTexture) m_pTexture->AddRef();
+}
+
+Surface::~Surface() {
+    if (m_pTexture) m_pTexture->Release();
+}
+
+HRESULT Surface::GetDesc(SurfaceDesc* desc) const {
+    if (desc == nullptr) return ERR_INVALIDCALL;
+    if (m_pTexture) return m_pTexture->GetLevelDesc(m_level, desc);
+    const PresentParameters& p = m_pDevice->GetPresentParameters();
+    desc->format = p.BackBufferFormat == FMT_UNKNOWN ? kDisplayFormat : p.BackBufferFormat;
+    desc->type = RTYPE_SURFACE;
+    desc->usage = USAGE_RENDERTARGET;
+    desc->pool = POOL_DEFAULT;
+    desc->width = p.BackBufferWidth;
+    desc->height = p.BackBufferHeight;
+    desc->size = desc->width * desc->height * 4;
+    return OK;
+}
+
+HRESULT Surface::LockRect(LockedRect* locked, const Rect* rect, DWORD flags) {
+    if (!m_pTexture) return ERR_INVALIDCALL;   // the back buffer cannot be locked
+    return m_pTexture->LockRect(m_level, locked, rect, flags);
+}
+
+HRESULT Surface::UnlockRect() {
+    if (!m_pTexture) return ERR_INVALIDCALL;
+    return m_pTexture->UnlockRect(m_level);
+}
+
+namespace {
+template <class Buf>
+HRESULT LockBuffer(std::vector<uint8_t>& data, bool& locked, bool& dirty, uint32_t offset, uint32_t size, uint8_t** out) {
+    Guard g(DeviceLock());
+    if (out == nullptr || locked) return ERR_INVALIDCALL;
+    if (offset > data.size() || size > data.size() - offset) return ERR_INVALIDCALL;
+    locked = true;
+    dirty = true;
+    *out = data.data() + offset;
+    return OK;
+}
+}  // namespace
+
+VertexBuffer::VertexBuffer(Device* device, uint32_t length, DWORD usage, DWORD fvf, Pool pool) : Resource(device) {
+    m_desc.format = FMT_UNKNOWN;
+    m_desc.usage = usage;
+    m_desc.pool = pool;
+    m_desc.size = length;
+    m_desc.fvf = fvf;
+    m_data.assign(length, 0);
+}
+VertexBuffer::~VertexBuffer() = default;
+HRESULT VertexBuffer::Lock(uint32_t offset, uint32_t size, uint8_t** data, DWORD) {
+    return LockBuffer<VertexBuffer>(m_data, m_locked, m_dirty, offset, size, data);
+}
+HRESULT VertexBuffer::Unlock() {
+    Guard g(DeviceLock());
+    if (!m_locked) return ERR_INVALIDCALL;
+    m_locked = false;
+    return OK;
+}
+HRESULT VertexBuffer::GetDesc(BufferDesc* desc) const {
+    if (!desc) return ERR_INVALIDCALL;
+    *desc = m_desc;
+    return OK;
+}
+
+IndexBuffer::IndexBuffer(Device* device, uint32_t length, DWORD usage, Format format, Pool pool) : Resource(device) {
+    m_desc.format = format;
+    m_desc.usage = usage;
+    m_desc.pool = pool;
+    m_desc.size = length;
+    m_data.assign(length, 0);
+}
+IndexBuffer::~IndexBuffer() = default;
+HRESULT IndexBuffer::Lock(uint32_t offset, uint32_t size, uint8_t** data, DWORD) {
+    return LockBuffer<IndexBuffer>(m_data, m_locked, m_dirty, offset, size, data);
+}
+HRESULT IndexBuffer::Unlock() {
+    Guard g(DeviceLock());
+    if (!m_locked) return ERR_INVALIDCALL;
+    m_locked = false;
+    return OK;
+}
+HRESULT IndexBuffer::GetDesc(BufferDesc* desc) const {
+    if (!desc) return ERR_INVALIDCALL;
+    *desc = m_desc;
+    return OK;
+}
+
+// ---- the Direct3D object ------------------------------------------------------------------
+
+Direct3D* Direct3DCreate(uint32_t sdkVersion) {
+    if (sdkVersion != kSdkVersion) return nullptr;
+    return new Direct3D();
+}
+
+uint32_t Direct3D::AddRef() { return ++m_refs; }
+uint32_t Direct3D::Release() {
+    uint32_t left = --m_refs;
+    if (left == 0) delete this;
+    return left;
+}
+
+HRESULT Direct3D::GetAdapterIdentifier(uint32_t adapter, DWORD, AdapterIdentifier* id) const {
+    if (adapter != 0 || id == nullptr) return ERR_INVALIDCALL;
+    *id = AdapterIdentifier();
+    std::strncpy(id->Driver, "torvane", sizeof id->Driver - 1);
+    std::strncpy(id->Description, "Torvane OpenGL device", sizeof id->Description - 1);
+    return OK;
+}
+
+HRESULT Direct3D::GetAdapterDisplayMode(uint32_t adapter, DisplayMode* mode) const {
+    if (adapter != 0 || mode == nullptr) return ERR_INVALIDCALL;
+    *mode = DisplayMode{640, 480, 0, kDisplayFormat};
+    return OK;
+}
+
+uint32_t Direct3D::GetAdapterModeCount(uint32_t adapter) const { return adapter == 0 ? 1 : 0; }
+
+HRESULT Direct3D::EnumAdapterModes(uint32_t adapter, uint32_t mode, DisplayMode* out) const {
+    if (adapter != 0 || mode != 0 || out == nullptr) return ERR_INVALIDCALL;
+    return GetAdapterDisplayMode(adapter, out);
+}
+
+HRESULT Direct3D::CheckDeviceType(uint32_t adapter, DeviceType type, Format display, Format backBuffer, int) const {
+    if (adapter != 0 || type != DEVTYPE_HAL) return ERR_NOTAVAILABLE;
+    if (display != kDisplayFormat || (backBuffer != kDisplayFormat && backBuffer != FMT_A8R8G8B8)) return ERR_NOTAVAILABLE;
+    return OK;
+}
+
+HRESULT Direct3D::CheckDeviceFormat(uint32_t adapter, DeviceType type, Format, DWORD usage, ResourceType, Format check) const {
+    if (adapter != 0 || type != DEVTYPE_HAL) return ERR_NOTAVAILABLE;
+    if (usage & USAGE_DEPTHSTENCIL) return (check == kDepthFormat || check == FMT_D24X8 || check == FMT_D16) ? OK : ERR_NOTAVAILABLE;
+    return (FormatBytes(check) != 0 || IsBlockFormat(check)) ? OK : ERR_NOTAVAILABLE;
+}
+
+HRESULT Direct3D::CheckDepthStencilMatch(uint32_t adapter, DeviceType type, Format, Format, Format depthStencil) const {
+    if (adapter != 0 || type != DEVTYPE_HAL) return ERR_NOTAVAILABLE;
+    return (depthStencil == kDepthFormat || depthStencil == FMT_D24X8 || depthStencil == FMT_D16) ? OK : ERR_NOTAVAILABLE;
+}
+
+HRESULT Direct3D::GetDeviceCaps(uint32_t adapter, DeviceType type, Caps* caps) const {
+    if (adapter != 0 || caps == nullptr) return ERR_INVALIDCALL;
+    if (type != DEVTYPE_HAL) return ERR_NOTAVAILABLE;
+    *caps = FixedCaps();
+    return OK;
+}
+
+HRESULT Direct3D::CreateDevice(uint32_t adapter, DeviceType type, void* focusWindow, DWORD, PresentParameters* params, Device** device) {
+    if (device == nullptr || params == nullptr) return ERR_INVALIDCALL;
+    *device = nullptr;
+    if (adapter != 0 || type != DEVTYPE_HAL) return ERR_NOTAVAILABLE;
+    void* window = params->hDeviceWindow ? params->hDeviceWindow : focusWindow;
+    void* native = window ? plat::NativeWindowOf(static_cast<plat::HWND>(window)) : nullptr;
+    if (window && (params->BackBufferWidth == 0 || params->BackBufferHeight == 0)) {
+        plat::Rect rc = plat::GetClientRect(static_cast<plat::HWND>(window));
+        if (params->BackBufferWidth == 0) params->BackBufferWidth = static_cast<uint32_t>(std::max(1, rc.Width()));
+        if (params->BackBufferHeight == 0) params->BackBufferHeight = static_cast<uint32_t>(std::max(1, rc.Height()));
+    }
+    HRESULT hr = OK;
+    *device = Device::CreateForWindow(native, *params, &hr);
+    return hr;
+}
+
+// ---- the device ----------------------------------------------------------------------------
+
+Device* Device::CreateForWindow(void* nativeWindow, const PresentParameters& in, HRESULT* result) {
+    PresentParameters params = in;
+    if (params.BackBufferWidth == 0) params.BackBufferWidth = 640;
+    if (params.BackBufferHeight == 0) params.BackBufferHeight = 480;
+    if (params.BackBufferFormat == FMT_UNKNOWN) params.BackBufferFormat = kDisplayFormat;
+    std::unique_ptr<Backend> backend = nativeWindow ? MakeGLBackend() : MakeNullBackend();
+    HRESULT hr = backend->Init(nativeWindow, params);
+    if (result) *result = hr;
+    if (Failed(hr)) return nullptr;
+    return new Device(std::move(backend), params);
+}
+
+Device::Device(std::unique_ptr<Backend> backend, const PresentParameters& params) : m_backend(std::move(backend)), m_params(params) {
+    SetDefaultState(&m_state, params.EnableAutoDepthStencil != 0, params.BackBufferWidth, params.BackBufferHeight);
+    m_pBackBuffer = new Surface(this, nullptr, 0);
+}
+
+Device::~Device() {
+    // Unbind everything first (the bindings hold references).
+    for (Texture*& t : m_state.textures) Bind(t, static_cast<Texture*>(nullptr));
+    for (VertexBuffer*& v : m_state.streams) Bind(v, static_cast<VertexBuffer*>(nullptr));
+    Bind(m_state.indices, static_cast<IndexBuffer*>(nullptr));
+    Bind(m_state.renderTarget, static_cast<Surface*>(nullptr));
+    if (m_pBackBuffer) {
+        m_pBackBuffer->m_pDevice = nullptr;
+        m_pBackBuffer->Release();
+    }
+    m_backend.reset();
+}
+
+uint32_t Device::AddRef() { return ++m_refs; }
+uint32_t Device::Release() {
+    uint32_t left = --m_refs;
+    if (left == 0) {
+        Guard g(DeviceLock());
+        delete this;
+    }
+    return left;
+}
+
+template <class T>
+void Device::Bind(T*& slot, T* value) {
+    if (slot == value) return;
+    if (value) value->AddRef();
+    T* old = slot;
+    slot = value;
+    if (old) old->Release();
+}
+
+void Device::ResourceDestroyed(Resource* r) {
+    if (!m_backend) return;
+    if (auto* t = dynamic_cast<Texture*>(r)) m_backend->TextureDestroyed(t);
+    else if (auto* v = dynamic_cast<VertexBuffer*>(r)) m_backend->VertexBufferDestroyed(v);
+    else if (auto* i = dynamic_cast<IndexBuffer*>(r)) m_backend->IndexBufferDestroyed(i);
+}
+
+void Device::LogOnce(const std::string& what) {
+    if (std::find(m_logged.begin(), m_logged.end(), what) != m_logged.end()) return;
+    m_logged.push_back(what);
+    Log("*** gfx : " + what + "\n");
+}
+
+bool Device::IsNull() const { return m_backend->IsNull(); }
+NullRecorder* Device::GetRecorder() { return m_backend->Recorder(); }
+
+void Device::SimulateLost(bool lost) {
+    Guard g(DeviceLock());
+    m_lost = lost;
+}
+
+HRESULT Device::TestCooperativeLevel() {
+    Guard g(DeviceLock());
+    return m_lost ? ERR_DEVICELOST : OK;
+}
+
+HRESULT Device::Reset(PresentParameters* params) {
+    Guard g(DeviceLock());
+    if (params == nullptr) return ERR_INVALIDCALL;
+    PresentParameters p = *params;
+    if (p.BackBufferWidth == 0 || p.BackBufferHeight == 0) {
+        if (p.hDeviceWindow) {
+            plat::Rect rc = plat::GetClientRect(static_cast<plat::HWND>(p.hDeviceWindow));
+            if (p.BackBufferWidth == 0) p.BackBufferWidth = static_cast<uint32_t>(std::max(1, rc.Width()));
+            if (p.BackBufferHeight == 0) p.BackBufferHeight = static_cast<uint32_t>(std::max(1, rc.Height()));
+        }
+        if (p.BackBufferWidth == 0) p.BackBufferWidth = m_params.BackBufferWidth;
+        if (p.BackBufferHeight == 0) p.BackBufferHeight = m_params.BackBufferHeight;
+    }
+    if (p.BackBufferFormat == FMT_UNKNOWN) p.BackBufferFormat = kDisplayFormat;
+    HRESULT hr = m_backend->Reset(p);
+    if (Failed(hr)) return hr;
+    m_params = p;
+    // A reset returns every state to its default and unbinds the render target, as Direct3D does.
+    for (Texture*& t : m_state.textures) Bind(t, static_cast<Texture*>(nullptr));
+    for (VertexBuffer*& v : m_state.streams) Bind(v, static_cast<VertexBuffer*>(nullptr));
+    Bind(m_state.indices, static_cast<IndexBuffer*>(nullptr));
+    Bind(m_state.renderTarget, static_cast<Surface*>(nullptr));
+    SetDefaultState(&m_state, p.EnableAutoDepthStencil != 0, p.BackBufferWidth, p.BackBufferHeight);
+    m_lost = false;
+    m_inScene = false;
+    return OK;
+}
+
+HRESULT Device::GetDeviceCaps(Caps* caps) const {
+    if (!caps) return ERR_INVALIDCALL;
+    *caps = FixedCaps();
+    return OK;
+}
+
+HRESULT Device::GetDisplayMode(DisplayMode* mode) const {
+    if (!mode) return ERR_INVALIDCALL;
+    *mode = DisplayMode{m_params.BackBufferWidth, m_params.BackBufferHeight, 0, kDisplayFormat};
+    return OK;
+}
+
+uint32_t Device::GetAvailableTextureMem() const { return kTextureMemory; }
+
+HRESULT Device::BeginScene() {
+    Guard g(DeviceLock());
+    if (m_inScene) return ERR_INVALIDCALL;
+    m_inScene = true;
+    m_backend->BeginScene();
+    return OK;
+}
+
+HRESULT Device::EndScene() {
+    Guard g(DeviceLock());
+    if (!m_inScene) return ERR_INVALIDCALL;
+    m_inScene = false;
+    m_backend->EndScene();
+    return OK;
+}
+
+HRESULT Device::Clear(DWORD count, const Rect* rects, DWORD flags, COLOR color, float z, DWORD stencil) {
+    Guard g(DeviceLock());
+    if (m_lost) return ERR_DEVICELOST;
+    if ((flags & (CLEAR_TARGET | CLEAR_ZBUFFER | CLEAR_STENCIL)) == 0) return ERR_INVALIDCALL;
+    if (count > 0 && rects == nullptr) return ERR_INVALIDCALL;
+    if (rects == nullptr) count = 0;
+    return m_backend->Clear(m_state, count, rects, flags, color, std::clamp(z, 0.0f, 1.0f), stencil);
+}
+
+HRESULT Device::Present(const Rect*, const Rect*, void*, const void*) {
+    Guard g(DeviceLock());
+    if (m_lost) return ERR_DEVICELOST;
+    return m_backend->Present();
+}
+
+HRESULT Device::CreateTexture(uint32_t width, uint32_t height, uint32_t levels, DWORD usage, Format format, Pool pool, Texture** out) {
+    Guard g(DeviceLock());
+    if (out == nullptr) return ERR_INVALIDCALL;
+    *out = nullptr;
+    Caps caps = FixedCaps();
+    if (width == 0 || height == 0 || width > caps.MaxTextureWidth || height > caps.MaxTextureHeight) return ERR_INVALIDCALL;
+    if (FormatBytes(format) == 0 && !IsBlockFormat(format)) return ERR_INVALIDCALL;
+    if (format == FMT_INDEX16 || format == FMT_INDEX32 || (usage & USAGE_DEPTHSTENCIL)) return ERR_INVALIDCALL;
+    uint32_t full = LevelCountFor(width, height);
+    if (levels == 0 || levels > full) levels = full;
+    if (usage & USAGE_RENDERTARGET) {
+        if (pool != POOL_DEFAULT) return ERR_INVALIDCALL;
+        if (format != FMT_A8R8G8B8 && format != FMT_X8R8G8B8 && format != FMT_R5G6B5) return ERR_INVALIDCALL;
+        levels = 1;
+    }
+    auto* t = new Texture(this, width, height, levels, usage, format, pool);
+    if (t->IsRenderTarget()) {
+        HRESULT hr = m_backend->RenderTargetCreated(t);
+        if (Failed(hr)) {
+            t->Release();
+            return hr;
+        }
+    }
+    *out = t;
+    return OK;
+}
+
+HRESULT Device::CreateVertexBuffer(uint32_t length, DWORD usage, DWORD fvf, Pool pool, VertexBuffer** out) {
+    Guard g(DeviceLock());
+    if (out == nullptr) return ERR_INVALIDCALL;
+    *out = nullptr;
+    if (length == 0 || length > (256u << 20)) return ERR_INVALIDCALL;
+    *out = new VertexBuffer(this, length, usage, fvf, pool);
+    return OK;
+}
+
+HRESULT Device::CreateIndexBuffer(uint32_t length, DWORD usage, Format format, Pool pool, IndexBuffer** out) {
+    Guard g(DeviceLock());
+    if (out == nullptr) return ERR_INVALIDCALL;
+    *out = nullptr;
+    if (length == 0 || length > (256u << 20)) return ERR_INVALIDCALL;
+    if (format != FMT_INDEX16 && format != FMT_INDEX32) return ERR_INVALIDCALL;
+    *out = new IndexBuffer(this, length, usage, format, pool);
+    return OK;
+}
+
+HRESULT Device::CreateVertexShader(const VertexElement* elements, uint32_t count, DWORD* handle, DWORD) {
+    Guard g(DeviceLock());
+    if (handle == nullptr) return ERR_INVALIDCALL;
+    *handle = 0;
+    if (elements == nullptr || count == 0 || count > 16) return ERR_INVALIDCALL;
+    bool hasPosition = false;
+    for (uint32_t i = 0; i < count; ++i) {
+        const VertexElement& e = elements[i];
+        if (e.stream >= kMaxStreams || e.type > VDT_COLOR) return ERR_INVALIDCALL;
+        if (e.reg > VREG_TEXCOORD0 + 7 || e.reg == 2) return ERR_INVALIDCALL;
+        if (e.reg == VREG_POSITION) hasPosition = true;
+    }
+    if (!hasPosition) return ERR_INVALIDCALL;
+    m_declarations.emplace_back(elements, elements + count);
+    *handle = static_cast<DWORD>(((m_declarations.size() - 1) << 1) | 1u);
+    return OK;
+}
+
+HRESULT Device::DeleteVertexShader(DWORD handle) {
+    Guard g(DeviceLock());
+    if ((handle & 1u) == 0) return ERR_INVALIDCALL;
+    size_t index = handle >> 1;
+    if (index >= m_declarations.size() || m_declarations[index].empty()) return ERR_INVALIDCALL;
+    m_declarations[index].clear();
+    if (m_state.vertexShader == handle) m_state.vertexShader = 0;
+    return OK;
+}
+
+HRESULT Device::SetRenderTarget(Surface* target, Surface*) {
+    Guard g(DeviceLock());
+    if (target == m_pBackBuffer) target = nullptr;
+    if (target != nullptr && (target->GetTexture() == nullptr || !target->GetTexture()->IsRenderTarget())) return ERR_INVALIDCALL;
+    Bind(m_state.renderTarget, target);
+    uint32_t w = m_params.BackBufferWidth, h = m_params.BackBufferHeight;
+    if (target) {
+        w = target->GetTexture()->Width(target->Level());
+        h = target->GetTexture()->Height(target->Level());
+    }
+    // Direct3D sets the viewport to the whole new target.
+    m_state.viewport = Viewport{0, 0, w, h, 0.0f, 1.0f};
+    m_state.depthStencilBound = target == nullptr;
+    return OK;
+}
+
+HRESULT Device::GetRenderTarget(Surface** target) {
+    Guard g(DeviceLock());
+    if (!target) return ERR_INVALIDCALL;
+    *target = m_state.renderTarget ? m_state.renderTarget : m_pBackBuffer;
+    (*target)->AddRef();
+    return OK;
+}
+
+HRESULT Device::GetBackBuffer(uint32_t index, Surface** out) {
+    if (!out || index != 0) return ERR_INVALIDCALL;
+    m_pBackBuffer->AddRef();
+    *out = m_pBackBuffer;
+    return OK;
+}
+
+HRESULT Device::SetRenderState(RenderState state, DWORD value) {
+    Guard g(DeviceLock());
+    if (state >= kRenderStateCount) return ERR_INVALIDCALL;
+    m_state.renderStates[state] = value;
+    return OK;
+}
+
+HRESULT Device::GetRenderState(RenderState state, DWORD* value) const {
+    if (state >= kRenderStateCount || value == nullptr) return ERR_INVALIDCALL;
+    *value = m_state.renderStates[state];
+    return OK;
+}
+
+HRESULT Device::SetTextureStageState(uint32_t stage, TextureStageState type, DWORD value) {
+    Guard g(DeviceLock());
+    if (stage >= kMaxStages || type >= kStageStateCount) return ERR_INVALIDCALL;
+    m_state.stageStates[stage][type] = value;
+    return OK;
+}
+
+HRESULT Device::GetTextureStageState(uint32_t stage, TextureStageState type, DWORD* value) const {
+    if (stage >= kMaxStages || type >= kStageStateCount || value == nullptr) return ERR_INVALIDCALL;
+    *value = m_state.stageStates[stage][type];
+    return OK;
+}
+
+HRESULT Device::SetTexture(uint32_t stage, Texture* texture) {
+    Guard g(DeviceLock());
+    if (stage >= kMaxStages) return ERR_INVALIDCALL;
+    Bind(m_state.textures[stage], texture);
+    return OK;
+}
+
+HRESULT Device::GetTexture(uint32_t stage, Texture** texture) const {
+    if (stage >= kMaxStages || texture == nullptr) return ERR_INVALIDCALL;
+    *texture = m_state.textures[stage];
+    if (*texture) (*texture)->AddRef();
+    return OK;
+}
+
+namespace {
+Matrix* TransformSlot(DeviceState& s, uint32_t type) {
+    if (type == TS_VIEW) return &s.view;
+    if (type == TS_PROJECTION) return &s.projection;
+    if (type >= TS_TEXTURE0 && type <= TS_TEXTURE7) return &s.textureTransform[type - TS_TEXTURE0];
+    if (type >= TS_WORLD && type <= TS_WORLD3) return &s.world[type - TS_WORLD];
+    return nullptr;
+}
+}  // namespace
+
+HRESULT Device::SetTransform(uint32_t type, const Matrix* m) {
+    Guard g(DeviceLock());
+    Matrix* slot = TransformSlot(m_state, type);
+    if (slot == nullptr || m == nullptr) return ERR_INVALIDCALL;
+    *slot = *m;
+    return OK;
+}
+
+HRESULT Device::GetTransform(uint32_t type, Matrix* m) const {
+    Matrix* slot = TransformSlot(const_cast<DeviceState&>(m_state), type);
+    if (slot == nullptr || m == nullptr) return ERR_INVALIDCALL;
+    *m = *slot;
+    return OK;
+}
+
+HRESULT Device::MultiplyTransform(uint32_t type, const Matrix* m) {
+    Guard g(DeviceLock());
+    Matrix* slot = TransformSlot(m_state, type);
+    if (slot == nullptr || m == nullptr) return ERR_INVALIDCALL;
+    Matrix r;
+    dx::MatrixMultiply(&r, m, slot);
+    *slot = r;
+    return OK;
+}
+
+HRESULT Device::SetViewport(const Viewport* vp) {
+    Guard g(DeviceLock());
+    if (vp == nullptr) return ERR_INVALIDCALL;
+    uint32_t w = m_params.BackBufferWidth, h = m_params.BackBufferHeight;
+    if (m_state.renderTarget) {
+        w = m_state.renderTarget->GetTexture()->Width(m_state.renderTarget->Level());
+        h = m_state.renderTarget->GetTexture()->Height(m_state.renderTarget->Level());
+    }
+    // A viewport must lie inside the render target, as Direct3D demands.
+    if (vp->Width == 0 || vp->Height == 0 || vp->X > w || vp->Y > h || vp->Width > w - vp->X || vp->Height > h - vp->Y)
+        return ERR_INVALIDCALL;
+    if (!(vp->MinZ >= 0.0f && vp->MaxZ <= 1.0f && vp->MinZ <= vp->MaxZ)) return ERR_INVALIDCALL;
+    m_state.viewport = *vp;
+    return OK;
+}
+
+HRESULT Device::GetViewport(Viewport* vp) const {
+    if (vp == nullptr) return ERR_INVALIDCALL;
+    *vp = m_state.viewport;
+    return OK;
+}
+
+HRESULT Device::SetMaterial(const Material* m) {
+    Guard g(DeviceLock());
+    if (!m) return ERR_INVALIDCALL;
+    m_state.material = *m;
+    return OK;
+}
+
+HRESULT Device::GetMaterial(Material* m) const {
+    if (!m) return ERR_INVALIDCALL;
+    *m = m_state.material;
+    return OK;
+}
+
+HRESULT Device::SetLight(uint32_t index, const Light* light) {
+    Guard g(DeviceLock());
+    if (index >= kMaxLights || light == nullptr) return ERR_INVALIDCALL;
+    if (light->Type != LIGHT_DIRECTIONAL) LogOnce("only directional lights are drawn; a point or spot light acts as directional");
+    m_state.lights[index] = *light;
+    return OK;
+}
+
+HRESULT Device::GetLight(uint32_t index, Light* light) const {
+    if (index >= kMaxLights || light == nullptr) return ERR_INVALIDCALL;
+    *light = m_state.lights[index];
+    return OK;
+}
+
+HRESULT Device::LightEnable(uint32_t index, int enable) {
+    Guard g(DeviceLock());
+    if (index >= kMaxLights) return ERR_INVALIDCALL;
+    m_state.lightEnabled[index] = enable != 0;
+    return OK;
+}
+
+HRESULT Device::GetLightEnable(uint32_t index, int* enable) const {
+    if (index >= kMaxLights || enable == nullptr) return ERR_INVALIDCALL;
+    *enable = m_state.lightEnabled[index] ? 1 : 0;
+    return OK;
+}
+
+HRESULT Device::SetVertexShader(DWORD handle) {
+    Guard g(DeviceLock());
+    m_state.vertexShader = handle;
+    return OK;
+}
+
+HRESULT Device::GetVertexShader(DWORD* handle) const {
+    if (!handle) return ERR_INVALIDCALL;
+    *handle = m_state.vertexShader;
+    return OK;
+}
+
+HRESULT Device::SetPixelShader(DWORD handle) {
+    Guard g(DeviceLock());
+    if (handle != 0) return ERR_INVALIDCALL;   // programmable pixel shaders are not offered
+    m_state.pixelShader = 0;
+    return OK;
+}
+
+HRESULT Device::GetPixelShader(DWORD* handle) const {
+    if (!handle) return ERR_INVALIDCALL;
+    *handle = m_state.pixelShader;
+    return OK;
+}
+
+HRESULT Device::SetStreamSource(uint32_t stream, VertexBuffer* vb, uint32_t stride) {
+    Guard g(DeviceLock());
+    if (stream >= kMaxStreams || stride > 256) return ERR_INVALIDCALL;
+    Bind(m_state.streams[stream], vb);
+    m_state.streamStrides[stream] = stride;
+    return OK;
+}
+
+HRESULT Device::GetStreamSource(uint32_t stream, VertexBuffer** vb, uint32_t* stride) const {
+    if (stream >= kMaxStreams || vb == nullptr || stride == nullptr) return ERR_INVALIDCALL;
+    *vb = m_state.streams[stream];
+    if (*vb) (*vb)->AddRef();
+    *stride = m_state.streamStrides[stream];
+    return OK;
+}
+
+HRESULT Device::SetIndices(IndexBuffer* ib, uint32_t baseVertexIndex) {
+    Guard g(DeviceLock());
+    Bind(m_state.indices, ib);
+    m_state.baseVertexIndex = baseVertexIndex;
+    return OK;
+}
+
+HRESULT Device::GetIndices(IndexBuffer** ib, uint32_t* baseVertexIndex) const {
+    if (!ib || !baseVertexIndex) return ERR_INVALIDCALL;
+    *ib = m_state.indices;
+    if (*ib) (*ib)->AddRef();
+    *baseVertexIndex = m_state.baseVertexIndex;
+    return OK;
+}
+
+// ---- drawing --------------------------------------------------------------------------------
+
+bool Device::ResolveLayout(VertexLayout* layout) const {
+    DWORD h = m_state.vertexShader;
+    if ((h & 1u) == 0) return LayoutFromFvf(h, layout);
+    size_t index = h >> 1;
+    if (index >= m_declarations.size() || m_declarations[index].empty()) return false;
+    *layout = VertexLayout();
+    uint16_t offsets[kMaxStreams] = {};
+    static const uint16_t kBytes[] = {4, 8, 12, 16, 4};
+    for (const VertexElement& e : m_declarations[index]) {
+        layout->attributes.push_back({e.reg, e.type, e.stream, offsets[e.stream]});
+        offsets[e.stream] = static_cast<uint16_t>(offsets[e.stream] + kBytes[e.type]);
+        if (e.reg == VREG_BLENDWEIGHT) layout->blendWeights = e.type <= VDT_FLOAT4 ? e.type + 1u : 0u;
+        if (e.reg >= VREG_TEXCOORD0) layout->texCoordSets = std::max<uint32_t>(layout->texCoordSets, e.reg - VREG_TEXCOORD0 + 1u);
+    }
+    layout->stride0 = offsets[0];
+    return true;
+}
+
+HRESULT Device::Draw(DrawCall& call) {
+    if (m_lost) return ERR_DEVICELOST;
+    if (!m_inScene) LogOnce("drawing outside BeginScene/EndScene");
+    VertexLayout layout;
+    if (!ResolveLayout(&layout)) {
+        LogOnce("draw with a vertex format that cannot be drawn");
+        return ERR_INVALIDCALL;
+    }
+    call.layout = &layout;
+    // Every stream the layout reads must be there and hold every vertex the draw reaches.
+    uint32_t available = 0xFFFFFFFFu;
+    for (const VertexAttribute& a : layout.attributes) {
+        uint32_t s = a.stream;
+        if (call.streamData[s] == nullptr || call.streamStride[s] == 0) {
+            LogOnce("draw without a vertex stream the vertex format needs");
+            return ERR_INVALIDCALL;
+        }
+        static const uint32_t kBytes[] = {4, 8, 12, 16, 4};
+        if (a.offset + kBytes[a.type] > call.streamStride[s]) {
+            LogOnce("draw with a stream stride smaller than its vertex format");
+            return ERR_INVALIDCALL;
+        }
+        available = std::min(available, call.streamVertices[s]);
+    }
+    if (call.indexSize == 0) {
+        if (call.firstVertex > available || call.vertexCount > available - call.firstVertex) {
+            LogOnce("draw reaching past the end of its vertex buffer");
+            return ERR_INVALIDCALL;
+        }
+    } else {
+        for (uint32_t i = 0; i < call.vertexCount; ++i) {
+            uint32_t v = call.indexSize == 2 ? reinterpret_cast<const uint16_t*>(call.indexData)[i]
+                                             : reinterpret_cast<const uint32_t*>(call.indexData)[i];
+            if (v >= available) {
+                LogOnce("indexed draw with an index past the end of its vertex buffer");
+                return ERR_INVALIDCALL;
+            }
+        }
+    }
+    return m_backend->Draw(m_state, call);
+}
+
+namespace {
+// Stream data from a bound buffer, from a starting vertex on.
+void FillStream(DrawCall& call, uint32_t s, VertexBuffer* vb, uint32_t stride, uint32_t baseVertex) {
+    if (vb == nullptr || stride == 0) return;
+    const std::vector<uint8_t>& d = vb->Data();
+    uint64_t start = static_cast<uint64_t>(baseVertex) * stride;
+    uint32_t total = static_cast<uint32_t>(d.size() / stride);
+    call.streamStride[s] = stride;
+    call.sourceBuffers[s] = vb;
+    if (start > d.size() || baseVertex > total) {
+        call.streamData[s] = d.data();
+        call.streamVertices[s] = 0;
+        return;
+    }
+    call.streamData[s] = d.data() + start;
+    call.streamVertices[s] = total - baseVertex;
+}
+}  // namespace
+
+HRESULT Device::DrawPrimitive(PrimitiveType type, uint32_t startVertex, uint32_t primitiveCount) {
+    Guard g(DeviceLock());
+    uint32_t count = VertexCountFor(type, primitiveCount);
+    if (count == 0) return primitiveCount == 0 ? OK : ERR_INVALIDCALL;
+    DrawCall call;
+    call.type = type;
+    call.primitiveCount = primitiveCount;
+    call.vertexCount = count;
+    call.firstVertex = startVertex;
+    for (uint32_t s = 0; s < kMaxStreams; ++s) FillStream(call, s, m_state.streams[s], m_state.streamStrides[s], 0);
+    return Draw(call);
+}
+
+HRESULT Device::DrawIndexedPrimitive(PrimitiveType type, uint32_t, uint32_t, uint32_t startIndex, uint32_t primitiveCount) {
+    Guard g(DeviceLock());
+    uint32_t count = VertexCountFor(type, primitiveCount);
+    if (count == 0) return primitiveCount == 0 ? OK : ERR_INVALIDCALL;
+    IndexBuffer* ib = m_state.indices;
+    if (ib == nullptr) return ERR_INVALIDCALL;
+    BufferDesc desc;
+    ib->GetDesc(&desc);
+    uint32_t size = desc.format == FMT_INDEX32 ? 4 : 2;
+    uint64_t indexCount = ib->Data().size() / size;
+    if (static_cast<uint64_t>(startIndex) + count > indexCount) {
+        LogOnce("indexed draw reaching past the end of its index buffer");
+        return ERR_INVALIDCALL;
+    }
+    DrawCall call;
+    call.type = type;
+    call.primitiveCount = primitiveCount;
+    call.vertexCount = count;
+    call.indexSize = size;
+    call.indexData = ib->Data().data() + static_cast<size_t>(startIndex) * size;
+    call.sourceIndices = ib;
+    call.firstIndex = startIndex;
+    call.baseVertex = m_state.baseVertexIndex;
+    for (uint32_t s = 0; s < kMaxStreams; ++s)
+        FillStream(call, s, m_state.streams[s], m_state.streamStrides[s], m_state.baseVertexIndex);
+    return Draw(call);
+}
+
+HRESULT Device::DrawPrimitiveUP(PrimitiveType type, uint32_t primitiveCount, const void* vertices, uint32_t stride) {
+    Guard g(DeviceLock());
+    uint32_t count = VertexCountFor(type, primitiveCount);
+    if (vertices == nullptr || stride == 0) return ERR_INVALIDCALL;
+    if (count == 0) return primitiveCount == 0 ? OK : ERR_INVALIDCALL;
+    DrawCall call;
+    call.type = type;
+    call.primitiveCount = primitiveCount;
+    call.vertexCount = count;
+    call.streamData[0] = static_cast<const uint8_t*>(vertices);
+    call.streamStride[0] = stride;
+    call.streamVertices[0] = count;
+    for (uint32_t s = 1; s < kMaxStreams; ++s) FillStream(call, s, m_state.streams[s], m_state.streamStrides[s], 0);
+    HRESULT hr = Draw(call);
+    // Direct3D leaves stream 0 unset after a draw from user memory.
+    Bind(m_state.streams[0], static_cast<VertexBuffer*>(nullptr));
+    m_state.streamStrides[0] = 0;
+    return hr;
+}
+
+HRESULT Device::DrawIndexedPrimitiveUP(PrimitiveType type, uint32_t minIndex, uint32_t numVertices, uint32_t primitiveCount,
+                                       const void* indices, Format indexFormat, const void* vertices, uint32_t stride) {
+    Guard g(DeviceLock());
+    uint32_t count = VertexCountFor(type, primitiveCount);
+    if (vertices == nullptr || indices == nullptr || stride == 0) return ERR_INVALIDCALL;
+    if (indexFormat != FMT_INDEX16 && indexFormat != FMT_INDEX32) return ERR_INVALIDCALL;
+    if (count == 0) return primitiveCount == 0 ? OK : ERR_INVALIDCALL;
+    DrawCall call;
+    call.type = type;
+    call.primitiveCount = primitiveCount;
+    call.vertexCount = count;
+    call.indexSize = indexFormat == FMT_INDEX32 ? 4 : 2;
+    call.indexData = static_cast<const uint8_t*>(indices);
+    call.streamData[0] = static_cast<const uint8_t*>(vertices);
+    call.streamStride[0] = stride;
+    call.streamVertices[0] = minIndex + numVertices;
+    HRESULT hr = Draw(call);
+    Bind(m_state.streams[0], static_cast<VertexBuffer*>(nullptr));
+    m_state.streamStrides[0] = 0;
+    Bind(m_state.indices, static_cast<IndexBuffer*>(nullptr));
+    return hr;
+}
+
+bool Device::ReadPixels(std::vector<uint32_t>* pixels, uint32_t* width, uint32_t* height) {
+    Guard g(DeviceLock());
+    if (!pixels || !width || !height) return false;
+    return m_backend->ReadPixels(m_state, pixels, width, height);
+}
+
+}  // namespace gfx
