@@ -199,7 +199,7 @@ TEST_F(Areas, AirportPoints) {
 
 // The same through a real model file: frames from the file's hierarchy, data from its body.
 TEST_F(Areas, BuiltFromAModelFile) {
-    fixture::BsoSpec spec;
+    fixture::BsoSpec desc;
     fixture::FrameSpec root;
     root.name = "362441";
     root.child = 1;
@@ -218,10 +218,10 @@ TEST_F(Areas, BuiltFromAModelFile) {
     cam.name = "CAM01";
     cam.vertices = {fixture::Vertex(3, 4, 5)};
     child.surfaces = {zone, cam};
-    spec.frames = {root, child};
+    desc.frames = {root, child};
 
     fixture::TempProgramDir dir;
-    dir.Write("Media\\DATA\\Z.BSO", fixture::BuildBso(spec));
+    dir.Write("Media\\DATA\\Z.BSO", fixture::BuildBso(desc));
     CGeomData geom;
     ASSERT_EQ(geom.ReadBso("Media\\DATA\\Z.BSO"), 1);
     EXPECT_EQ(BuildAreasFromModel(&geom, Translation(0, 0, 1000)), 1);

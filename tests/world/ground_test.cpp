@@ -228,7 +228,7 @@ TEST_F(Ground, RebuildReplacesAndBadRowsAreRefused) {
 // The same through a real model file: the "GROU" surface hangs on a child frame, so its
 // world matrix combines both frames' moves.
 TEST_F(Ground, BuiltFromAModelFile) {
-    fixture::BsoSpec spec;
+    fixture::BsoSpec desc;
     fixture::FrameSpec root;
     root.name = "372521";
     root.child = 1;
@@ -246,10 +246,10 @@ TEST_F(Ground, BuiltFromAModelFile) {
     zone.name = "GROU_ZONE";
     zone.flags = 0x80;
     child.surfaces = {zone, ground};
-    spec.frames = {root, child};
+    desc.frames = {root, child};
 
     fixture::TempProgramDir dir;
-    dir.Write("Media\\DATA\\372521.BSO", fixture::BuildBso(spec));
+    dir.Write("Media\\DATA\\372521.BSO", fixture::BuildBso(desc));
     CGeomData geom;
     ASSERT_EQ(geom.ReadBso("Media\\DATA\\372521.BSO"), 1);
     ASSERT_EQ(BuildGroundTriangles(kRow, &geom, nullptr), 1);
