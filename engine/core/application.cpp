@@ -6,10 +6,13 @@
 #include <cstring>
 #include <string>
 
+#include "engine/graph/graph_man.h"
 #include "engine/input/key_bind.h"
 #include "engine/obj/factory.h"
 #include "engine/obj/obj_man.h"
+#include "engine/tex/tex_man.h"
 #include "engine/util/debug.h"
+#include "platform/d3dx/dxmath.h"
 #include "platform/sys/clock.h"
 #include "platform/sys/files.h"
 #include "platform/sys/message_box.h"
@@ -98,6 +101,16 @@ int CXBoxSample::Create() {
 }
 
 int CXBoxSample::Initialize() {
+    if (g_pGraphMan != nullptr && g_pGraphMan->m_pTexMan != nullptr)
+        g_pGraphMan->m_pTexMan->m_szDir = g_szDataDir;
+    gfx::Device* dev = g_pGraphMan != nullptr ? g_pGraphMan->m_pd3dDevice : nullptr;
+    if (dev != nullptr) {
+        dx::Matrix view, proj;
+        dx::MatrixTranslation(&view, 0.0f, 0.0f, -3.1f);
+        dev->SetTransform(gfx::TS_VIEW, &view);
+        dx::MatrixPerspectiveFovLH(&proj, dx::kPi / 4.0f, 4.0f / 3.0f, 10.0f, 200000.0f);
+        dev->SetTransform(gfx::TS_PROJECTION, &proj);
+    }
     CObj* fade = CreateObject(OBJID_FADE, nullptr);
     if (g_pObjMan->AddObjectReq(fade, 0, nullptr, 1) < 0) delete fade;
     CObj* root = new CObjMain(nullptr);

@@ -348,16 +348,27 @@ int CGameCore::InputFunc(CGameCore* core) {
 
 int CGameCore::RenderFunc(CGameCore* core) {
     if (!core->m_bAppActive || !core->m_bAppReady) return 1;
-    int32_t hr = g_pGraphMan->TestCooperativeLevel();
+    g_iDrawCallCount = 0;
+    g_iPrimitiveCount = 0;
+    gfx::Device* dev = g_pGraphMan->m_pd3dDevice;
+    if (dev == nullptr) return 1;
+    int32_t hr = dev->TestCooperativeLevel();
     if (hr < 0) {
         if (hr == D3DERR_DEVICELOST_CODE) return 0;
-        if (hr == D3DERR_DEVICENOTRESET_CODE) return core->Resize3DEnvironment();
+        if (hr == D3DERR_DEVICENOTRESET_CODE) {
+            if (g_pGraphMan->m_d3dpp.Windowed && g_pGraphMan->m_pD3D != nullptr) {
+                gfx::DisplayMode desktop;
+                g_pGraphMan->m_pD3D->GetAdapterDisplayMode(g_pGraphMan->m_dwAdapter, &desktop);
+                g_pGraphMan->m_d3dpp.BackBufferFormat = desktop.format;
+            }
+            return core->Resize3DEnvironment();
+        }
         return hr;
     }
-    if (g_pGraphMan->Clear(g_pGraphMan->m_dwClearColor, 1.0f, 0) < 0)
+    if (dev->Clear(0, nullptr, gfx::CLEAR_TARGET | gfx::CLEAR_ZBUFFER, g_pGraphMan->m_dwClearColor, 1.0f, 0) < 0)
         DebugPrintf("CGameCore::RenderFunc() : ERROR!! : IDirect3DDevice->Clear() Failed. \n");
     g_pGraphMan->BeginRender();
-    if (g_pGraphMan->RenderPacks() == 1 && g_pGraphMan->m_bPresent == 1) g_pGraphMan->Present();
+    if (g_pGraphMan->RenderPacks() == 1 && g_pGraphMan->m_bPresent == 1) dev->Present(nullptr, nullptr, nullptr, nullptr);
     g_pGraphMan->EndRender();
     return 1;
 }

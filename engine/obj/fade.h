@@ -4,6 +4,8 @@
 
 #include "engine/obj/obj.h"
 
+class CgmVB;
+
 class CObjFade : public CObjDyn {
 public:
     enum FadeState { kFadingOut = 1, kDark = 2, kFadingIn = 3, kClear = 4 };
@@ -27,12 +29,8 @@ public:
     int m_iFadeStep = 0;
 
 private:
-    void WriteQuad();
+    // Rewrites the quad's four vertices with the current level (nothing without the quad).
+    void WriteQuad(uint32_t lockFlags);
 
-    struct QuadVertex {
-        float x, y, z, rhw;
-        uint32_t diffuse;
-    };
-    bool m_bHasQuad = false;
-    QuadVertex m_Quad[4] = {};
+    CgmVB* m_pQuad = nullptr;
 };

@@ -99,7 +99,7 @@ bool LayoutFromFvf(DWORD fvf, VertexLayout* layout) {
     case FVF_XYZRHW: add(VREG_POSITION, VDT_FLOAT4, 16); layout->pretransformed = true; break;
     case FVF_XYZB1: case FVF_XYZB2: case FVF_XYZB3: {
         add(VREG_POSITION, VDT_FLOAT3, 12);
-        uint32_t n = ((fvf & FVF_POSITION_MASK) - FVF_XYZ) / 2;   // 1..3
+        uint32_t n = ((fvf & FVF_POSITION_MASK) - FVF_XYZRHW) / 2;   // 1..3
         add(VREG_BLENDWEIGHT, static_cast<uint8_t>(VDT_FLOAT1 + n - 1), static_cast<uint16_t>(4 * n));
         layout->blendWeights = n;
         break;
@@ -189,6 +189,13 @@ void SetDefaultState(DeviceState* s, bool zEnable, uint32_t width, uint32_t heig
 
 // ---- resources -----------------------------------------------------------------------------
 
+Resource::Resource(Device* device) : m_pDevice(device) {
+    if (m_pDevice) {
+        Guard g(DeviceLock());
+        m_pDevice->m_resources.insert(this);
+    }
+}
+
 Resource::~Resource() = default;
 
 uint32_t Resource::AddRef() { return ++m_refs; }
@@ -197,7 +204,10 @@ uint32_t Resource::Release() {
     uint32_t left = --m_refs;
     if (left == 0) {
         Guard g(DeviceLock());
-        if (m_pDevice) m_pDevice->ResourceDestroyed(this);
+        if (m_pDevice) {
+            m_pDevice->m_resources.erase(this);
+            m_pDevice->ResourceDestroyed(this);
+        }
         delete this;
     }
     return left;
@@ -284,6 +294,7 @@ Surface::~Surface() {
 HRESULT Surface::GetDesc(SurfaceDesc* desc) const {
     if (desc == nullptr) return ERR_INVALIDCALL;
     if (m_pTexture) return m_pTexture->GetLevelDesc(m_level, desc);
+    if (m_pDevice == nullptr) return ERR_INVALIDCALL;
     const PresentParameters& p = m_pDevice->GetPresentParameters();
     desc->format = p.BackBufferFormat == FMT_UNKNOWN ? kDisplayFormat : p.BackBufferFormat;
     desc->type = RTYPE_SURFACE;
@@ -465,10 +476,10 @@ Device::~Device() {
     for (VertexBuffer*& v : m_state.streams) Bind(v, static_cast<VertexBuffer*>(nullptr));
     Bind(m_state.indices, static_cast<IndexBuffer*>(nullptr));
     Bind(m_state.renderTarget, static_cast<Surface*>(nullptr));
-    if (m_pBackBuffer) {
-        m_pBackBuffer->m_pDevice = nullptr;
-        m_pBackBuffer->Release();
-    }
+    if (m_pBackBuffer) m_pBackBuffer->Release();
+    // Resources the game still holds outlive the device: they only free their memory now.
+    for (Resource* r : m_resources) r->m_pDevice = nullptr;
+    m_resources.clear();
     m_backend.reset();
 }
 
@@ -509,12 +520,15 @@ NullRecorder* Device::GetRecorder() { return m_backend->Recorder(); }
 
 void Device::SimulateLost(bool lost) {
     Guard g(DeviceLock());
-    m_lost = lost;
+    if (lost) m_lost = 1;
+    else if (m_lost == 1) m_lost = 2;
 }
 
 HRESULT Device::TestCooperativeLevel() {
     Guard g(DeviceLock());
-    return m_lost ? ERR_DEVICELOST : OK;
+    if (m_lost == 1) return ERR_DEVICELOST;
+    if (m_lost == 2) return ERR_DEVICENOTRESET;
+    return OK;
 }
 
 HRESULT Device::Reset(PresentParameters* params) {
@@ -531,6 +545,7 @@ HRESULT Device::Reset(PresentParameters* params) {
         if (p.BackBufferHeight == 0) p.BackBufferHeight = m_params.BackBufferHeight;
     }
     if (p.BackBufferFormat == FMT_UNKNOWN) p.BackBufferFormat = kDisplayFormat;
+    if (m_lost == 1) return ERR_DEVICELOST;
     HRESULT hr = m_backend->Reset(p);
     if (Failed(hr)) return hr;
     m_params = p;
@@ -540,7 +555,7 @@ HRESULT Device::Reset(PresentParameters* params) {
     Bind(m_state.indices, static_cast<IndexBuffer*>(nullptr));
     Bind(m_state.renderTarget, static_cast<Surface*>(nullptr));
     SetDefaultState(&m_state, p.EnableAutoDepthStencil != 0, p.BackBufferWidth, p.BackBufferHeight);
-    m_lost = false;
+    m_lost = 0;
     m_inScene = false;
     return OK;
 }

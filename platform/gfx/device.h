@@ -22,6 +22,7 @@
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <unordered_set>
 #include <vector>
 
 #include "platform/gfx/types.h"
@@ -41,9 +42,10 @@ public:
     Device* GetDevice() const { return m_pDevice; }
 
 protected:
-    explicit Resource(Device* device) : m_pDevice(device) {}
+    explicit Resource(Device* device);
     virtual ~Resource();
-    Device* m_pDevice;
+    Device* m_pDevice;   // null once the device is gone (the resource still frees itself)
+    friend class Device;
 
 private:
     std::atomic<uint32_t> m_refs{1};
@@ -325,7 +327,8 @@ public:
     // Reads the back buffer (or the bound render target) as 0xAARRGGBB, row 0 at the top.
     // False on the null backend.
     bool ReadPixels(std::vector<uint32_t>* pixels, uint32_t* width, uint32_t* height);
-    // Simulates a lost device (tests): TestCooperativeLevel answers DEVICELOST until Reset.
+    // Simulates losing the device (tests): TestCooperativeLevel answers DEVICELOST; once the
+    // loss ends (lost = false) it answers DEVICENOTRESET until Reset.
     void SimulateLost(bool lost);
     // Creates a device directly on a backend (tests). null backend when nativeWindow is null.
     static Device* CreateForWindow(void* nativeWindow, const PresentParameters& params, HRESULT* result);
@@ -349,10 +352,11 @@ private:
     PresentParameters m_params;
     DeviceState m_state;
     bool m_inScene = false;
-    bool m_lost = false;
+    int m_lost = 0;   // 0 working, 1 lost, 2 waiting for a reset
     std::vector<std::vector<VertexElement>> m_declarations;   // handle (i << 1) | 1
     Surface* m_pBackBuffer = nullptr;
     std::vector<std::string> m_logged;
+    std::unordered_set<Resource*> m_resources;   // every live resource of this device
 };
 
 }  // namespace gfx

@@ -11,6 +11,7 @@
 #include <mutex>
 #include <thread>
 
+#include "platform/input/event_pump.h"
 #include "platform/sys/debug_output.h"
 
 namespace plat {
@@ -105,6 +106,7 @@ void PumpEvents() {
                 break;  // keyboard and controllers are read by the input stand-in
         }
     }
+    InputSnapshotOnEventPump();
 }
 
 bool TakeMessage(Msg* msg, bool remove) {

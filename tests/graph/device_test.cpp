@@ -1,6 +1,9 @@
 // The device on the null backend: sticky state, defaults, resources and the draw record.
 #include <gtest/gtest.h>
 
+#include <cstring>
+#include <functional>
+
 #include "platform/gfx/device.h"
 #include "platform/gfx/null_backend.h"
 
@@ -46,6 +49,294 @@ TEST(Device, NullDeviceStartsWithDirect3DDefaults) {
     EXPECT_EQ(vp.Width, 640u);
     EXPECT_EQ(vp.Height, 480u);
     d->Release();
+}
+
+}  // namespace
+
+namespace {
+
+struct TL {
+    float x, y, z, rhw;
+    uint32_t color;
+    float u, v;
+};
+
+TEST(Device, StateIsStickyAndReadBackAsSetEvenWhenInvalid) {
+    gfx::Device* d = MakeNullDevice();
+    // Values Direct3D does not define are stored (the game reads them back and restores
+    // them) and drawn as the state's default.
+    ASSERT_EQ(d->SetRenderState(gfx::RS_CULLMODE, 99), gfx::OK);
+    ASSERT_EQ(d->SetRenderState(gfx::RS_ZENABLE, 0xFFFFFFFEu), gfx::OK);
+    gfx::DWORD v = 0;
+    d->GetRenderState(gfx::RS_CULLMODE, &v);
+    EXPECT_EQ(v, 99u);
+    d->GetRenderState(gfx::RS_ZENABLE, &v);
+    EXPECT_EQ(v, 0xFFFFFFFEu);
+    // Out-of-table numbers are refused and change nothing.
+    EXPECT_EQ(d->SetRenderState(static_cast<gfx::RenderState>(300), 1), gfx::ERR_INVALIDCALL);
+    EXPECT_EQ(d->SetTextureStageState(8, gfx::TSS_COLOROP, 1), gfx::ERR_INVALIDCALL);
+    EXPECT_EQ(d->SetTextureStageState(0, static_cast<gfx::TextureStageState>(40), 1), gfx::ERR_INVALIDCALL);
+    EXPECT_EQ(d->SetTransform(5, nullptr), gfx::ERR_INVALIDCALL);
+
+    // States left by an earlier draw stay for the next one.
+    d->SetVertexShader(gfx::FVF_XYZRHW | gfx::FVF_DIFFUSE | gfx::FVF_TEX1);
+    d->SetRenderState(gfx::RS_ALPHABLENDENABLE, 1);
+    TL tri[3] = {{0, 0, 0, 1, 0xFF0000FFu, 0, 0}, {10, 0, 0, 1, 0xFF00FF00u, 1, 0}, {0, 10, 0, 1, 0xFFFF0000u, 0, 1}};
+    d->BeginScene();
+    ASSERT_EQ(d->DrawPrimitiveUP(gfx::PT_TRIANGLELIST, 1, tri, sizeof(TL)), gfx::OK);
+    ASSERT_EQ(d->DrawPrimitiveUP(gfx::PT_TRIANGLELIST, 1, tri, sizeof(TL)), gfx::OK);
+    d->EndScene();
+    gfx::NullRecorder* rec = d->GetRecorder();
+    ASSERT_EQ(rec->draws.size(), 2u);
+    EXPECT_EQ(rec->draws[1].state.RS(gfx::RS_ALPHABLENDENABLE), 1u);
+    EXPECT_EQ(rec->draws[1].state.RS(gfx::RS_CULLMODE), 99u);
+    EXPECT_EQ(rec->draws[0].vertices[1].diffuse, 0xFF00FF00u);
+    EXPECT_EQ(rec->draws[0].vertices[2].tex[0][1], 1.0f);
+    EXPECT_EQ(rec->draws[0].vertices[1].position[0], 10.0f);
+    EXPECT_TRUE(rec->draws[0].layout.pretransformed);
+    // Present moves the frame's record to the last frame.
+    d->Present();
+    EXPECT_TRUE(rec->draws.empty());
+    EXPECT_EQ(rec->lastFrameDraws.size(), 2u);
+    d->Release();
+}
+
+TEST(Device, DrawsReachingPastTheirDataAreRefused) {
+    gfx::Device* d = MakeNullDevice();
+    gfx::VertexBuffer* vb = nullptr;
+    ASSERT_EQ(d->CreateVertexBuffer(4 * 28, 0, 0x144, gfx::POOL_MANAGED, &vb), gfx::OK);
+    gfx::IndexBuffer* ib = nullptr;
+    ASSERT_EQ(d->CreateIndexBuffer(6 * 2, 0, gfx::FMT_INDEX16, gfx::POOL_MANAGED, &ib), gfx::OK);
+    uint8_t* p = nullptr;
+    ASSERT_EQ(ib->Lock(0, 0, &p, 0), gfx::OK);
+    const uint16_t idx[6] = {0, 1, 2, 0, 2, 9};   // 9 is past the four vertices
+    std::memcpy(p, idx, sizeof idx);
+    ib->Unlock();
+    d->SetVertexShader(0x144);
+    d->SetStreamSource(0, vb, 28);
+    d->SetIndices(ib, 0);
+    d->BeginScene();
+    struct Case { const char* what; gfx::HRESULT want; std::function<gfx::HRESULT()> draw; } cases[] = {
+        {"fits", gfx::OK, [&] { return d->DrawPrimitive(gfx::PT_TRIANGLESTRIP, 0, 2); }},
+        {"one vertex too many", gfx::ERR_INVALIDCALL, [&] { return d->DrawPrimitive(gfx::PT_TRIANGLESTRIP, 1, 2); }},
+        {"zero primitives", gfx::OK, [&] { return d->DrawPrimitive(gfx::PT_TRIANGLELIST, 0, 0); }},
+        {"indices in range", gfx::OK, [&] { return d->DrawIndexedPrimitive(gfx::PT_TRIANGLELIST, 0, 4, 0, 1); }},
+        {"an index past the vertices", gfx::ERR_INVALIDCALL, [&] { return d->DrawIndexedPrimitive(gfx::PT_TRIANGLELIST, 0, 4, 0, 2); }},
+        {"past the index buffer", gfx::ERR_INVALIDCALL, [&] { return d->DrawIndexedPrimitive(gfx::PT_TRIANGLELIST, 0, 4, 3, 2); }},
+        {"base vertex pushes past", gfx::ERR_INVALIDCALL, [&] { d->SetIndices(ib, 2); return d->DrawIndexedPrimitive(gfx::PT_TRIANGLELIST, 0, 4, 0, 1); }},
+        {"stride smaller than the format", gfx::ERR_INVALIDCALL, [&] { d->SetStreamSource(0, vb, 16); return d->DrawPrimitive(gfx::PT_POINTLIST, 0, 1); }},
+        {"unknown primitive type", gfx::ERR_INVALIDCALL, [&] { d->SetStreamSource(0, vb, 28); return d->DrawPrimitive(static_cast<gfx::PrimitiveType>(9), 0, 1); }},
+        {"no position in the format", gfx::ERR_INVALIDCALL, [&] { d->SetVertexShader(gfx::FVF_DIFFUSE); return d->DrawPrimitive(gfx::PT_POINTLIST, 0, 1); }},
+    };
+    for (auto& c : cases) EXPECT_EQ(c.draw(), c.want) << c.what;
+    d->EndScene();
+    EXPECT_EQ(d->GetRecorder()->draws.size(), 2u);
+    d->SetStreamSource(0, nullptr, 0);
+    d->SetIndices(nullptr, 0);
+    vb->Release();
+    ib->Release();
+    d->Release();
+}
+
+TEST(Device, BindingsHoldReferencesAndUserMemoryDrawsUnbindStreamZero) {
+    gfx::Device* d = MakeNullDevice();
+    gfx::VertexBuffer* vb = nullptr;
+    d->CreateVertexBuffer(3 * 28, 0, 0x144, gfx::POOL_MANAGED, &vb);
+    d->SetStreamSource(0, vb, 28);
+    EXPECT_EQ(vb->Release(), 1u);   // the device still holds it
+    gfx::VertexBuffer* got = nullptr;
+    uint32_t stride = 0;
+    d->GetStreamSource(0, &got, &stride);
+    EXPECT_EQ(got, vb);
+    EXPECT_EQ(stride, 28u);
+    got->Release();
+    TL tri[3] = {};
+    tri[0].rhw = tri[1].rhw = tri[2].rhw = 1;
+    d->SetVertexShader(0x144);
+    d->DrawPrimitiveUP(gfx::PT_TRIANGLELIST, 1, tri, sizeof(TL));
+    d->GetStreamSource(0, &got, &stride);
+    EXPECT_EQ(got, nullptr);   // and the buffer went with the binding
+    d->Release();
+}
+
+TEST(Device, BuffersAndTexturesKeepWhatWasWritten) {
+    gfx::Device* d = MakeNullDevice();
+    gfx::VertexBuffer* vb = nullptr;
+    ASSERT_EQ(d->CreateVertexBuffer(64, 0, 0, gfx::POOL_MANAGED, &vb), gfx::OK);
+    uint8_t* p = nullptr;
+    ASSERT_EQ(vb->Lock(16, 8, &p, 0), gfx::OK);
+    EXPECT_EQ(vb->Lock(0, 0, &p, 0), gfx::ERR_INVALIDCALL);   // already locked
+    std::memset(p, 0xAB, 8);
+    vb->Unlock();
+    ASSERT_EQ(vb->Lock(0, 0, &p, gfx::LOCK_READONLY), gfx::OK);
+    EXPECT_EQ(p[15], 0);
+    EXPECT_EQ(p[16], 0xAB);
+    EXPECT_EQ(p[23], 0xAB);
+    EXPECT_EQ(p[24], 0);
+    vb->Unlock();
+    EXPECT_EQ(vb->Lock(60, 8, &p, 0), gfx::ERR_INVALIDCALL);   // past the end
+    vb->Release();
+
+    gfx::Texture* t = nullptr;
+    ASSERT_EQ(d->CreateTexture(8, 4, 0, 0, gfx::FMT_V8U8, gfx::POOL_MANAGED, &t), gfx::OK);
+    EXPECT_EQ(t->GetLevelCount(), 4u);   // 8x4, 4x2, 2x1, 1x1
+    gfx::SurfaceDesc desc;
+    t->GetLevelDesc(2, &desc);
+    EXPECT_EQ(desc.width, 2u);
+    EXPECT_EQ(desc.height, 1u);
+    gfx::LockedRect lr;
+    gfx::Rect r{2, 1, 4, 3};
+    ASSERT_EQ(t->LockRect(0, &lr, &r, 0), gfx::OK);
+    EXPECT_EQ(lr.Pitch, 16);
+    static_cast<uint8_t*>(lr.pBits)[0] = 0x7F;
+    t->UnlockRect(0);
+    EXPECT_EQ(t->LevelData(0)[1 * 16 + 2 * 2], 0x7F);
+    gfx::Rect bad{6, 0, 10, 2};
+    EXPECT_EQ(t->LockRect(0, &lr, &bad, 0), gfx::ERR_INVALIDCALL);
+    t->Release();
+    // A render target has no memory copy and cannot be locked.
+    ASSERT_EQ(d->CreateTexture(256, 256, 1, gfx::USAGE_RENDERTARGET, gfx::FMT_X8R8G8B8, gfx::POOL_DEFAULT, &t), gfx::OK);
+    EXPECT_EQ(t->LockRect(0, &lr, nullptr, 0), gfx::ERR_INVALIDCALL);
+    t->Release();
+    EXPECT_EQ(d->CreateTexture(0, 4, 1, 0, gfx::FMT_A8R8G8B8, gfx::POOL_MANAGED, &t), gfx::ERR_INVALIDCALL);
+    d->Release();
+}
+
+TEST(Device, RenderTargetSwitchSetsTheViewportAndIsRecorded) {
+    gfx::Device* d = MakeNullDevice();
+    gfx::Texture* rt = nullptr;
+    ASSERT_EQ(d->CreateTexture(256, 256, 1, gfx::USAGE_RENDERTARGET, gfx::FMT_X8R8G8B8, gfx::POOL_DEFAULT, &rt), gfx::OK);
+    gfx::Surface* s = nullptr;
+    rt->GetSurfaceLevel(0, &s);
+    gfx::Surface* back = nullptr;
+    d->GetRenderTarget(&back);
+    ASSERT_EQ(d->SetRenderTarget(s, nullptr), gfx::OK);
+    gfx::Viewport vp;
+    d->GetViewport(&vp);
+    EXPECT_EQ(vp.Width, 256u);
+    gfx::Viewport tooBig{0, 0, 300, 300, 0, 1};
+    EXPECT_EQ(d->SetViewport(&tooBig), gfx::ERR_INVALIDCALL);
+    d->Clear(0, nullptr, gfx::CLEAR_TARGET, 0xFFFFFFFFu, 1.0f, 0);
+    EXPECT_EQ(d->GetRecorder()->clears.back().viewport.Width, 256u);
+    d->SetRenderTarget(back, nullptr);
+    d->GetViewport(&vp);
+    EXPECT_EQ(vp.Width, 640u);
+    back->Release();
+    s->Release();
+    rt->Release();
+    d->Release();
+}
+
+TEST(Device, DeclarationFeedsBlendWeightsFromASecondStream) {
+    gfx::Device* d = MakeNullDevice();
+    const gfx::VertexElement decl[] = {
+        {0, gfx::VREG_POSITION, gfx::VDT_FLOAT3}, {0, gfx::VREG_NORMAL, gfx::VDT_FLOAT3},
+        {0, gfx::VREG_TEXCOORD0, gfx::VDT_FLOAT2}, {1, gfx::VREG_BLENDWEIGHT, gfx::VDT_FLOAT2},
+    };
+    gfx::DWORD handle = 0;
+    ASSERT_EQ(d->CreateVertexShader(decl, 4, &handle), gfx::OK);
+    EXPECT_EQ(handle & 1u, 1u);
+    float verts[3][8] = {{1, 2, 3, 0, 1, 0, 0.5f, 0.25f}, {4, 5, 6, 0, 1, 0, 0, 0}, {7, 8, 9, 0, 1, 0, 0, 0}};
+    float weights[3][2] = {{0.25f, 0.5f}, {1, 0}, {0, 1}};
+    gfx::VertexBuffer* w = nullptr;
+    d->CreateVertexBuffer(sizeof weights, 0, 0, gfx::POOL_MANAGED, &w);
+    uint8_t* p;
+    w->Lock(0, 0, &p, 0);
+    std::memcpy(p, weights, sizeof weights);
+    w->Unlock();
+    d->SetVertexShader(handle);
+    d->SetStreamSource(1, w, 8);
+    d->SetRenderState(gfx::RS_VERTEXBLEND, gfx::VBF_2WEIGHTS);
+    ASSERT_EQ(d->DrawPrimitiveUP(gfx::PT_TRIANGLELIST, 1, verts, 32), gfx::OK);
+    const gfx::RecordedDraw& r = d->GetRecorder()->draws.back();
+    EXPECT_EQ(r.vertices[0].weights[0], 0.25f);
+    EXPECT_EQ(r.vertices[0].weights[1], 0.5f);
+    EXPECT_EQ(r.vertices[0].tex[0][1], 0.25f);
+    EXPECT_EQ(r.vertices[2].position[2], 9.0f);
+    EXPECT_EQ(r.layout.blendWeights, 2u);
+    // Without the weight stream the draw is refused.
+    d->SetStreamSource(1, nullptr, 0);
+    EXPECT_EQ(d->DrawPrimitiveUP(gfx::PT_TRIANGLELIST, 1, verts, 32), gfx::ERR_INVALIDCALL);
+    EXPECT_EQ(d->DeleteVertexShader(handle), gfx::OK);
+    gfx::DWORD cur = 1;
+    d->GetVertexShader(&cur);
+    EXPECT_EQ(cur, 0u);
+    w->Release();
+    d->Release();
+}
+
+TEST(Device, LostDeviceRefusesFramesUntilReset) {
+    gfx::Device* d = MakeNullDevice();
+    d->SimulateLost(true);
+    EXPECT_EQ(d->TestCooperativeLevel(), gfx::ERR_DEVICELOST);
+    EXPECT_EQ(d->Clear(0, nullptr, gfx::CLEAR_TARGET, 0, 1, 0), gfx::ERR_DEVICELOST);
+    gfx::PresentParameters pp = d->GetPresentParameters();
+    EXPECT_EQ(d->Reset(&pp), gfx::ERR_DEVICELOST);
+    d->SimulateLost(false);
+    EXPECT_EQ(d->TestCooperativeLevel(), gfx::ERR_DEVICENOTRESET);
+    d->SetRenderState(gfx::RS_LIGHTING, 0);
+    pp.BackBufferWidth = 800;
+    pp.BackBufferHeight = 600;
+    ASSERT_EQ(d->Reset(&pp), gfx::OK);
+    EXPECT_EQ(d->TestCooperativeLevel(), gfx::OK);
+    gfx::DWORD v = 0;
+    d->GetRenderState(gfx::RS_LIGHTING, &v);
+    EXPECT_EQ(v, 1u);   // a reset brings back the defaults
+    gfx::Viewport vp;
+    d->GetViewport(&vp);
+    EXPECT_EQ(vp.Width, 800u);
+    d->Release();
+}
+
+TEST(Device, FixedCapabilities) {
+    gfx::Direct3D* d3d = gfx::Direct3DCreate(gfx::kSdkVersion);
+    ASSERT_NE(d3d, nullptr);
+    EXPECT_EQ(gfx::Direct3DCreate(219), nullptr);
+    gfx::Caps caps;
+    ASSERT_EQ(d3d->GetDeviceCaps(0, gfx::DEVTYPE_HAL, &caps), gfx::OK);
+    EXPECT_TRUE(caps.DevCaps & gfx::DEVCAPS_HWTRANSFORMANDLIGHT);
+    EXPECT_TRUE(caps.TextureCaps & gfx::PTEXTURECAPS_ALPHA);
+    EXPECT_TRUE(caps.Caps2 & gfx::CAPS2_CANRENDERWINDOWED);
+    EXPECT_TRUE(caps.RasterCaps & gfx::PRASTERCAPS_FOGTABLE);
+    EXPECT_FALSE(caps.RasterCaps & gfx::PRASTERCAPS_ANTIALIASEDGES);
+    EXPECT_TRUE(caps.TextureOpCaps & gfx::TexOpCap(gfx::TOP_BUMPENVMAP));
+    EXPECT_TRUE(caps.TextureOpCaps & gfx::TexOpCap(gfx::TOP_LERP));
+    EXPECT_EQ(d3d->GetDeviceCaps(0, gfx::DEVTYPE_REF, &caps), gfx::ERR_NOTAVAILABLE);
+    d3d->Release();
+}
+
+TEST(Device, FvfStrides) {
+    struct Case { gfx::DWORD fvf; uint32_t stride; } cases[] = {
+        {0x112, 32}, {0x144, 28}, {gfx::FVF_XYZ, 12}, {gfx::FVF_XYZRHW | gfx::FVF_DIFFUSE, 20},
+        {gfx::FVF_XYZB2 | gfx::FVF_NORMAL | gfx::FVF_TEX1, 40}, {gfx::FVF_XYZ | gfx::FVF_DIFFUSE | gfx::FVF_SPECULAR | gfx::FVF_TEX2, 36},
+        {gfx::FVF_DIFFUSE, 0}, {1, 0},
+    };
+    for (auto& c : cases) EXPECT_EQ(gfx::FvfStride(c.fvf), c.stride) << std::hex << c.fvf;
+}
+
+}  // namespace
+
+namespace {
+
+TEST(Device, ResourcesMayOutliveTheDevice) {
+    gfx::Device* d = MakeNullDevice();
+    gfx::Texture* t = nullptr;
+    gfx::VertexBuffer* vb = nullptr;
+    ASSERT_EQ(d->CreateTexture(4, 4, 1, 0, gfx::FMT_A8R8G8B8, gfx::POOL_MANAGED, &t), gfx::OK);
+    ASSERT_EQ(d->CreateVertexBuffer(64, 0, 0, gfx::POOL_MANAGED, &vb), gfx::OK);
+    d->SetTexture(0, t);
+    gfx::Surface* back = nullptr;
+    d->GetBackBuffer(0, &back);
+    EXPECT_EQ(d->Release(), 0u);
+    // Still readable, and freed without touching the device.
+    gfx::LockedRect lr;
+    EXPECT_EQ(t->LockRect(0, &lr, nullptr, 0), gfx::OK);
+    t->UnlockRect(0);
+    gfx::SurfaceDesc desc;
+    EXPECT_EQ(back->GetDesc(&desc), gfx::ERR_INVALIDCALL);
+    back->Release();
+    t->Release();
+    vb->Release();
 }
 
 }  // namespace

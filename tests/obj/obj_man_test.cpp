@@ -4,7 +4,9 @@
 #include <string>
 #include <vector>
 
+#include "engine/graph/graph_man.h"
 #include "engine/obj/fade.h"
+#include "platform/gfx/null_backend.h"
 #include "engine/obj/factory.h"
 #include "engine/obj/obj_man.h"
 #include "platform/sys/debug_output.h"
@@ -284,4 +286,30 @@ TEST(StartUp, FocusObjectGetsTheStepsCommands) {
     h.Step();  // first step with input
     EXPECT_EQ(p->m_Commands, (std::vector<int>{7, 8}));
     EXPECT_EQ(p->m_pCommandList->GetCount(), 0);  // cleared after its update
+}
+
+TEST(Fade, DrawsAFullScreenQuadOfItsLevel) {
+    GameHarness h({"/FULLSCREEN", "0", "/WIDTH", "800"});
+    h.Start();
+    ASSERT_TRUE(h.Step());
+    auto* fade = dynamic_cast<CObjFade*>(g_pObjMan->FindObject(OBJID_FADE));
+    ASSERT_NE(fade, nullptr);
+    fade->StartFadeIn(8);
+    ASSERT_TRUE(h.Step());  // level 247 drawn in this step's frame
+    gfx::NullRecorder* rec = g_pGraphMan->m_pd3dDevice->GetRecorder();
+    const gfx::RecordedDraw* quad = nullptr;
+    for (const auto& d : rec->lastFrameDraws)
+        if (d.type == gfx::PT_TRIANGLESTRIP && d.vertices.size() == 4) quad = &d;
+    ASSERT_NE(quad, nullptr) << rec->lastFrameDraws.size() << " draws, " << rec->draws.size() << " pending";
+    EXPECT_EQ(quad->primitiveCount, 2u);
+    const float expect[4][2] = {{0, 600}, {0, 0}, {800, 600}, {800, 0}};
+    for (int i = 0; i < 4; ++i) {
+        EXPECT_EQ(quad->vertices[i].position[0], expect[i][0]);
+        EXPECT_EQ(quad->vertices[i].position[1], expect[i][1]);
+        EXPECT_FLOAT_EQ(quad->vertices[i].position[2], 0.9f);
+        EXPECT_EQ(quad->vertices[i].diffuse, CObjFade::QuadColor(247));
+    }
+    EXPECT_EQ(quad->state.renderStates[gfx::RS_ALPHABLENDENABLE], 1u);
+    EXPECT_EQ(quad->state.renderStates[gfx::RS_SRCBLEND], static_cast<gfx::DWORD>(gfx::BLEND_SRCALPHA));
+    EXPECT_EQ(quad->state.renderStates[gfx::RS_ZENABLE], 0u);
 }

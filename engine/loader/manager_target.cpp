@@ -1,0 +1,9 @@
+#include "engine/loader/manager_target.h"
+
+#include "engine/tex/tex_man.h"
+
+void CManagerLoadTarget::LoadTexture(const char* name) {
+    if (CTexMan* tex = GetTexMan()) tex->PreloadFile(name);
+}
+
+void CManagerLoadTarget::LoadModel(const char*) {}

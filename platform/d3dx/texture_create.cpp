@@ -1,0 +1,56 @@
+#include "platform/d3dx/texture_create.h"
+
+#include <cstring>
+
+#include "platform/d3dx/texture_file.h"
+
+namespace dx {
+
+bool DecodeTextureFile(std::string_view gamePath, DecodedImage& image) {
+    if (!LoadImageFile(gamePath, image)) return false;
+    CompleteMipChain(image);
+    return true;
+}
+
+gfx::HRESULT CreateTextureFromImage(gfx::Device* device, const DecodedImage& image, gfx::Texture** out) {
+    if (out != nullptr) *out = nullptr;
+    if (device == nullptr || out == nullptr || image.levels.empty()) return gfx::ERR_INVALIDCALL;
+    gfx::Texture* tex = nullptr;
+    gfx::HRESULT hr = device->CreateTexture(static_cast<uint32_t>(image.Width()), static_cast<uint32_t>(image.Height()),
+                                            static_cast<uint32_t>(image.levels.size()), 0, gfx::FMT_A8R8G8B8,
+                                            gfx::POOL_MANAGED, &tex);
+    if (gfx::Failed(hr)) return hr;
+    for (uint32_t i = 0; i < tex->GetLevelCount() && i < image.levels.size(); ++i) {
+        const ImageLevel& level = image.levels[i];
+        gfx::LockedRect locked;
+        hr = tex->LockRect(i, &locked, nullptr, 0);
+        if (gfx::Failed(hr)) {
+            tex->Release();
+            return hr;
+        }
+        for (int y = 0; y < level.height; ++y) {
+            const uint8_t* src = &level.rgba[static_cast<size_t>(y) * static_cast<size_t>(level.width) * 4];
+            uint8_t* dst = static_cast<uint8_t*>(locked.pBits) + static_cast<size_t>(y) * static_cast<size_t>(locked.Pitch);
+            for (int x = 0; x < level.width; ++x) {
+                // A8R8G8B8 in memory: B, G, R, A.
+                dst[x * 4 + 0] = src[x * 4 + 2];
+                dst[x * 4 + 1] = src[x * 4 + 1];
+                dst[x * 4 + 2] = src[x * 4 + 0];
+                dst[x * 4 + 3] = src[x * 4 + 3];
+            }
+        }
+        tex->UnlockRect(i);
+    }
+    *out = tex;
+    return gfx::OK;
+}
+
+gfx::HRESULT CreateTextureFromFile(gfx::Device* device, std::string_view gamePath, gfx::Texture** out) {
+    if (out != nullptr) *out = nullptr;
+    if (device == nullptr || out == nullptr) return gfx::ERR_INVALIDCALL;
+    DecodedImage image;
+    if (!DecodeTextureFile(gamePath, image)) return gfx::ERR_NOTAVAILABLE;
+    return CreateTextureFromImage(device, image, out);
+}
+
+}  // namespace dx

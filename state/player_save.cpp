@@ -1,0 +1,162 @@
+#include "state/player_save.h"
+
+#include <cstring>
+#include <memory>
+#include <string>
+
+#include "engine/util/debug.h"
+#include "platform/sys/files.h"
+#include "state/text_codec.h"
+
+CPlayerSave g_PlayerSave;
+
+static_assert(CPlayerSave::kSlotSize == 7212 && CPlayerSave::kFileSize == 721272, "pilot slot file layout");
+
+// The program folder is taken when a record is loaded, not here: the global instance is built
+// before the platform's own statics are.
+CPlayerSave::CPlayerSave() : Image(kFileSize, 0) {
+    CopyNarrow(szFileName, sizeof szFileName, "Media\\Save\\PlayerSave.SAV");
+}
+
+CPlayerSave::~CPlayerSave() {
+    if (hFile != nullptr) std::fclose(hFile);
+}
+
+void CPlayerSave::GetModulePath(int flag) {
+    if (flag != 0) return;
+    CopyNarrow(szModuleDir, sizeof szModuleDir, plat::ProgramDir().c_str());
+}
+
+int CPlayerSave::ClearSlot(int slot) {
+    if (!IsValidSlot(slot)) return 0;
+    std::memset(SlotData(slot), 0, kSlotSize);
+    return 1;
+}
+
+int CPlayerSave::CountUsed() const {
+    int n = 0;
+    for (int i = 0; i < kSlotCount; ++i) {
+        const uint8_t* p = SlotData(i);
+        if (p[0] != 0 || p[1] != 0) ++n;
+    }
+    return n;
+}
+
+namespace {
+
+int32_t LeI32(const uint8_t* q) {
+    return static_cast<int32_t>(static_cast<uint32_t>(q[0]) | (static_cast<uint32_t>(q[1]) << 8) |
+                                (static_cast<uint32_t>(q[2]) << 16) | (static_cast<uint32_t>(q[3]) << 24));
+}
+
+// A field of the record, read from a slot (slot byte k = record byte 588 + k).
+const uint8_t* InSlot(const uint8_t* slot, size_t recordOffset) {
+    return slot + (recordOffset - CGameStat::kSlotOffset);
+}
+
+bool IsUsed(const uint8_t* slot) { return slot[0] != 0 || slot[1] != 0; }
+
+}  // namespace
+
+void CPlayerSave::ListPilots(CPilotList* list) const {
+    if (list == nullptr) return;
+    list->iCount = CountUsed();
+    int k = 0;
+    for (int i = 0; i < kSlotCount; ++i) {
+        const uint8_t* p = SlotData(i);
+        if (!IsUsed(p)) continue;
+        CPilotListEntry& e = list->Entry[k++];
+        std::memset(&e, 0, sizeof e);
+        e.iPlayerSlot = LeI32(InSlot(p, game_stat_layout::iPlayerSlot));
+        const uint8_t* name = InSlot(p, game_stat_layout::wszPilotName);
+        for (size_t c = 0; c < 19; ++c) e.wszPilotName[c] = static_cast<char16_t>(name[2 * c] | (name[2 * c + 1] << 8));
+        std::string narrow = CutUtf8(NameToFilePart(e.wszPilotName, 19), 21);
+        CopyNarrow(e.szPilotName, sizeof e.szPilotName, narrow.c_str());
+    }
+}
+
+int CPlayerSave::StoreGameStat(const CGameStat& record, int slot) {
+    if (!IsValidSlot(slot)) return 0;
+    std::vector<uint8_t> bytes(CGameStat::kStoredSize);
+    record.Serialize(bytes.data());
+    std::memcpy(Image.data(), bytes.data(), kHeaderSize);
+    std::memcpy(SlotData(slot), bytes.data() + CGameStat::kSlotOffset, kSlotSize);
+    return 1;
+}
+
+bool CPlayerSave::SlotIsConsistent(int slot) const {
+    if (!IsValidSlot(slot)) return false;
+    const uint8_t* p = SlotData(slot);
+    int32_t logCount = LeI32(InSlot(p, game_stat_layout::iLogCount));
+    int32_t playerSlot = LeI32(InSlot(p, game_stat_layout::iPlayerSlot));
+    if (!IsUsed(p)) return true;  // never read as a record unless loaded, which checks it again
+    return logCount >= 0 && logCount <= CGameStat::kLogCapacity && playerSlot >= 0 && playerSlot < kSlotCount;
+}
+
+int CPlayerSave::LoadGameStat(CGameStat& record, int slot) {
+    if (!IsValidSlot(slot)) return 0;
+    if (!SlotIsConsistent(slot)) {
+        DebugPrintf("**** CPlayerSave::LoadGameStat() : ERROR !!  Bad Slot %d.\n", slot);
+        return 0;
+    }
+    std::vector<uint8_t> bytes(CGameStat::kStoredSize);
+    record.Serialize(bytes.data());
+    std::memcpy(bytes.data(), Image.data(), kHeaderSize);
+    std::memcpy(bytes.data() + CGameStat::kSlotOffset, SlotData(slot), kSlotSize);
+    // An unused slot holds zeros where the record keeps its slot number.
+    auto tmp = std::make_unique<CGameStat>(record);
+    if (!tmp->Deserialize(bytes.data(), bytes.size())) {
+        DebugPrintf("**** CPlayerSave::LoadGameStat() : ERROR !!  Bad Slot %d.\n", slot);
+        return 0;
+    }
+    GetModulePath(0);
+    CopyNarrow(tmp->szSaveDir, sizeof tmp->szSaveDir, szModuleDir);
+    char16_t wide[128];
+    Utf8ToUtf16(szFileName, sizeof szFileName, wide, 128);
+    for (size_t i = 0; i < 64; ++i) tmp->wszSaveName[i] = wide[i];
+    record = *tmp;
+    return 1;
+}
+
+int CPlayerSave::Write() {
+    if (hFile != nullptr) {
+        std::fclose(hFile);
+        hFile = nullptr;
+    }
+    if (!FolderOfExists(szFileName)) {
+        DebugOutputString("**** CPlayerSave::Write() : ERROR !!  Create Failed.\n");
+        return 0;
+    }
+    if (!plat::WriteFileAtomic(szFileName, Image.data(), Image.size())) {
+        DebugOutputString("**** CPlayerSave::Write() : ERROR !!  Write Failed.\n");
+        return 0;
+    }
+    return 1;
+}
+
+int CPlayerSave::Read() {
+    if (hFile != nullptr) {
+        std::fclose(hFile);
+        hFile = nullptr;
+    }
+    std::vector<uint8_t> bytes;
+    if (!plat::ReadWholeFile(szFileName, bytes)) return 0;
+    return SetImage(bytes.data(), bytes.size()) ? 1 : 0;
+}
+
+bool CPlayerSave::SetImage(const uint8_t* data, size_t size) {
+    if (data == nullptr || size != kFileSize) {
+        DebugPrintf("**** CPlayerSave::Read() : ERROR !!  Bad Size (%zu bytes).\n", size);
+        return false;
+    }
+    std::vector<uint8_t> old(data, data + size);
+    old.swap(Image);
+    for (int i = 0; i < kSlotCount; ++i) {
+        if (!SlotIsConsistent(i)) {
+            DebugPrintf("**** CPlayerSave::Read() : ERROR !!  Bad Slot %d.\n", i);
+            Image.swap(old);
+            return false;
+        }
+    }
+    return true;
+}

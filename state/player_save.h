@@ -1,0 +1,69 @@
+// The pilot slots: "PlayerSave.SAV", a header and 100 slots, held whole in memory.
+#pragma once
+#include <cstddef>
+#include <cstdint>
+#include <cstdio>
+#include <vector>
+
+#include "state/game_stat.h"
+
+// One pilot of the list made by ListPilots (64 bytes).
+struct CPilotListEntry {
+    int iPlayerSlot;            // as stored in the pilot's record
+    char16_t wszPilotName[19];
+    char szPilotName[22];       // the name in UTF-8, cut on a character boundary, terminated
+};
+static_assert(sizeof(CPilotListEntry) == 64, "pilot list entry");
+
+struct CPilotList {
+    int iCount;
+    CPilotListEntry Entry[100];
+};
+
+class CPlayerSave {
+public:
+    static constexpr int kSlotCount = 100;
+    static constexpr size_t kHeaderSize = CGameStat::kHeaderSize;                                 // 72
+    static constexpr size_t kSlotSize = CGameStat::kStoredSize - CGameStat::kSlotOffset;          // 7212
+    static constexpr size_t kFileSize = kHeaderSize + kSlotCount * kSlotSize;                     // 721272
+
+    CPlayerSave();
+    virtual ~CPlayerSave();
+    CPlayerSave(const CPlayerSave&) = delete;
+    CPlayerSave& operator=(const CPlayerSave&) = delete;
+
+    char szModuleDir[260] = {};   // the program's folder (taken by GetModulePath)
+    char szFileName[260] = {};    // "Media\Save\PlayerSave.SAV"
+    FILE* hFile = nullptr;
+    std::vector<uint8_t> Image;   // the whole file
+
+    void GetModulePath(int flag);
+    // Zeroes a slot. Slot numbers outside 0..99 return 0 and change nothing.
+    int ClearSlot(int slot);
+    int CountUsed() const;
+    void ListPilots(CPilotList* list) const;
+    // Record header -> file header, record bytes 588.. -> the slot. 1, or 0 for a bad slot.
+    int StoreGameStat(const CGameStat& record, int slot);
+    // File header, program folder, file name and the slot -> the record. 1, or 0 (record
+    // unchanged) for a bad slot number or a slot whose values are out of range.
+    int LoadGameStat(CGameStat& record, int slot);
+    // Writes the whole image; the old file survives any failure.
+    int Write();
+    // Reads the whole file. A file of the wrong size or with a bad slot is refused with a log
+    // line and the image is left as it was.
+    int Read();
+
+    // Takes a whole file image when it has the right size and every used slot is consistent;
+    // false (with a log line) and the image unchanged otherwise.
+    bool SetImage(const uint8_t* data, size_t size);
+
+    static bool IsValidSlot(int slot) { return slot >= 0 && slot < kSlotCount; }
+    // True when the slot's record values used as indices lie in range.
+    bool SlotIsConsistent(int slot) const;
+
+private:
+    const uint8_t* SlotData(int slot) const { return Image.data() + kHeaderSize + kSlotSize * static_cast<size_t>(slot); }
+    uint8_t* SlotData(int slot) { return Image.data() + kHeaderSize + kSlotSize * static_cast<size_t>(slot); }
+};
+
+extern CPlayerSave g_PlayerSave;

@@ -1,0 +1,284 @@
+#include "state/replay_data.h"
+
+#include <cassert>
+#include <cstdio>
+#include <cstring>
+#include <strings.h>
+#include <vector>
+
+#include "engine/util/debug.h"
+#include "platform/sys/files.h"
+#include "state/game_stat.h"
+#include "state/le_bytes.h"
+#include "state/text_codec.h"
+
+CReplayData g_ReplayData;
+
+namespace {
+
+static_assert(LayoutIsContiguous({{0, 32},
+                                  {CReplayData::kHeaderOffset, 72},
+                                  {CReplayData::kFlightStatOffset, CFlightStat::kStoredSize},
+                                  {776, 528},
+                                  {CReplayData::kLengthOffset, 4},
+                                  {1308, 12},
+                                  {CReplayData::kStreamOffset, CReplayData::kCapacity}},
+                                 CReplayData::kFileSize),
+              "replay file layout");
+
+bool IsDigit(char c) { return c >= '0' && c <= '9'; }
+
+std::string InSaveFolder(const char* name) { return std::string(kReplayFolder) + name; }
+
+}  // namespace
+
+CReplayData::CReplayData() : pBuffer(new uint8_t[kCapacity]()) {
+    CopyNarrow(szMaker, sizeof szMaker, "VELK SYSTEM Co.,Ltd");
+    CopyNarrow(szTitle, sizeof szTitle, "FLIGHT TORVANE for PC.");
+}
+
+CReplayData::~CReplayData() = default;
+
+int CReplayData::SetHeaderFromStat(const CFlightStat& stat) {
+    FlightStat = stat;
+    return 1;
+}
+
+int CReplayData::GetHeaderToStat(CFlightStat& stat) const {
+    stat = FlightStat;
+    return 1;
+}
+
+int CReplayData::Clear() {
+    iLength = 0;
+    iReadPos = 0;
+    return 1;
+}
+
+int CReplayData::Rewind() {
+    iReadPos = 0;
+    return 1;
+}
+
+int CReplayData::Write(const void* src, int n) {
+    if (n < 0 || src == nullptr) return -1;
+    if (static_cast<int64_t>(iLength) + n >= iCapacity) return -1;
+    std::memcpy(pBuffer.get() + iLength, src, static_cast<size_t>(n));
+    iLength += n;
+    return 1;
+}
+
+int CReplayData::Read(void* dst, int n) {
+    if (n < 0 || dst == nullptr) return -1;
+    if (static_cast<int64_t>(iReadPos) + n >= iLength) return -1;
+    std::memcpy(dst, pBuffer.get() + iReadPos, static_cast<size_t>(n));
+    iReadPos += n;
+    return 1;
+}
+
+int CReplayData::IsReplayName(const char* name) {
+    if (name == nullptr) return 0;
+    size_t len = std::strlen(name);
+    // "REPLAY" 2 digits "_" 2 digits "_" name ".sav"
+    if (len < 16 || len >= sizeof(CReplayListEntry::szFileName)) return 0;
+    if (std::strncmp(name, "REPLAY", 6) != 0) return 0;
+    if (!IsDigit(name[6]) || !IsDigit(name[7]) || name[8] != '_') return 0;
+    if (!IsDigit(name[9]) || !IsDigit(name[10]) || name[11] != '_') return 0;
+    if (strcasecmp(name + len - 4, ".sav") != 0) return 0;
+    std::string pilot(name + 12, len - 16);
+    return IsSafeFilePart(pilot) ? 1 : 0;
+}
+
+void CReplayData::KeepNames(const char* name, const char* keepName) {
+    CopyNarrow(szFileName, sizeof szFileName, keepName);
+    Utf8ToUtf16(name, 259, wszFileName, 128);
+}
+
+int CReplayData::ScanDir() {
+    iListCount = 0;
+    std::vector<std::string> names;
+    for (const std::string& n : plat::ListFiles(kReplayFolder)) {
+        if (IsReplayName(n.c_str())) names.push_back(n);
+    }
+    if (names.empty()) return 0;
+    pList.reset(new CReplayListEntry[names.size()]());
+    int filled = 0;
+    for (const std::string& n : names) {
+        CReplayListEntry& e = pList[static_cast<size_t>(filled)];
+        FILETIME c{}, a{}, w{};
+        if (!Check(n.c_str(), n.c_str(), &c, &a, &w)) continue;
+        plat::FileTimeToLocalFileTime(&c, &e.ftCreated);
+        plat::FileTimeToLocalFileTime(&a, &e.ftAccessed);
+        plat::FileTimeToLocalFileTime(&w, &e.ftWritten);
+        CopyNarrow(e.szFileName, sizeof e.szFileName, n.c_str());
+        Utf8ToUtf16(n.c_str(), n.size(), e.wszFileName, 128);
+        e.iSlot = (n[6] - '0') * 10 + (n[7] - '0');
+        e.iSeq = (n[9] - '0') * 10 + (n[10] - '0');
+        ++filled;
+    }
+    iListCount = filled;
+    return filled;
+}
+
+int CReplayData::Exists(int slot, int seq, const char16_t* name) const {
+    if (name == nullptr || !pList) return 0;
+    for (int i = 0; i < iListCount; ++i) {
+        const CReplayListEntry& e = pList[static_cast<size_t>(i)];
+        if (e.iSlot != slot || e.iSeq != seq) continue;
+        size_t k = 0;
+        while (k < 128 && e.wszFileName[k] == name[k] && name[k] != 0) ++k;
+        if (k == 128 || (e.wszFileName[k] == 0 && name[k] == 0)) return 1;
+    }
+    return 0;
+}
+
+int CReplayData::SaveNew() {
+    for (char16_t& c : wszFileName) c = 0;
+    int slot = g_GameStat.iPlayerSlot;
+    if (slot < 0 || slot > 99) {
+        DebugPrintf("**** CReplayData::SaveNew() : ERROR !!  Bad Slot %d.\n", slot);
+        return 0;
+    }
+    std::string pilot = NameToFilePart(g_GameStat.wszPilotName, 19);
+    ScanDir();
+    std::string chosen;
+    for (int n = 1; n <= 99; ++n) {
+        char name[260];
+        std::snprintf(name, sizeof name, "REPLAY%02d_%02d_%s.sav", slot, n, pilot.c_str());
+        Utf8ToUtf16(name, sizeof name, wszFileName, 128);
+        // A file whose name differs only in letter case is the same file here: never replace it.
+        if (!Exists(slot, n, wszFileName) && !plat::FileExists(InSaveFolder(name))) {
+            chosen = name;
+            break;
+        }
+    }
+    if (chosen.empty()) return 0;
+    CopyNarrow(szFileName, sizeof szFileName, chosen.c_str());
+    return SaveGame(InSaveFolder(chosen.c_str()).c_str());
+}
+
+void CReplayData::Serialize(uint8_t* out) const {
+    CLeWriter w(out, kFileSize);
+    w.Zero(kHeaderOffset);
+    w.At(kHeaderOffset);
+    w.Bytes(szMaker, 32);
+    w.Bytes(szTitle, 32);
+    w.I32(iHeaderNo1);
+    w.I32(iHeaderNo2);
+    w.At(kFlightStatOffset);
+    uint8_t stat[CFlightStat::kStoredSize];
+    FlightStat.Serialize(stat);
+    w.Bytes(stat, sizeof stat);
+    w.Zero(kLengthOffset - w.Pos());
+    w.At(kLengthOffset);
+    w.I32(iLength);
+    w.Zero(kStreamOffset - w.Pos());
+    w.At(kStreamOffset);
+    w.Bytes(pBuffer.get(), static_cast<size_t>(kCapacity));
+    w.At(kFileSize);
+    assert(w.Ok());
+}
+
+bool CReplayData::Deserialize(const uint8_t* in, size_t size) {
+    if (in == nullptr || size != kFileSize) return false;
+    CLeReader r(in, size);
+    r.At(0);
+    r.Skip(kHeaderOffset);
+    char maker[32], title[32];
+    r.Bytes(maker, 32);
+    r.Bytes(title, 32);
+    int no1 = r.I32();
+    int no2 = r.I32();
+    r.At(kFlightStatOffset);
+    CFlightStat stat;
+    bool statOk = stat.Deserialize(in + kFlightStatOffset);
+    r.Skip(kLengthOffset - kFlightStatOffset);
+    int length = r.I32();
+    if (!r.Ok() || !statOk || length < 0 || length > kCapacity || !stat.HasValidIndices()) return false;
+    std::memcpy(szMaker, maker, 32);
+    std::memcpy(szTitle, title, 32);
+    iHeaderNo1 = no1;
+    iHeaderNo2 = no2;
+    FlightStat = stat;
+    iLength = length;
+    std::memcpy(pBuffer.get(), in + kStreamOffset, static_cast<size_t>(kCapacity));
+    return true;
+}
+
+int CReplayData::SaveGame(const char* path) {
+    DebugOutputString("**** CGameStat::SaveGame() : Started !!\n");
+    if (path == nullptr || !FolderOfExists(path)) {
+        DebugOutputString("**** CGameStat::SaveGame() : ERROR !!  Create Failed.\n");
+        return 0;
+    }
+    iHeaderNo2 = 2;
+    std::vector<uint8_t> bytes(kFileSize);
+    Serialize(bytes.data());
+    if (!plat::WriteFileAtomic(path, bytes.data(), bytes.size())) {
+        DebugOutputString("**** CGameStat::SaveGame() : ERROR !!  Write Failed.\n");
+        return 0;
+    }
+    DebugOutputString("**** CGameStat::SaveGame() : Completed !!\n");
+    return 1;
+}
+
+int CReplayData::LoadFromFile(const char* path) {
+    DebugOutputString("**** CReplayData::LoadFromFile() : Started !!\n");
+    std::vector<uint8_t> bytes;
+    if (path == nullptr || !plat::FileExists(path)) {
+        DebugOutputString("**** CReplayData::LoadFromFile() : ERROR !!  Open Failed.\n");
+        return 0;
+    }
+    if (!plat::ReadWholeFile(path, bytes)) {
+        DebugOutputString("**** CGameStat::LoadFromFile() : ERROR !!  Read Failed.\n");
+        return 0;
+    }
+    if (bytes.size() != kFileSize) {
+        DebugPrintf("**** CReplayData::LoadFromFile() : ERROR !!  Bad Size (%zu bytes).\n", bytes.size());
+        return 0;
+    }
+    if (!Deserialize(bytes.data(), bytes.size())) {
+        DebugOutputString("**** CReplayData::LoadFromFile() : ERROR !!  Bad Data.\n");
+        return 0;
+    }
+    DebugOutputString("**** CReplayData::LoadFromFile() : Completed !!\n");
+    return 1;
+}
+
+int CReplayData::Check(const char* name, const char* keepName, FILETIME* created, FILETIME* accessed,
+                       FILETIME* written) {
+    DebugOutputString("**** CReplayData::Check() : Started !!\n");
+    KeepNames(name, keepName);
+    if (!IsReplayName(name)) {
+        DebugOutputString("**** CReplayData::Check() : ERROR !!  Bad Name.\n");
+        return 0;
+    }
+    if (!plat::GetFileTimes(InSaveFolder(name), created, accessed, written)) {
+        DebugOutputString("**** CReplayData::Check() : ERROR !!  Open Failed.\n");
+        return 0;
+    }
+    DebugOutputString("**** CReplayData::Check() : Completed !!\n");
+    return 1;
+}
+
+int CReplayData::Load(const char* name, const char* keepName) {
+    DebugOutputString("**** CReplayData::Load() : Started !!\n");
+    KeepNames(name, keepName);
+    if (!IsReplayName(name)) {
+        DebugOutputString("**** CReplayData::Load() : ERROR !!  Bad Name.\n");
+        return 0;
+    }
+    return LoadFromFile(InSaveFolder(name).c_str());
+}
+
+int CReplayData::RemoveGame(const char* name) {
+    DebugOutputString("**** CReplayData::RemoveGame() : Started !!\n");
+    if (!IsReplayName(name)) {
+        DebugOutputString("**** CReplayData::RemoveGame() : ERROR !!  Bad Name.\n");
+        return 0;
+    }
+    std::string path = InSaveFolder(name);
+    if (!plat::FileExists(path) || !plat::RemoveFile(path)) return 0;
+    DebugOutputString("**** CReplayData::RemoveGame() : Completed !!\n");
+    return 1;
+}

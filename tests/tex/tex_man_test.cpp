@@ -1,0 +1,249 @@
+// The texture manager on the null device: names, entries, loading, lookups and unloading.
+#include <gtest/gtest.h>
+
+#include <thread>
+
+#include "engine/loader/load_thread.h"
+#include "engine/loader/manager_target.h"
+#include "engine/tex/tex_man.h"
+#include "platform/sys/debug_output.h"
+#include "tests/tex/graph_fixture.h"
+
+using namespace fixtures;
+
+namespace {
+
+TEST(SplitFileName, BaseAndExtension) {
+    struct Case {
+        const char* name;
+        const char* base;
+        const char* ext;
+    } cases[] = {
+        {"word.dds", "word", "dds"},
+        {"PLAIN", "PLAIN", ""},
+        {"a.b.c", "a", "b.c"},      // split at the first dot
+        {".dds", "", "dds"},
+        {"name.", "name", ""},
+        {"x.toolongext", "x", "toolong"},   // extension cut to 7 characters
+    };
+    for (const Case& c : cases) {
+        char base[128], ext[8];
+        SplitFileName(c.name, base, ext);
+        EXPECT_STREQ(base, c.base) << c.name;
+        EXPECT_STREQ(ext, c.ext) << c.name;
+    }
+}
+
+class TexManTest : public GraphFixture {};
+
+TEST_F(TexManTest, OneEntryPerBaseNameAndTheFirstExtensionDecides) {
+    WriteData("word.dds", MakeDdsArgb(2, 1, {0xff112233u, 0x80445566u}));
+    TgaSpec tga;
+    WriteData("WORD.TGA", MakeTga(tga, {}, {1, 2, 3, 4}));
+    plat::DebugCapture log;
+    ASSERT_EQ(TexMan()->NewLoad("word.dds"), 1);
+    EXPECT_TRUE(log.Contains("CTexManEntry::Load() : Started. Filename = WORD.DDS")) << log.All();
+    log.Clear();
+    EXPECT_EQ(TexMan()->NewLoad("WORD.TGA"), 1);
+    EXPECT_FALSE(log.Contains("WARNING")) << "a loaded name is not read again";
+    EXPECT_EQ(TexMan()->m_iCount, 1);
+
+    CTexture* a = TexMan()->GetTexture("word.dds");
+    CTexture* b = TexMan()->GetTexture("WORD");
+    CTexture* c = TexMan()->GetTexture("Word.tga");
+    ASSERT_NE(a, nullptr);
+    EXPECT_EQ(a, b);
+    EXPECT_EQ(a, c);
+    ASSERT_NE(a->m_pTexture, nullptr);
+    EXPECT_EQ(a->m_pTexture->Width(), 2u);
+    EXPECT_EQ(a->m_pTexture->GetFormat(), gfx::FMT_A8R8G8B8);
+    EXPECT_EQ(a->m_pTexture->GetPool(), gfx::POOL_MANAGED);
+    EXPECT_EQ(DeviceTexel(a->m_pTexture, 0, 0), 0xff112233u);   // the DDS texels, not the TGA's
+    EXPECT_EQ(DeviceTexel(a->m_pTexture, 1, 0), 0x80445566u);
+    EXPECT_EQ(a->m_pTexture->GetLevelCount(), 2u);              // a full chain down to 1x1
+}
+
+TEST_F(TexManTest, NameWithoutExtensionAndCaseOfFiles) {
+    WriteData("plain", MakeDdsArgb(1, 1, {0xff0000ffu}));   // no extension, lower case on disk
+    WriteData("Panel.Tga", MakeTga(TgaSpec{}, {}, {0x10, 0x20, 0x30, 0x40}));
+    ASSERT_EQ(TexMan()->NewLoad("PLAIN"), 1);
+    ASSERT_EQ(TexMan()->NewLoad("panel.tga"), 1);
+    EXPECT_EQ(DeviceTexel(TexMan()->GetTexture("plain")->m_pTexture, 0, 0), 0xff0000ffu);
+    EXPECT_EQ(DeviceTexel(TexMan()->GetTexture("PANEL")->m_pTexture, 0, 0), 0x40302010u);
+    // The directory may also be the program folder's full path, as the frame gives it.
+    CTexMan other;
+    other.Create(4);
+    other.m_szDir = plat::ProgramDir() + "Media\\DATA\\";
+    EXPECT_EQ(other.NewLoad("plain"), 1);
+}
+
+TEST_F(TexManTest, XprNamesLoadWithoutTexture) {
+    plat::DebugCapture log;
+    EXPECT_EQ(TexMan()->NewLoad("texture001.xpr"), 1);
+    log.Clear();
+    EXPECT_EQ(TexMan()->GetTexture("texture001.xpr"), nullptr);
+    EXPECT_FALSE(log.Contains("Notfound"));
+    EXPECT_EQ(TexMan()->UnloadFree("TEXTURE001"), 1);
+    EXPECT_EQ(TexMan()->m_iCount, 0);
+}
+
+TEST_F(TexManTest, UnloadFreeAndItsFailures) {
+    WriteData("a.dds", MakeDdsArgb(1, 1, {0}));
+    plat::DebugCapture log;
+    EXPECT_EQ(TexMan()->UnloadFree("never.dds"), 0);
+    EXPECT_TRUE(log.Contains("**** CTexMan::NewLoad() : ERROR!!  - CTexMan::Free() Failed. #1  file = NEVER.DDS \n"))
+        << log.All();
+
+    // No reference count: two loads, one unload, and the texture is gone.
+    ASSERT_EQ(TexMan()->NewLoad("a.dds"), 1);
+    ASSERT_EQ(TexMan()->NewLoad("a.dds"), 1);
+    log.Clear();
+    EXPECT_EQ(TexMan()->UnloadFree("A.DDS"), 1);
+    EXPECT_TRUE(log.Contains("**** CTexMan::Unload() : file = A.DDS \n"));
+    EXPECT_TRUE(log.Contains("**** CTexMan::UnloadFree() : Completed. file = A.DDS \n"));
+    EXPECT_EQ(TexMan()->m_iCount, 0);
+    log.Clear();
+    EXPECT_EQ(TexMan()->GetTexture("a.dds"), nullptr);
+    EXPECT_TRUE(log.Contains("********* CTexMan::GetTexture() : ERROR !! : Texture Notfound. name = a.dds \n"));
+    // The freed entry is used again.
+    EXPECT_EQ(TexMan()->NewLoad("a.dds"), 1);
+    EXPECT_EQ(TexMan()->m_iCount, 1);
+}
+
+TEST_F(TexManTest, MissingAndBadFilesLeaveAnEmptyWrapper) {
+    Bytes cut = MakeDdsArgb(4, 4, std::vector<uint32_t>(16, 0xffffffffu));
+    cut.resize(cut.size() - 3);
+    WriteData("cut.dds", cut);
+    for (const char* name : {"missing.dds", "cut.dds"}) {
+        plat::DebugCapture log;
+        EXPECT_EQ(TexMan()->NewLoad(name), 0) << name;
+        EXPECT_TRUE(log.Contains("*** CTexture::Create() : ERROR !! : D3DAPPERR_MEDIANOTFOUND. \n")) << name;
+        EXPECT_TRUE(log.Contains(std::string("CTexMan::Load() Failed. file = ") + name)) << name;
+        CTexture* t = TexMan()->GetTexture(name);
+        ASSERT_NE(t, nullptr) << name;           // the named entry's empty wrapper
+        EXPECT_EQ(t->m_pTexture, nullptr) << name;
+        EXPECT_EQ(TexMan()->NewLoad(name), 0) << name;   // fails again until freed
+    }
+    // Freed, a fixed file loads.
+    EXPECT_EQ(TexMan()->UnloadFree("cut.dds"), 1);
+    WriteData("cut.dds", MakeDdsArgb(1, 1, {0}));
+    EXPECT_EQ(TexMan()->NewLoad("cut.dds"), 1);
+}
+
+TEST_F(TexManTest, FullTableRefusesNewNamesSilently) {
+    TexMan()->Create(2);
+    TexMan()->m_szDir = "Media\\DATA\\";
+    for (const char* n : {"a.dds", "b.dds", "c.dds"}) WriteData(n, MakeDdsArgb(1, 1, {0}));
+    EXPECT_EQ(TexMan()->NewLoad("a.dds"), 1);
+    EXPECT_EQ(TexMan()->NewLoad("b.dds"), 1);
+    plat::DebugCapture log;
+    EXPECT_EQ(TexMan()->NewLoad("c.dds"), 0);
+    EXPECT_FALSE(log.Contains("ERROR"));
+    EXPECT_EQ(TexMan()->NewLoad("A.TGA"), 1);   // a known name still answers
+    EXPECT_EQ(TexMan()->m_iCount, 2);
+}
+
+// Names that cannot name an entry: empty base names never match free entries, over-long
+// names are refused rather than cut.
+TEST_F(TexManTest, UnusableNames) {
+    WriteData("a.dds", MakeDdsArgb(1, 1, {0}));
+    ASSERT_EQ(TexMan()->NewLoad("a.dds"), 1);
+    plat::DebugCapture log;
+    const std::string longName = std::string(60, 'L') + ".dds";   // 64 characters
+    for (const char* name : {"", ".dds", ".", longName.c_str()}) {
+        EXPECT_EQ(TexMan()->NewLoad(name), 0) << name;
+        EXPECT_EQ(TexMan()->GetTexture(name), nullptr) << name;
+        EXPECT_EQ(TexMan()->UnloadFree(name), 0) << name;
+    }
+    EXPECT_EQ(TexMan()->NewLoad(nullptr), 0);
+    EXPECT_EQ(TexMan()->GetTexture(nullptr), nullptr);
+    EXPECT_EQ(TexMan()->UnloadFree(nullptr), 0);
+    EXPECT_EQ(TexMan()->m_iCount, 1);
+    EXPECT_NE(TexMan()->GetTexture("a"), nullptr);
+}
+
+TEST_F(TexManTest, UnloadAllKeepsNamedEntries) {
+    WriteData("a.dds", MakeDdsArgb(1, 1, {0}));
+    WriteData("b.tga", MakeTga(TgaSpec{}, {}, {0, 0, 0, 0}));
+    ASSERT_EQ(TexMan()->NewLoad("a.dds"), 1);
+    ASSERT_EQ(TexMan()->NewLoad("none.dds"), 0);    // named, not loaded
+    ASSERT_EQ(TexMan()->NewLoad("b.tga"), 1);
+    ASSERT_EQ(TexMan()->NewLoad("x.xpr"), 1);
+    EXPECT_EQ(TexMan()->m_iCount, 4);
+    plat::DebugCapture log;
+    EXPECT_EQ(TexMan()->UnloadAll(), 1);
+    EXPECT_TRUE(log.Contains("**** CTexMan::UnloadFree() : Completed. file = A \n")) << log.All();
+    EXPECT_EQ(TexMan()->m_iCount, 1);
+    EXPECT_NE(TexMan()->GetTexture("none"), nullptr);
+    EXPECT_EQ(TexMan()->m_pEntries[1].m_iState, 0);
+    for (int i = 0; i < TexMan()->m_iCapacity; ++i) {
+        if (i == 1) continue;
+        EXPECT_EQ(TexMan()->m_pEntries[i].m_iState, -1) << i;
+    }
+}
+
+TEST_F(TexManTest, DxtFileUploadsDecodedWithItsMips) {
+    DdsSpec s = DxtSpec("DXT1", 4, 4);
+    s.mipCount = 3;
+    Bytes blocks;
+    for (uint16_t c : {0xf800, 0x07e0, 0x001f}) {
+        Put16(blocks, c);
+        Put16(blocks, 0);
+        Put32(blocks, 0);
+    }
+    WriteData("sky.dds", MakeDds(s, blocks));
+    ASSERT_EQ(TexMan()->NewLoad("sky.dds"), 1);
+    gfx::Texture* t = TexMan()->GetTexture("sky")->m_pTexture;
+    ASSERT_EQ(t->GetLevelCount(), 3u);
+    EXPECT_EQ(DeviceTexel(t, 3, 3, 0), 0xffff0000u);
+    EXPECT_EQ(DeviceTexel(t, 1, 1, 1), 0xff00ff00u);
+    EXPECT_EQ(DeviceTexel(t, 0, 0, 2), 0xff0000ffu);
+}
+
+TEST_F(TexManTest, SetTextureBindsTheDeviceTexture) {
+    WriteData("a.dds", MakeDdsArgb(1, 1, {0}));
+    ASSERT_EQ(TexMan()->NewLoad("a.dds"), 1);
+    CTexture* t = TexMan()->GetTexture("a");
+    EXPECT_EQ(t->SetTexture(1), gfx::OK);
+    EXPECT_EQ(m_pDevice->State().textures[1], t->m_pTexture);
+    m_pDevice->SetTexture(1, nullptr);
+}
+
+}  // namespace
+
+// The pre-loader reads and decodes on its own thread; the device texture is made on the
+// thread that next asks for the texture.
+TEST_F(GraphFixture, PreloadedTextureIsMadeWhenFirstAskedFor) {
+    WriteData("Sky.dds", fixtures::MakeDdsArgb(2, 2, {0xFF336699u, 0xFF336699u, 0xFF336699u, 0xFF336699u}));
+    CManagerLoadTarget target;
+    SetLoadTarget(&target);
+    g_iLoadedCount = 0;
+    const char* names[] = {"T sky.dds", "T missing.dds"};
+    {
+        CLoadThread loader(2, names);
+        while (!loader.IsDone()) std::this_thread::yield();
+    }
+    SetLoadTarget(nullptr);
+    EXPECT_EQ(g_iLoadedCount.load(), 2);
+    const int index = TexMan()->Find("SKY");
+    ASSERT_GE(index, 0);
+    EXPECT_EQ(TexMan()->m_pEntries[index].m_pTexture, nullptr);  // no device texture made off-thread
+    EXPECT_TRUE(TexMan()->m_pEntries[index].m_pPending != nullptr);
+
+    CTexture* tex = TexMan()->GetTexture("sky.dds");
+    ASSERT_NE(tex, nullptr);
+    ASSERT_NE(tex->m_pTexture, nullptr);
+    EXPECT_EQ(DeviceTexel(tex->m_pTexture, 1, 1), 0xFF336699u);
+    EXPECT_EQ(TexMan()->m_pEntries[index].m_iState, 1);
+    EXPECT_EQ(TexMan()->NewLoad("SKY.DDS"), 1);  // already loaded: nothing more to do
+
+    // The missing file stays named but not loaded; a later NewLoad reports it.
+    EXPECT_EQ(TexMan()->NewLoad("missing.dds"), 0);
+
+    // Unloading drops a picture still waiting for its device texture.
+    EXPECT_EQ(TexMan()->PreloadFile("Sky2.dds"), 0);
+    WriteData("Sea.dds", fixtures::MakeDdsArgb(1, 1, {0xFF000000u}));
+    EXPECT_EQ(TexMan()->PreloadFile("sea.dds"), 1);
+    EXPECT_EQ(TexMan()->UnloadFree("SEA.DDS"), 1);
+    EXPECT_LT(TexMan()->Find("SEA"), 0);
+}
