@@ -84,9 +84,9 @@ void LogRefused(const char* path, const char* why) {
     DebugPrintf("*** CGeomData::ReadBso() : ERROR ! %s : %s \n", why, path ? path : "(memory)");
 }
 
-int g_iForcedZBias = -1;
-
 }  // namespace
+
+int g_iForcedZBias = -1;
 
 CGeomData::CGeomData() {}
 
@@ -639,9 +639,4 @@ void CGeomData::PoseAt(const CGeomAnim& anim, float t) {
         }
         ComposeLocal(&m_local[track.dwFrame], m_frames[track.dwFrame], pos, quat);
     }
-}
-
-int CGeomData::DeviceHasZBias() {
-    if (g_iForcedZBias >= 0) return g_iForcedZBias;
-    return 1;
 }

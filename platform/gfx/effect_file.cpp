@@ -1,42 +1,145 @@
 #include "platform/gfx/effect_file.h"
 
+#include <cerrno>
+#include <cstdlib>
 #include <cstring>
+#include <strings.h>
+
+#include "platform/gfx/types.h"
 
 namespace gfx {
 
 namespace {
 
-const char kVertexPrologue[] =
-    "#version 330 core\n"
-    "layout(location = 0) in vec3 a_Position;\n"
-    "layout(location = 1) in vec3 a_Normal;\n"
-    "layout(location = 2) in vec2 a_TexCoord;\n"
-    "// Direct3D matrices in their memory order: GLSL's M * v is Direct3D's v x M.\n"
-    "uniform mat4 u_World;\n"
-    "uniform mat4 u_View;\n"
-    "uniform mat4 u_Proj;\n"
-    "uniform vec4 u_TextureFactor;\n"
-    "uniform vec3 u_LightDir;      // world-space direction the light travels\n"
-    "uniform vec4 u_LightDiffuse;\n"
-    "uniform vec4 u_LightAmbient;\n"
-    "uniform vec4 u_MaterialDiffuse;\n"
-    "uniform vec4 u_MaterialAmbient;\n"
-    "uniform vec4 u_Ambient;\n"
-    "uniform int u_Lighting;\n"
-    "uniform int u_FogEnable;\n"
-    "uniform float u_FogStart;\n"
-    "uniform float u_FogEnd;\n";
+// The kinds of value a state takes; each has its own names.
+enum class Kind { Number, Bool, Op, Arg, TexCoord, TexTransform, Address, Filter, Blend, BlendOp, Cmp, Cull,
+                  Fill, Shade, Fog, MatSource };
 
-const char kFragmentPrologue[] =
-    "#version 330 core\n"
-    "uniform sampler2D s_Stage0;\n"
-    "uniform sampler2D s_Stage1;\n"
-    "uniform sampler2D s_Stage2;\n"
-    "uniform sampler2D s_Stage3;\n"
-    "uniform vec4 u_TextureFactor;\n"
-    "uniform int u_FogEnable;\n"
-    "uniform vec4 u_FogColor;\n"
-    "out vec4 o_Color;\n";
+struct StateName { const char* name; uint32_t state; Kind kind; };
+struct ValueName { const char* name; uint32_t value; };
+
+const StateName kRenderStates[] = {
+    {"ZEnable", RS_ZENABLE, Kind::Bool}, {"FillMode", RS_FILLMODE, Kind::Fill},
+    {"ShadeMode", RS_SHADEMODE, Kind::Shade}, {"ZWriteEnable", RS_ZWRITEENABLE, Kind::Bool},
+    {"AlphaTestEnable", RS_ALPHATESTENABLE, Kind::Bool}, {"SrcBlend", RS_SRCBLEND, Kind::Blend},
+    {"DestBlend", RS_DESTBLEND, Kind::Blend}, {"CullMode", RS_CULLMODE, Kind::Cull},
+    {"ZFunc", RS_ZFUNC, Kind::Cmp}, {"AlphaRef", RS_ALPHAREF, Kind::Number},
+    {"AlphaFunc", RS_ALPHAFUNC, Kind::Cmp}, {"DitherEnable", RS_DITHERENABLE, Kind::Bool},
+    {"AlphaBlendEnable", RS_ALPHABLENDENABLE, Kind::Bool}, {"FogEnable", RS_FOGENABLE, Kind::Bool},
+    {"SpecularEnable", RS_SPECULARENABLE, Kind::Bool}, {"FogColor", RS_FOGCOLOR, Kind::Number},
+    {"FogTableMode", RS_FOGTABLEMODE, Kind::Fog}, {"FogStart", RS_FOGSTART, Kind::Number},
+    {"FogEnd", RS_FOGEND, Kind::Number}, {"FogDensity", RS_FOGDENSITY, Kind::Number},
+    {"ZBias", RS_ZBIAS, Kind::Number}, {"TextureFactor", RS_TEXTUREFACTOR, Kind::Number},
+    {"Lighting", RS_LIGHTING, Kind::Bool}, {"Ambient", RS_AMBIENT, Kind::Number},
+    {"FogVertexMode", RS_FOGVERTEXMODE, Kind::Fog}, {"ColorVertex", RS_COLORVERTEX, Kind::Bool},
+    {"LocalViewer", RS_LOCALVIEWER, Kind::Bool}, {"NormalizeNormals", RS_NORMALIZENORMALS, Kind::Bool},
+    {"DiffuseMaterialSource", RS_DIFFUSEMATERIALSOURCE, Kind::MatSource},
+    {"SpecularMaterialSource", RS_SPECULARMATERIALSOURCE, Kind::MatSource},
+    {"AmbientMaterialSource", RS_AMBIENTMATERIALSOURCE, Kind::MatSource},
+    {"EmissiveMaterialSource", RS_EMISSIVEMATERIALSOURCE, Kind::MatSource},
+    {"ColorWriteEnable", RS_COLORWRITEENABLE, Kind::Number}, {"BlendOp", RS_BLENDOP, Kind::BlendOp},
+};
+
+const StateName kStageStates[] = {
+    {"ColorOp", TSS_COLOROP, Kind::Op}, {"ColorArg0", TSS_COLORARG0, Kind::Arg},
+    {"ColorArg1", TSS_COLORARG1, Kind::Arg}, {"ColorArg2", TSS_COLORARG2, Kind::Arg},
+    {"AlphaOp", TSS_ALPHAOP, Kind::Op}, {"AlphaArg0", TSS_ALPHAARG0, Kind::Arg},
+    {"AlphaArg1", TSS_ALPHAARG1, Kind::Arg}, {"AlphaArg2", TSS_ALPHAARG2, Kind::Arg},
+    {"ResultArg", TSS_RESULTARG, Kind::Arg},
+    {"BumpEnvMat00", TSS_BUMPENVMAT00, Kind::Number}, {"BumpEnvMat01", TSS_BUMPENVMAT01, Kind::Number},
+    {"BumpEnvMat10", TSS_BUMPENVMAT10, Kind::Number}, {"BumpEnvMat11", TSS_BUMPENVMAT11, Kind::Number},
+    {"BumpEnvLScale", TSS_BUMPENVLSCALE, Kind::Number}, {"BumpEnvLOffset", TSS_BUMPENVLOFFSET, Kind::Number},
+    {"TexCoordIndex", TSS_TEXCOORDINDEX, Kind::TexCoord},
+    {"TextureTransformFlags", TSS_TEXTURETRANSFORMFLAGS, Kind::TexTransform},
+    {"AddressU", TSS_ADDRESSU, Kind::Address}, {"AddressV", TSS_ADDRESSV, Kind::Address},
+    {"AddressW", TSS_ADDRESSW, Kind::Address}, {"BorderColor", TSS_BORDERCOLOR, Kind::Number},
+    {"MagFilter", TSS_MAGFILTER, Kind::Filter}, {"MinFilter", TSS_MINFILTER, Kind::Filter},
+    {"MipFilter", TSS_MIPFILTER, Kind::Filter}, {"MipMapLodBias", TSS_MIPMAPLODBIAS, Kind::Number},
+    {"MaxMipLevel", TSS_MAXMIPLEVEL, Kind::Number},
+};
+
+const ValueName kBool[] = {{"True", 1}, {"False", 0}};
+const ValueName kOp[] = {
+    {"Disable", TOP_DISABLE}, {"SelectArg1", TOP_SELECTARG1}, {"SelectArg2", TOP_SELECTARG2},
+    {"Modulate", TOP_MODULATE}, {"Modulate2x", TOP_MODULATE2X}, {"Modulate4x", TOP_MODULATE4X},
+    {"Add", TOP_ADD}, {"AddSigned", TOP_ADDSIGNED}, {"AddSigned2x", TOP_ADDSIGNED2X},
+    {"Subtract", TOP_SUBTRACT}, {"AddSmooth", TOP_ADDSMOOTH}, {"BlendDiffuseAlpha", TOP_BLENDDIFFUSEALPHA},
+    {"BlendTextureAlpha", TOP_BLENDTEXTUREALPHA}, {"BlendFactorAlpha", TOP_BLENDFACTORALPHA},
+    {"BlendCurrentAlpha", TOP_BLENDCURRENTALPHA}, {"ModulateAlpha_AddColor", TOP_MODULATEALPHA_ADDCOLOR},
+    {"BumpEnvMap", TOP_BUMPENVMAP}, {"DotProduct3", TOP_DOTPRODUCT3}, {"MultiplyAdd", TOP_MULTIPLYADD},
+    {"Lerp", TOP_LERP},
+};
+const ValueName kArg[] = {
+    {"Diffuse", TA_DIFFUSE}, {"Current", TA_CURRENT}, {"Texture", TA_TEXTURE}, {"TFactor", TA_TFACTOR},
+    {"Specular", TA_SPECULAR}, {"Temp", TA_TEMP}, {"Complement", TA_COMPLEMENT},
+    {"AlphaReplicate", TA_ALPHAREPLICATE},
+};
+const ValueName kTexCoord[] = {
+    {"PassThru", TCI_PASSTHRU}, {"CameraSpaceNormal", TCI_CAMERASPACENORMAL},
+    {"CameraSpacePosition", TCI_CAMERASPACEPOSITION},
+    {"CameraSpaceReflectionVector", TCI_CAMERASPACEREFLECTIONVECTOR},
+};
+const ValueName kTexTransform[] = {
+    {"Disable", TTFF_DISABLE}, {"Count1", TTFF_COUNT1}, {"Count2", TTFF_COUNT2}, {"Count3", TTFF_COUNT3},
+    {"Count4", TTFF_COUNT4}, {"Projected", TTFF_PROJECTED},
+};
+const ValueName kAddress[] = {{"Wrap", TADDRESS_WRAP}, {"Mirror", TADDRESS_MIRROR}, {"Clamp", TADDRESS_CLAMP},
+                              {"Border", TADDRESS_BORDER}};
+const ValueName kFilter[] = {{"None", TEXF_NONE}, {"Point", TEXF_POINT}, {"Linear", TEXF_LINEAR}};
+const ValueName kBlend[] = {
+    {"Zero", BLEND_ZERO}, {"One", BLEND_ONE}, {"SrcColor", BLEND_SRCCOLOR}, {"InvSrcColor", BLEND_INVSRCCOLOR},
+    {"SrcAlpha", BLEND_SRCALPHA}, {"InvSrcAlpha", BLEND_INVSRCALPHA}, {"DestAlpha", BLEND_DESTALPHA},
+    {"InvDestAlpha", BLEND_INVDESTALPHA}, {"DestColor", BLEND_DESTCOLOR}, {"InvDestColor", BLEND_INVDESTCOLOR},
+};
+const ValueName kBlendOp[] = {{"Add", BLENDOP_ADD}, {"Subtract", BLENDOP_SUBTRACT},
+                              {"RevSubtract", BLENDOP_REVSUBTRACT}, {"Min", BLENDOP_MIN}, {"Max", BLENDOP_MAX}};
+const ValueName kCmp[] = {{"Never", CMP_NEVER}, {"Less", CMP_LESS}, {"Equal", CMP_EQUAL},
+                          {"LessEqual", CMP_LESSEQUAL}, {"Greater", CMP_GREATER}, {"NotEqual", CMP_NOTEQUAL},
+                          {"GreaterEqual", CMP_GREATEREQUAL}, {"Always", CMP_ALWAYS}};
+const ValueName kCull[] = {{"None", CULL_NONE}, {"CW", CULL_CW}, {"CCW", CULL_CCW}};
+const ValueName kFill[] = {{"Point", FILL_POINT}, {"Wireframe", FILL_WIREFRAME}, {"Solid", FILL_SOLID}};
+const ValueName kShade[] = {{"Flat", SHADE_FLAT}, {"Gouraud", SHADE_GOURAUD}};
+const ValueName kFog[] = {{"None", FOG_NONE}, {"Exp", FOG_EXP}, {"Exp2", FOG_EXP2}, {"Linear", FOG_LINEAR}};
+const ValueName kMatSource[] = {{"Material", MCS_MATERIAL}, {"Color1", MCS_COLOR1}, {"Color2", MCS_COLOR2}};
+
+template <size_t N>
+bool Lookup(const ValueName (&table)[N], const std::string& word, uint32_t* out) {
+    for (const ValueName& v : table)
+        if (strcasecmp(v.name, word.c_str()) == 0) {
+            *out = v.value;
+            return true;
+        }
+    return false;
+}
+
+bool LookupValue(Kind kind, const std::string& word, uint32_t* out) {
+    switch (kind) {
+    case Kind::Number: return false;
+    case Kind::Bool: return Lookup(kBool, word, out);
+    case Kind::Op: return Lookup(kOp, word, out);
+    case Kind::Arg: return Lookup(kArg, word, out);
+    case Kind::TexCoord: return Lookup(kTexCoord, word, out);
+    case Kind::TexTransform: return Lookup(kTexTransform, word, out);
+    case Kind::Address: return Lookup(kAddress, word, out);
+    case Kind::Filter: return Lookup(kFilter, word, out);
+    case Kind::Blend: return Lookup(kBlend, word, out);
+    case Kind::BlendOp: return Lookup(kBlendOp, word, out);
+    case Kind::Cmp: return Lookup(kCmp, word, out);
+    case Kind::Cull: return Lookup(kCull, word, out);
+    case Kind::Fill: return Lookup(kFill, word, out);
+    case Kind::Shade: return Lookup(kShade, word, out);
+    case Kind::Fog: return Lookup(kFog, word, out);
+    case Kind::MatSource: return Lookup(kMatSource, word, out);
+    }
+    return false;
+}
+
+std::string Trim(const std::string& s) {
+    size_t a = 0, b = s.size();
+    while (a < b && (s[a] == ' ' || s[a] == '\t')) ++a;
+    while (b > a && (s[b - 1] == ' ' || s[b - 1] == '\t')) --b;
+    return s.substr(a, b - a);
+}
 
 bool ValidName(const std::string& s) {
     if (s.empty() || s.size() > 31) return false;
@@ -46,14 +149,9 @@ bool ValidName(const std::string& s) {
         const bool digit = c >= '0' && c <= '9';
         if (!alpha && !(digit && i > 0)) return false;
     }
-    // Names the prologue uses, and GLSL's reserved prefix, are not parameters.
-    if (s.compare(0, 2, "u_") == 0 || s.compare(0, 2, "s_") == 0 || s.compare(0, 2, "a_") == 0 ||
-        s.compare(0, 2, "o_") == 0 || s.compare(0, 3, "gl_") == 0)
-        return false;
     return true;
 }
 
-// Splits a directive line into words separated by blanks.
 std::vector<std::string> Words(const std::string& line) {
     std::vector<std::string> w;
     size_t i = 0;
@@ -67,42 +165,59 @@ std::vector<std::string> Words(const std::string& line) {
     return w;
 }
 
-std::string Declarations(const EffectDesc& d) {
-    std::string s;
-    for (const EffectParam& p : d.params) {
-        switch (p.kind) {
-        case EffectParamKind::Texture: s += "uniform sampler2D "; break;
-        case EffectParamKind::Matrix: s += "uniform mat4 "; break;
-        case EffectParamKind::Dword: s += "uniform float "; break;
-        }
-        s += p.name;
-        s += ";\n";
+// A number: decimal or 0x hex integer (32 bits), or a float with '.' or a trailing 'f'.
+bool ParseNumber(const std::string& s, uint32_t* out) {
+    if (s.empty()) return false;
+    const bool isFloat = s.find('.') != std::string::npos || s.back() == 'f' || s.back() == 'F';
+    if (isFloat && s.compare(0, 2, "0x") != 0) {
+        std::string t = s;
+        if (t.back() == 'f' || t.back() == 'F') t.pop_back();
+        if (t.empty()) return false;
+        char* end = nullptr;
+        errno = 0;
+        const float f = std::strtof(t.c_str(), &end);
+        if (end == t.c_str() || *end != '\0' || errno == ERANGE) return false;
+        *out = FloatBits(f);
+        return true;
     }
-    return s;
+    const bool neg = s[0] == '-';
+    const std::string digits = neg ? s.substr(1) : s;
+    if (digits.empty() || digits[0] == '-' || digits[0] == '+') return false;
+    char* end = nullptr;
+    errno = 0;
+    const unsigned long long v = std::strtoull(digits.c_str(), &end, 0);
+    if (end == digits.c_str() || *end != '\0' || errno == ERANGE || v > 0xFFFFFFFFull) return false;
+    *out = neg ? static_cast<uint32_t>(0u - static_cast<uint32_t>(v)) : static_cast<uint32_t>(v);
+    return true;
 }
 
 }  // namespace
 
-const EffectParam* EffectDesc::Find(const char* name) const {
-    if (name == nullptr) return nullptr;
-    for (const EffectParam& p : params)
-        if (p.name == name) return &p;
-    return nullptr;
+int EffectDesc::Find(const char* name) const {
+    if (name == nullptr) return -1;
+    for (size_t i = 0; i < params.size(); ++i)
+        if (params[i].name == name) return static_cast<int>(i);
+    return -1;
+}
+
+bool EffectDesc::Uses(int param) const {
+    for (const EffectPass& p : passes)
+        for (const EffectAssignment& a : p.assignments)
+            if (a.param == param) return true;
+    return false;
 }
 
 bool ParseEffect(const char* text, size_t size, EffectDesc* out, std::string* error) {
-    auto fail = [&](const std::string& why, int line) {
-        if (error) *error = "line " + std::to_string(line) + ": " + why;
+    int lineNo = 0;
+    auto fail = [&](const std::string& why) {
+        if (error) *error = "line " + std::to_string(lineNo) + ": " + why;
         return false;
     };
-    if (text == nullptr || out == nullptr) return fail("no text", 0);
-    if (size > kEffectMaxFileSize) return fail("file too large", 0);
-    if (std::memchr(text, 0, size) != nullptr) return fail("zero byte in the text", 0);
+    if (text == nullptr || out == nullptr) return fail("no text");
+    if (size > kEffectMaxFileSize) return fail("file too large");
 
     EffectDesc d;
-    enum { Start, Header, InVertex, InFragment } where = Start;
     bool sawEffect = false;
-    int lineNo = 0;
     size_t pos = 0;
     while (pos < size) {
         size_t end = pos;
@@ -110,88 +225,136 @@ bool ParseEffect(const char* text, size_t size, EffectDesc* out, std::string* er
         std::string line(text + pos, end - pos);
         pos = end + 1;
         ++lineNo;
+        if (line.find('\0') != std::string::npos) return fail("zero byte in the text");
+        const size_t comment = line.find("//");
+        if (comment != std::string::npos) line.resize(comment);
         if (!line.empty() && line.back() == '\r') line.pop_back();
+        line = Trim(line);
+        if (line.empty()) continue;
 
-        if (line.empty() || line[0] != '@') {
-            if (where == InVertex) {
-                d.passes.back().vertex += line + "\n";
-            } else if (where == InFragment) {
-                d.passes.back().fragment += line + "\n";
+        if (line[0] == '@') {
+            const std::vector<std::string> w = Words(line);
+            if (!sawEffect) {
+                if (w[0] != "@effect" || w.size() != 2 || w[1] != "1") return fail("expected '@effect 1'");
+                sawEffect = true;
+            } else if (w[0] == "@technique") {
+                if (w.size() != 2 || !ValidName(w[1])) return fail("bad technique");
+                if (!d.technique.empty()) return fail("a second technique");
+                d.technique = w[1];
+            } else if (w[0] == "@param") {
+                if (!d.passes.empty()) return fail("parameter after the passes");
+                if (w.size() != 3 || !ValidName(w[2])) return fail("bad parameter");
+                EffectParamKind kind;
+                if (w[1] == "texture") kind = EffectParamKind::Texture;
+                else if (w[1] == "matrix") kind = EffectParamKind::Matrix;
+                else if (w[1] == "dword") kind = EffectParamKind::Dword;
+                else return fail("unknown parameter kind");
+                if (d.Find(w[2].c_str()) >= 0) return fail("parameter declared twice");
+                if (d.params.size() >= kEffectMaxParams) return fail("too many parameters");
+                d.params.push_back({kind, w[2]});
+            } else if (w[0] == "@pass") {
+                if (w.size() != 1) return fail("bad pass");
+                if (d.technique.empty()) return fail("pass before the technique");
+                if (d.passes.size() >= kEffectMaxPasses) return fail("too many passes");
+                d.passes.push_back({});
             } else {
-                size_t i = 0;
-                while (i < line.size() && (line[i] == ' ' || line[i] == '\t')) ++i;
-                if (i < line.size() && line.compare(i, 2, "//") != 0)
-                    return fail("text outside a stage", lineNo);
+                return fail("unknown directive " + w[0]);
             }
             continue;
         }
-        const std::vector<std::string> w = Words(line);
-        const std::string& dir = w[0];
-        if (!sawEffect) {
-            if (dir != "@effect" || w.size() != 2 || w[1] != "1") return fail("expected '@effect 1'", lineNo);
-            sawEffect = true;
-            where = Header;
+        if (!sawEffect) return fail("expected '@effect 1'");
+        if (d.passes.empty()) return fail("assignment outside a pass");
+        if (d.passes.back().assignments.size() >= kEffectMaxAssignments) return fail("too many assignments");
+
+        // name[stage] = value
+        const size_t eq = line.find('=');
+        if (eq == std::string::npos) return fail("expected name = value");
+        std::string lhs = Trim(line.substr(0, eq));
+        const std::string rhs = Trim(line.substr(eq + 1));
+        bool staged = false;
+        uint32_t stage = 0;
+        const size_t br = lhs.find('[');
+        if (br != std::string::npos) {
+            if (lhs.back() != ']' || lhs.size() != br + 3 || lhs[br + 1] < '0' ||
+                lhs[br + 1] >= static_cast<char>('0' + kEffectStages))
+                return fail("bad stage");
+            stage = static_cast<uint32_t>(lhs[br + 1] - '0');
+            staged = true;
+            lhs = Trim(lhs.substr(0, br));
+        }
+
+        EffectAssignment a;
+        a.line = lineNo;
+        a.stage = stage;
+        Kind kind = Kind::Number;
+        if (strcasecmp(lhs.c_str(), "Texture") == 0 || strcasecmp(lhs.c_str(), "TextureTransform") == 0) {
+            if (!staged) return fail("stage missing");
+            const bool tex = strcasecmp(lhs.c_str(), "Texture") == 0;
+            a.target = tex ? EffectTarget::Texture : EffectTarget::TextureTransform;
+            if (tex && strcasecmp(rhs.c_str(), "Null") == 0) {
+                d.passes.back().assignments.push_back(a);
+                continue;
+            }
+            if (rhs.size() < 3 || rhs.front() != '<' || rhs.back() != '>') return fail("parameter expected");
+            const int p = d.Find(rhs.substr(1, rhs.size() - 2).c_str());
+            if (p < 0) return fail("undeclared parameter " + rhs);
+            const EffectParamKind want = tex ? EffectParamKind::Texture : EffectParamKind::Matrix;
+            if (d.params[p].kind != want) return fail("parameter of the wrong kind " + rhs);
+            a.param = p;
+            d.passes.back().assignments.push_back(a);
             continue;
         }
-        if (dir == "@technique") {
-            if (w.size() != 2 || !ValidName(w[1])) return fail("bad technique", lineNo);
-            if (!d.technique.empty()) return fail("a second technique", lineNo);
-            if (!d.passes.empty()) return fail("technique after the passes", lineNo);
-            d.technique = w[1];
-        } else if (dir == "@param") {
-            if (!d.passes.empty()) return fail("parameter after the passes", lineNo);
-            if (w.size() != 3 || !ValidName(w[2])) return fail("bad parameter", lineNo);
-            EffectParamKind kind;
-            if (w[1] == "texture") kind = EffectParamKind::Texture;
-            else if (w[1] == "matrix") kind = EffectParamKind::Matrix;
-            else if (w[1] == "dword") kind = EffectParamKind::Dword;
-            else return fail("unknown parameter kind", lineNo);
-            if (d.Find(w[2].c_str())) return fail("parameter declared twice", lineNo);
-            if (d.params.size() >= kEffectMaxParams) return fail("too many parameters", lineNo);
-            d.params.push_back({kind, w[2]});
-        } else if (dir == "@pass") {
-            if (w.size() != 1) return fail("bad pass", lineNo);
-            if (!d.passes.empty() && (d.passes.back().vertex.empty() || d.passes.back().fragment.empty()))
-                return fail("a pass without both stages", lineNo);
-            if (d.passes.size() >= kEffectMaxPasses) return fail("too many passes", lineNo);
-            d.passes.push_back({});
-            where = Header;
-        } else if (dir == "@vertex" || dir == "@fragment") {
-            if (w.size() != 1 || d.passes.empty()) return fail("stage outside a pass", lineNo);
-            EffectPass& p = d.passes.back();
-            if (dir == "@vertex") {
-                if (!p.vertex.empty()) return fail("second vertex stage", lineNo);
-                p.vertex = "\n";  // not empty once started, even with no body yet
-                where = InVertex;
-            } else {
-                if (!p.fragment.empty()) return fail("second fragment stage", lineNo);
-                p.fragment = "\n";
-                where = InFragment;
-            }
+        bool found = false;
+        if (staged) {
+            for (const StateName& s : kStageStates)
+                if (strcasecmp(s.name, lhs.c_str()) == 0) {
+                    a.target = EffectTarget::StageState;
+                    a.state = s.state;
+                    kind = s.kind;
+                    found = true;
+                }
         } else {
-            return fail("unknown directive " + dir, lineNo);
+            for (const StateName& s : kRenderStates)
+                if (strcasecmp(s.name, lhs.c_str()) == 0) {
+                    a.target = EffectTarget::RenderState;
+                    a.state = s.state;
+                    kind = s.kind;
+                    found = true;
+                }
         }
+        if (!found) return fail("unknown state " + lhs);
+
+        if (!rhs.empty() && rhs.front() == '<') {
+            if (rhs.size() < 3 || rhs.back() != '>') return fail("bad parameter reference");
+            const int p = d.Find(rhs.substr(1, rhs.size() - 2).c_str());
+            if (p < 0) return fail("undeclared parameter " + rhs);
+            if (d.params[p].kind != EffectParamKind::Dword) return fail("a state takes a dword parameter");
+            a.param = p;
+        } else {
+            // Names and numbers joined with '|'.
+            uint32_t value = 0;
+            size_t i = 0;
+            bool any = false;
+            while (i <= rhs.size()) {
+                size_t j = rhs.find('|', i);
+                if (j == std::string::npos) j = rhs.size();
+                const std::string word = Trim(rhs.substr(i, j - i));
+                uint32_t v = 0;
+                if (!LookupValue(kind, word, &v) && !ParseNumber(word, &v)) return fail("bad value '" + word + "'");
+                value |= v;
+                any = true;
+                i = j + 1;
+            }
+            if (!any) return fail("value missing");
+            a.value = value;
+        }
+        d.passes.back().assignments.push_back(a);
     }
-    if (!sawEffect) return fail("not an effect file", lineNo);
-    if (d.technique.empty()) return fail("no technique", lineNo);
-    if (d.passes.empty()) return fail("no pass", lineNo);
-    for (const EffectPass& p : d.passes)
-        if (p.vertex.empty() || p.fragment.empty()) return fail("a pass without both stages", lineNo);
+    if (!sawEffect) return fail("not an effect file");
+    if (d.technique.empty()) return fail("no technique");
+    if (d.passes.empty()) return fail("no pass");
     *out = std::move(d);
     return true;
 }
-
-std::string EffectVertexSource(const EffectDesc& desc, size_t pass) {
-    if (pass >= desc.passes.size()) return std::string();
-    return kVertexPrologue + Declarations(desc) + "#line 1\n" + desc.passes[pass].vertex;
-}
-
-std::string EffectFragmentSource(const EffectDesc& desc, size_t pass) {
-    if (pass >= desc.passes.size()) return std::string();
-    return kFragmentPrologue + Declarations(desc) + "#line 1\n" + desc.passes[pass].fragment;
-}
-
-const char* EffectVertexPrologue() { return kVertexPrologue; }
-const char* EffectFragmentPrologue() { return kFragmentPrologue; }
 
 }  // namespace gfx

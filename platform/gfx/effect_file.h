@@ -1,24 +1,29 @@
-// The game's effect files, in our own text format (the originals were Direct3D-only data).
+// The game's effect files, in a text format of our own (the originals were Direct3D-only
+// data). An effect is one technique of one or more passes; a pass is a list of device state
+// assignments that the device's fixed-function pipeline then draws with, and the effect's
+// parameters feed those assignments by name.
 //
-//   // comments and blank lines before the first directive are ignored
+//   // comments and blank lines anywhere
 //   @effect 1
 //   @technique T99
-//   @param texture tBS          texture | matrix | dword, then the parameter's name
+//   @param texture tBS           texture | matrix | dword, then the parameter's name
 //   @param matrix mBS
-//   @pass                       one or more passes, each with both stages
-//   @vertex
-//   ...GLSL vertex-stage body...
-//   @fragment
-//   ...GLSL fragment-stage body...
+//   @param dword dMA
+//   @pass
+//   Texture[0] = <tBS>           a texture parameter bound to stage 0 (or Null)
+//   TextureTransform[0] = <mBS>  a matrix parameter as the texture transform of stage 0
+//   ColorOp[0] = Modulate        a stage state: name[stage] = value
+//   ColorArg2[0] = TFactor | Complement
+//   BumpEnvMat00[1] = <dMA>      a dword parameter as a state's value
+//   AlphaBlendEnable = True      a render state: name = value
+//   MipMapLodBias[0] = 0.5f      a float, stored as its bits
 //
-// A directive is a line starting with '@'; every other line after @vertex or @fragment is
-// GLSL. The loader puts a prologue in front of each stage (see EffectVertexPrologue and
-// EffectFragmentPrologue) that declares the vertex inputs, the device's transforms and
-// states, the four texture stages and one uniform per declared parameter. A texture
-// parameter is a sampler2D, a matrix a mat4 (applied to a row vector as p * M), and a dword
-// a float holding the dword's bits read as a float (as the bump-matrix states take them).
+// Names of states and values are Direct3D's without their prefixes, in any letter case.
+// Values are decimal or 0x hex numbers, floats (with a '.' or an 'f'), the names of the
+// value set that the state takes, joined with '|', or a parameter in angle brackets.
 #pragma once
 #include <cstddef>
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -31,9 +36,19 @@ struct EffectParam {
     std::string name;
 };
 
+enum class EffectTarget : uint8_t { RenderState, StageState, Texture, TextureTransform };
+
+struct EffectAssignment {
+    EffectTarget target;
+    uint32_t state = 0;       // render state or stage state number
+    uint32_t stage = 0;
+    uint32_t value = 0;       // when param < 0
+    int param = -1;           // index into the parameters, or -1 for a constant
+    int line = 0;
+};
+
 struct EffectPass {
-    std::string vertex;    // GLSL bodies without the prologue
-    std::string fragment;
+    std::vector<EffectAssignment> assignments;
 };
 
 struct EffectDesc {
@@ -41,21 +56,18 @@ struct EffectDesc {
     std::vector<EffectParam> params;
     std::vector<EffectPass> passes;
 
-    const EffectParam* Find(const char* name) const;
+    int Find(const char* name) const;   // parameter index or -1
+    // Whether any pass assignment reads the parameter.
+    bool Uses(int param) const;
 };
 
-constexpr size_t kEffectMaxFileSize = 256 * 1024;
+constexpr size_t kEffectMaxFileSize = 64 * 1024;
 constexpr size_t kEffectMaxParams = 32;
 constexpr size_t kEffectMaxPasses = 4;
+constexpr size_t kEffectMaxAssignments = 128;   // per pass
+constexpr uint32_t kEffectStages = 4;
 
-// Parses an effect file. False with a reason in *error for anything outside the format.
+// Parses an effect file. False with "line N: reason" in *error for anything outside the format.
 bool ParseEffect(const char* text, size_t size, EffectDesc* out, std::string* error);
-
-// The complete GLSL sources of a pass.
-std::string EffectVertexSource(const EffectDesc& desc, size_t pass);
-std::string EffectFragmentSource(const EffectDesc& desc, size_t pass);
-// The declarations every stage gets, for documentation and tests.
-const char* EffectVertexPrologue();
-const char* EffectFragmentPrologue();
 
 }  // namespace gfx
