@@ -1,0 +1,261 @@
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <limits>
+
+#include "engine/model/geom_data.h"
+#include "tests/model/model_fixtures.h"
+#include "tests/world/world_fixtures.h"
+#include "world/ground_tiles.h"
+
+using namespace worldfix;
+
+namespace {
+
+// Table row 31 is the tile at column 21, row 18: its corner is at x = 37758, z = 0.
+constexpr int kRow = 31;
+constexpr float kX0 = 37758.0f;
+constexpr float kZ0 = 0.0f;
+
+class Ground : public ::testing::Test {
+protected:
+    void SetUp() override { ResetWorldTables(); }
+    void TearDown() override { ResetWorldTables(); }
+};
+
+// The tile's terrain frame ("3...") holds a slope over x 0..1000, z 0..1000 rising from 10 m
+// at x = 0 to 20 m at x = 1000 (positions used as stored, whatever the frame's matrix), and a
+// "GROU" plateau of 40 m in a frame moved by (2000, 40, 0) covering x 2000..2500, z 0..500.
+CModelMesh TileModel() {
+    CModelMesh mesh;
+    mesh.frames.push_back(Frame("372521", 0, 0, 0));
+    mesh.frames.push_back(Frame("3terrain", 5555, 5555, 5555));
+    mesh.frames.push_back(Frame("buildings", 2000, 40, 0));
+    mesh.surfaces.push_back(Surface("MESH", 0, 1, {{0, 10, 0}, {0, 10, 1000}, {1000, 20, 1000}, {1000, 20, 0}},
+                                    {0, 1, 2, 0, 2, 3}));
+    mesh.surfaces.push_back(GroundQuad("GROU_A", 0, 2, 0, 0, 500, 500, 0));
+    return mesh;
+}
+
+float Height(float lx, float lz) { return GetGroundHeight(kX0 + lx, 12345.0f, kZ0 + lz); }
+
+TEST_F(Ground, HeightOnBetweenAndOffTheTriangles) {
+    const CModelMesh mesh = TileModel();
+    ASSERT_EQ(BuildGroundTriangles(kRow, &mesh, nullptr), 1);
+    EXPECT_EQ(g_GroundTriTables[kRow].vPlanes.size(), 4u);
+    EXPECT_EQ(g_GroundTriTables[kRow].vVertices.size(), 12u);
+
+    struct Case {
+        float lx, lz, h;
+        const char* what;
+    } cases[] = {
+        {500, 300, 15.0f, "inside the slope"},
+        {250, 750, 12.5f, "the other triangle of the slope"},
+        {500, 500, 15.0f, "on the shared diagonal"},
+        {0, 0, 10.0f, "the tile's corner"},
+        {1000, 1000, 20.0f, "the slope's far corner"},
+        {1000, 400, 20.0f, "on the slope's edge"},
+        {2250, 250, 40.0f, "on the plateau, placed by its frame"},
+        {1500, 250, 0.0f, "between the slope and the plateau"},
+        {6000, 6000, 0.0f, "inside the tile, off every triangle"},
+    };
+    for (const Case& c : cases) EXPECT_NEAR(Height(c.lx, c.lz), c.h, 1e-3f) << c.what;
+
+    // Off the tile, and over tiles that are not loaded.
+    EXPECT_EQ(GetGroundHeight(kX0 - 1, 0, 500), 0.0f);
+    EXPECT_EQ(GetGroundHeight(kX0 + 500, 0, -300), 0.0f);
+    EXPECT_EQ(GetGroundHeight(0, 0, 0), 0.0f);
+}
+
+TEST_F(Ground, LastQueryIsKept) {
+    const CModelMesh mesh = TileModel();
+    BuildGroundTriangles(kRow, &mesh, nullptr);
+    EXPECT_NEAR(Height(500, 300), 15.0f, 1e-3f);
+    EXPECT_EQ(g_vGroundQuery.x, kX0 + 500);
+    EXPECT_EQ(g_vGroundQuery.z, kZ0 + 300);
+    EXPECT_NEAR(g_vGroundQuery.y, 15.0f, 1e-3f);
+    // A miss leaves 0 in y, not the earlier height.
+    EXPECT_EQ(Height(1500, 250), 0.0f);
+    EXPECT_EQ(g_vGroundQuery.y, 0.0f);
+    EXPECT_EQ(g_vGroundQuery.x, kX0 + 1500);
+}
+
+TEST_F(Ground, SharedEdgeTakesTheFirstTriangle) {
+    // A step: two triangles meeting along the line x = 100 at different heights.
+    CModelMesh mesh;
+    mesh.frames.push_back(Frame("3t"));
+    mesh.surfaces.push_back(Surface("HIGH", 0, 0, {{100, 50, 0}, {100, 50, 100}, {200, 50, 0}}, {0, 1, 2}));
+    mesh.surfaces.push_back(Surface("LOW", 0, 0, {{0, 10, 0}, {0, 10, 100}, {100, 10, 100}, {100, 10, 0}},
+                                    {0, 1, 2, 0, 2, 3}));
+    BuildGroundTriangles(kRow, &mesh, nullptr);
+    EXPECT_NEAR(Height(100, 30), 50.0f, 1e-4f);
+    EXPECT_NEAR(Height(99.5f, 30), 10.0f, 1e-4f);
+    EXPECT_NEAR(Height(100.5f, 30), 50.0f, 1e-4f);
+}
+
+TEST_F(Ground, SurfacesThatAreNotGround) {
+    CModelMesh mesh;
+    mesh.frames.push_back(Frame("3terrain"));
+    mesh.frames.push_back(Frame("house", 0, 100, 0));
+    // In the terrain frame: a zone and a coral surface are left out, anything else is ground.
+    mesh.surfaces.push_back(GroundQuad("RUNWAY", 0x80, 0, 0, 0, 100, 100, 70));
+    mesh.surfaces.push_back(GroundQuad("SANGO", 0, 0, 0, 0, 100, 100, 60));
+    mesh.surfaces.push_back(GroundQuad("RANW01", 0, 0, 0, 0, 100, 100, 5));
+    // In another frame only "GROU" surfaces count.
+    mesh.surfaces.push_back(GroundQuad("ROOF", 0, 1, 200, 0, 300, 100, 0));
+    mesh.surfaces.push_back(GroundQuad("GROUND2", 0, 1, 400, 0, 500, 100, 0));
+    // A surface without indices contributes nothing.
+    mesh.surfaces.push_back(Surface("GROU_PTS", 0, 1, {{600, 0, 0}, {600, 0, 100}, {700, 0, 100}}));
+    BuildGroundTriangles(kRow, &mesh, nullptr);
+    EXPECT_EQ(g_GroundTriTables[kRow].vPlanes.size(), 4u);
+    EXPECT_NEAR(Height(50, 50), 5.0f, 1e-4f);
+    EXPECT_EQ(Height(250, 50), 0.0f);
+    EXPECT_NEAR(Height(450, 50), 100.0f, 1e-4f);
+    EXPECT_EQ(Height(650, 80), 0.0f);
+}
+
+TEST_F(Ground, ReversedWindingNeverHits) {
+    CModelMesh mesh;
+    mesh.frames.push_back(Frame("3t"));
+    // Two quads: one wound the other way (normal down) over x 0..100, one the right way.
+    mesh.surfaces.push_back(Surface("DOWN", 0, 0, {{0, 30, 0}, {100, 30, 0}, {100, 30, 100}, {0, 30, 100}},
+                                    {0, 1, 2, 0, 2, 3}));
+    mesh.surfaces.push_back(GroundQuad("UP", 0, 0, 200, 0, 300, 100, 30));
+    BuildGroundTriangles(kRow, &mesh, nullptr);
+    EXPECT_EQ(Height(50, 50), 0.0f);
+    EXPECT_EQ(Height(0, 0), 0.0f);
+    EXPECT_NEAR(Height(250, 50), 30.0f, 1e-4f);
+}
+
+TEST_F(Ground, VerticalAndDegenerateTrianglesAreLeftOut) {
+    CModelMesh mesh;
+    mesh.frames.push_back(Frame("3t"));
+    // Ahead of the ground, in table order: a wall standing on the line z = 50, and a triangle
+    // collapsed into one point (whose inside test holds everywhere).
+    mesh.surfaces.push_back(Surface("WALL", 0, 0, {{0, 0, 50}, {100, 0, 50}, {50, 80, 50}}, {0, 1, 2}));
+    mesh.surfaces.push_back(Surface("SPECK", 0, 0, {{10, 5, 10}}, {0, 0, 0}));
+    mesh.surfaces.push_back(GroundQuad("FLOOR", 0, 0, 0, 0, 100, 100, 7));
+    BuildGroundTriangles(kRow, &mesh, nullptr);
+    EXPECT_EQ(g_GroundTriTables[kRow].vPlanes.size(), 2u);
+    for (float lx : {10.0f, 50.0f, 99.0f}) {
+        const float h = Height(lx, 50);
+        EXPECT_TRUE(std::isfinite(h)) << lx;
+        EXPECT_NEAR(h, 7.0f, 1e-4f) << lx;
+    }
+}
+
+TEST_F(Ground, QueriesThatAreNotNumbersGiveSeaLevel) {
+    const CModelMesh mesh = TileModel();
+    BuildGroundTriangles(kRow, &mesh, nullptr);
+    const float nan = std::numeric_limits<float>::quiet_NaN();
+    const float inf = std::numeric_limits<float>::infinity();
+    for (float bad : {nan, inf, -inf, 3.0e38f, -3.0e38f}) {
+        EXPECT_EQ(GetGroundHeight(bad, 0, kZ0 + 300), 0.0f);
+        EXPECT_EQ(GetGroundHeight(kX0 + 500, 0, bad), 0.0f);
+        EXPECT_EQ(g_vGroundQuery.y, 0.0f);
+    }
+    EXPECT_NEAR(GetGroundHeight(kX0 + 500, nan, kZ0 + 300), 15.0f, 1e-3f);  // y is not used
+}
+
+TEST_F(Ground, TileLookupAtCornersAndColumnZero) {
+    // A flat tile-wide ground on row 31 (column 21, row 18) and on row 28 (column 21, row 17,
+    // the tile on its -z side) at different heights.
+    CModelMesh a, b;
+    a.frames.push_back(Frame("3a"));
+    a.surfaces.push_back(GroundQuad("G", 0, 0, 0, 0, GROUND_TILE_WIDTH, GROUND_TILE_DEPTH, 3));
+    b.frames.push_back(Frame("3b"));
+    b.surfaces.push_back(GroundQuad("G", 0, 0, 0, 0, GROUND_TILE_WIDTH, GROUND_TILE_DEPTH, 8));
+    BuildGroundTriangles(31, &a, nullptr);
+    BuildGroundTriangles(28, &b, nullptr);
+    // The corner (x0, z0) of row 31 belongs to it, not to row 28 below it.
+    EXPECT_NEAR(GetGroundHeight(kX0, 0, kZ0), 3.0f, 1e-4f);
+    EXPECT_NEAR(GetGroundHeight(kX0 + 10, 0, kZ0 - 0.01f), 8.0f, 1e-4f);
+    EXPECT_NEAR(GetGroundHeight(kX0 + 10, 0, kZ0 - GROUND_TILE_DEPTH), 8.0f, 1e-4f);
+    // Far west, x / 12586 + 18 lies between -1 and 0 and truncates to column 0: no tile.
+    EXPECT_EQ(GetGroundHeight(-230000.0f, 0, 0), 0.0f);
+}
+
+TEST_F(Ground, NeighbourGroundSpillsIntoTwoRows) {
+    // "372511.BSO" (row 28) has ground reaching 1000 m beyond its +z edge, which row 31 takes
+    // moved by -9246; "362441.BSO" (row 14) reaches 1000 m beyond its -z edge, which row 12
+    // takes moved by +9246. Only "GROU" surfaces of the neighbour count, whatever their flags.
+    EXPECT_STREQ(GetGroundNeighbourModel(31), "372511.BSO");
+    EXPECT_STREQ(GetGroundNeighbourModel(12), "362441.BSO");
+    EXPECT_EQ(GetGroundNeighbourModel(28), nullptr);
+
+    CModelMesh south;
+    south.frames.push_back(Frame("3s"));
+    south.frames.push_back(Frame("edge", 0, 0, GROUND_TILE_DEPTH));
+    south.surfaces.push_back(GroundQuad("GROU_SPILL", 0x80, 1, 0, 0, 500, 1000, 25));
+    south.surfaces.push_back(GroundQuad("HANGAR", 0, 1, 500, 0, 1000, 1000, 99));
+    CModelMesh own;
+    own.frames.push_back(Frame("3own"));
+    own.surfaces.push_back(GroundQuad("G", 0, 0, 0, 2000, 500, 3000, 4));
+    BuildGroundTriangles(31, &own, &south);
+    EXPECT_EQ(g_GroundTriTables[31].vPlanes.size(), 4u);
+    EXPECT_NEAR(Height(250, 500), 25.0f, 1e-4f);
+    EXPECT_EQ(Height(750, 500), 0.0f);
+    EXPECT_NEAR(Height(250, 2500), 4.0f, 1e-4f);
+
+    CModelMesh north;
+    north.frames.push_back(Frame("north", 0, 0, -1000));
+    north.surfaces.push_back(GroundQuad("GROU", 0, 0, 0, 0, 500, 1000, 33));
+    BuildGroundTriangles(12, &own, &north);
+    // Row 12 is the tile at column 13, row 11.
+    const float x12 = (13 - 18) * GROUND_TILE_WIDTH, z12 = (11 - 18) * GROUND_TILE_DEPTH;
+    EXPECT_NEAR(GetGroundHeight(x12 + 250, 0, z12 + 9000), 33.0f, 1e-3f);
+    EXPECT_EQ(GetGroundHeight(x12 + 250, 0, z12 + 500), 0.0f);
+
+    // Other rows take no neighbour.
+    BuildGroundTriangles(29, &own, &south);
+    EXPECT_EQ(g_GroundTriTables[29].vPlanes.size(), 2u);
+}
+
+TEST_F(Ground, RebuildReplacesAndBadRowsAreRefused) {
+    const CModelMesh mesh = TileModel();
+    BuildGroundTriangles(kRow, &mesh, nullptr);
+    BuildGroundTriangles(kRow, &mesh, nullptr);
+    EXPECT_EQ(g_GroundTriTables[kRow].vPlanes.size(), 4u);
+    // A row whose model is missing is emptied: sea level.
+    BuildGroundTriangles(kRow, static_cast<const CModelMesh*>(nullptr), nullptr);
+    EXPECT_TRUE(g_GroundTriTables[kRow].vPlanes.empty());
+    EXPECT_EQ(Height(500, 300), 0.0f);
+    EXPECT_EQ(BuildGroundTriangles(-1, &mesh, nullptr), 0);
+    EXPECT_EQ(BuildGroundTriangles(GROUND_TABLE_COUNT, &mesh, nullptr), 0);
+    EXPECT_EQ(BuildGroundTriangles(GROUND_TABLE_COUNT - 1, &mesh, nullptr), 1);
+}
+
+// The same through a real model file: the "GROU" surface hangs on a child frame, so its
+// world matrix combines both frames' moves.
+TEST_F(Ground, BuiltFromAModelFile) {
+    fixture::BsoSpec desc;
+    fixture::FrameSpec root;
+    root.name = "372521";
+    root.child = 1;
+    root.position[0] = 1000;
+    fixture::FrameSpec child;
+    child.name = "apron";
+    child.parent = 0x10000000;
+    child.position[1] = 12;
+    fixture::SurfaceSpec ground;
+    ground.name = "GROU03";
+    ground.vertices = {fixture::Vertex(0, 0, 0), fixture::Vertex(0, 0, 100), fixture::Vertex(100, 0, 100),
+                       fixture::Vertex(100, 0, 0)};
+    ground.indices = {0, 1, 2, 0, 2, 3};
+    fixture::SurfaceSpec zone = ground;
+    zone.name = "GROU_ZONE";
+    zone.flags = 0x80;
+    child.surfaces = {zone, ground};
+    desc.frames = {root, child};
+
+    fixture::TempProgramDir dir;
+    dir.Write("Media\\DATA\\372521.BSO", fixture::BuildBso(desc));
+    CGeomData geom;
+    ASSERT_EQ(geom.ReadBso("Media\\DATA\\372521.BSO"), 1);
+    ASSERT_EQ(BuildGroundTriangles(kRow, &geom, nullptr), 1);
+    EXPECT_EQ(g_GroundTriTables[kRow].vPlanes.size(), 2u);
+    EXPECT_NEAR(Height(1050, 50), 12.0f, 1e-4f);
+    EXPECT_EQ(Height(50, 50), 0.0f);
+}
+
+}  // namespace

@@ -1,0 +1,38 @@
+// Ground height: per loaded ground tile, its ground triangles in tile-local coordinates with the
+// plane of each, and the height query over them. Outside every ground triangle the height is 0
+// (sea level).
+#pragma once
+#include <vector>
+
+#include "engine/util/vec.h"
+#include "platform/d3dx/dxmath.h"
+
+class CGeomData;
+struct CModelMesh;
+
+constexpr int GROUND_TABLE_COUNT = 40;
+
+struct GroundTriTable {
+    std::vector<CVec3> vVertices;  // tile-local, three per triangle
+    std::vector<dx::Plane> vPlanes;  // one per triangle, a*x + b*y + c*z + d = 0
+};
+
+extern GroundTriTable g_GroundTriTables[GROUND_TABLE_COUNT];
+// x and z of the last query; y the height it found (0 when no triangle was found).
+extern CVec3 g_vGroundQuery;
+
+// The model whose ground a tile row also takes (its neighbour's spill-over), or null.
+const char* GetGroundNeighbourModel(int row);
+
+// Fills the ground table of a tile-table row from its model and, for the rows that take one,
+// from the neighbour model (GetGroundNeighbourModel). A null model leaves the table empty.
+// Vertical and degenerate triangles are left out: they have no height to give. Returns 1, or 0
+// for a row outside the tables.
+int BuildGroundTriangles(int row, const CModelMesh* model, const CModelMesh* neighbour);
+int BuildGroundTriangles(int row, CGeomData* model, CGeomData* neighbour);
+
+// Empties every ground table (keeping their storage).
+void ClearGroundTables();
+
+// Terrain height at (x, z); y is not used.
+float GetGroundHeight(float x, float y, float z);
