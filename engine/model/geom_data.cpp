@@ -5,6 +5,7 @@
 
 #include "engine/model/render_state_ids.h"
 #include "engine/util/debug.h"
+#include "platform/sys/byte_order.h"
 #include "platform/sys/files.h"
 
 int g_bFrameZBias = 1;
@@ -48,18 +49,6 @@ private:
     size_t m_size;
     size_t m_pos = 0;
 };
-
-uint32_t LoadU32(const uint8_t* p) {
-    return static_cast<uint32_t>(p[0]) | (static_cast<uint32_t>(p[1]) << 8) |
-           (static_cast<uint32_t>(p[2]) << 16) | (static_cast<uint32_t>(p[3]) << 24);
-}
-
-float LoadF32(const uint8_t* p) {
-    uint32_t u = LoadU32(p);
-    float f;
-    std::memcpy(&f, &u, 4);
-    return f;
-}
 
 // A name of n bytes, cut at its first zero and always terminated.
 void CopyName(char* dst, const uint8_t* src, size_t n) {
@@ -130,6 +119,8 @@ uint32_t CGeomData::SurfaceFlags(int surface) const {
 
 void CGeomData::Free() {
     CloseVertexData();
+    m_Held.clear();
+    m_Held.shrink_to_fit();
     m_anims.clear();
     m_frames.clear();
     m_surfaces.clear();
@@ -157,6 +148,16 @@ int CGeomData::ReadBso(const char* path) {
     return ReadBsoMemory(file.data(), file.size(), path);
 }
 
+int CGeomData::ReadBsoHeld(std::vector<uint8_t>&& file, const char* path) {
+    if (!m_frames.empty()) return 0;
+    m_Held = std::move(file);
+    if (ReadBsoMemory(m_Held.data(), m_Held.size(), path) == 0) {
+        m_Held.clear();
+        return 0;
+    }
+    return 1;
+}
+
 int CGeomData::ReadBsoMemory(const uint8_t* data, size_t size, const char* path) {
     if (!m_frames.empty()) return 0;
     Cursor in(data, size);
@@ -170,10 +171,10 @@ int CGeomData::ReadBsoMemory(const uint8_t* data, size_t size, const char* path)
         LogRefused(path, "not a model file");
         return 0;
     }
-    const uint32_t version = LoadU32(header + 8);
-    const uint32_t frameCount = LoadU32(header + 12);
-    const uint32_t surfaceCount = LoadU32(header + 16);
-    const uint32_t textureCount = LoadU32(header + 20);
+    const uint32_t version = le::Get32(header + 8);
+    const uint32_t frameCount = le::Get32(header + 12);
+    const uint32_t surfaceCount = le::Get32(header + 16);
+    const uint32_t textureCount = le::Get32(header + 20);
     const bool hasStates = version >= 0x300;
     const uint32_t surfaceSize = version >= 0x400 ? 48 : 40;
     const uint32_t frameSize = 104 + (hasStates ? 32 : 0);
@@ -211,16 +212,16 @@ int CGeomData::ReadBsoMemory(const uint8_t* data, size_t size, const char* path)
             return 0;
         }
         CopyName(fr.szName, raw, 32);
-        fr.dwReserved = LoadU32(raw + 32);
-        fr.dwParent = LoadU32(raw + 36);
-        fr.dwSibling = LoadU32(raw + 40);
-        fr.dwChild = LoadU32(raw + 44);
+        fr.dwReserved = le::Get32(raw + 32);
+        fr.dwParent = le::Get32(raw + 36);
+        fr.dwSibling = le::Get32(raw + 40);
+        fr.dwChild = le::Get32(raw + 44);
         for (int k = 0; k < 3; ++k) {
-            fr.fPivot[k] = LoadF32(raw + 48 + 4 * k);
-            fr.fYawPitchRoll[k] = LoadF32(raw + 60 + 4 * k);
-            fr.fPosition[k] = LoadF32(raw + 72 + 4 * k);
+            fr.fPivot[k] = le::GetF32(raw + 48 + 4 * k);
+            fr.fYawPitchRoll[k] = le::GetF32(raw + 60 + 4 * k);
+            fr.fPosition[k] = le::GetF32(raw + 72 + 4 * k);
         }
-        for (int k = 0; k < 4; ++k) fr.fQuaternion[k] = LoadF32(raw + 84 + 4 * k);
+        for (int k = 0; k < 4; ++k) fr.fQuaternion[k] = le::GetF32(raw + 84 + 4 * k);
         for (uint32_t link : {fr.dwParent, fr.dwSibling, fr.dwChild}) {
             if (link != 0 && (link & BSO_LINK_MASK) >= frameCount) {
                 LogRefused(path, "frame link out of range");
@@ -269,19 +270,19 @@ int CGeomData::ReadBsoMemory(const uint8_t* data, size_t size, const char* path)
             }
             CBsoSurface& s = surfaces[nextSurface];
             CopyName(s.szName, rec, 16);
-            s.dwReserved0 = LoadU32(rec + 16);
-            s.iTexture = static_cast<int32_t>(LoadU32(rec + 20));
-            s.dwFlags = LoadU32(rec + 24);
+            s.dwReserved0 = le::Get32(rec + 16);
+            s.iTexture = static_cast<int32_t>(le::Get32(rec + 20));
+            s.dwFlags = le::Get32(rec + 24);
             if (surfaceSize == 48) {
-                s.dwReserved1 = LoadU32(rec + 28);
-                s.dwReserved2 = LoadU32(rec + 32);
-                s.dwReserved3 = LoadU32(rec + 36);
-                s.dwVertexCount = LoadU32(rec + 40);
-                s.dwIndexCount = LoadU32(rec + 44);
+                s.dwReserved1 = le::Get32(rec + 28);
+                s.dwReserved2 = le::Get32(rec + 32);
+                s.dwReserved3 = le::Get32(rec + 36);
+                s.dwVertexCount = le::Get32(rec + 40);
+                s.dwIndexCount = le::Get32(rec + 44);
             } else {
-                s.dwReserved3 = LoadU32(rec + 28);
-                s.dwVertexCount = LoadU32(rec + 32);
-                s.dwIndexCount = LoadU32(rec + 36);
+                s.dwReserved3 = le::Get32(rec + 28);
+                s.dwVertexCount = le::Get32(rec + 32);
+                s.dwIndexCount = le::Get32(rec + 36);
             }
             if (s.iTexture >= 0 && static_cast<uint32_t>(s.iTexture) >= textureCount) {
                 LogRefused(path, "texture index out of range");
@@ -391,7 +392,14 @@ int CGeomData::FreeSurfaceBuffers(CSurfaceBufferPair* pairs) {
 
 int CGeomData::OpenVertexData() {
     CloseVertexData();
-    if (m_szPath.empty() || m_surfaces.empty()) return 0;
+    if (m_surfaces.empty()) return 0;
+    if (!m_Held.empty()) {
+        if (m_dwDataOffset > m_Held.size()) return 0;
+        m_uHeldPos = m_dwDataOffset;
+        m_bHeldOpen = true;
+        return 1;
+    }
+    if (m_szPath.empty()) return 0;
     m_pFile = plat::OpenFile(m_szPath, "rb");
     if (m_pFile == nullptr) return 0;
     if (std::fseek(m_pFile, static_cast<long>(m_dwDataOffset), SEEK_SET) != 0) {
@@ -402,21 +410,33 @@ int CGeomData::OpenVertexData() {
 }
 
 void CGeomData::CloseVertexData() {
+    m_bHeldOpen = false;
     if (m_pFile != nullptr) {
         std::fclose(m_pFile);
         m_pFile = nullptr;
     }
 }
 
+// The next n bytes of vertex data, from the held file or the open one. False when short.
+bool CGeomData::ReadVertexBytes(void* dst, size_t n) {
+    if (m_bHeldOpen) {
+        if (n > m_Held.size() - m_uHeldPos) return false;
+        std::memcpy(dst, m_Held.data() + m_uHeldPos, n);
+        m_uHeldPos += n;
+        return true;
+    }
+    return m_pFile != nullptr && std::fread(dst, 1, n, m_pFile) == n;
+}
+
 int CGeomData::ReadSurfaceData(int surface, CSurfaceBufferPair* pair) {
-    if (surface < 0 || surface >= GetSurfaceCount() || pair == nullptr || m_pFile == nullptr) return 0;
+    if (surface < 0 || surface >= GetSurfaceCount() || pair == nullptr || (m_pFile == nullptr && !m_bHeldOpen))
+        return 0;
     const CBsoSurface& s = m_surfaces[surface];
     const size_t vbytes = size_t(s.dwVertexCount) * BSO_VERTEX_SIZE;
     const size_t ibytes = size_t(s.dwIndexCount) * 2;
-    if (vbytes && (pair->pVertices == nullptr || std::fread(pair->pVertices, 1, vbytes, m_pFile) != vbytes))
-        return 0;
+    if (vbytes && (pair->pVertices == nullptr || !ReadVertexBytes(pair->pVertices, vbytes))) return 0;
     if (ibytes) {
-        if (pair->pIndices == nullptr || std::fread(pair->pIndices, 1, ibytes, m_pFile) != ibytes) return 0;
+        if (pair->pIndices == nullptr || !ReadVertexBytes(pair->pIndices, ibytes)) return 0;
         // The file may have changed since it was checked: look at the indices again.
         const uint8_t* p = static_cast<const uint8_t*>(pair->pIndices);
         for (uint32_t k = 0; k < s.dwIndexCount; ++k) {
@@ -514,11 +534,11 @@ uint32_t CGeomData::LoadScnMemory(const uint8_t* data, size_t size) {
     uint8_t header[28];
     if (!in.Bytes(header, sizeof header)) return GEOM_SCN_FAILED;
     if (std::memcmp(header, "SCN ", 4) != 0) return GEOM_SCN_FAILED;
-    const uint32_t flags = LoadU32(header + 4);
-    const uint32_t version = LoadU32(header + 8);
+    const uint32_t flags = le::Get32(header + 4);
+    const uint32_t version = le::Get32(header + 8);
     if ((flags & 1) != 0 || version < 0x200 || version > 0x400) return GEOM_SCN_FAILED;
-    const uint32_t trackCount = LoadU32(header + 16);
-    const float seconds = LoadF32(header + 20);
+    const uint32_t trackCount = le::Get32(header + 16);
+    const float seconds = le::GetF32(header + 20);
     if (!in.Has(uint64_t(trackCount) * 8)) return GEOM_SCN_FAILED;
 
     CGeomAnim anim;

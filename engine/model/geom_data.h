@@ -118,6 +118,9 @@ public:
     int ReadBso(const char* path);
     // The same on a file already in memory (path kept for OpenVertexData; may be null).
     int ReadBsoMemory(const uint8_t* data, size_t size, const char* path);
+    // The same on a whole file read beforehand (by the pre-loader); the surfaces' vertex data
+    // is then taken from it rather than read from the file again.
+    int ReadBsoHeld(std::vector<uint8_t>&& file, const char* path);
     // Animation index, or GEOM_SCN_FAILED.
     uint32_t LoadScn(const char* path);
     uint32_t LoadScnMemory(const uint8_t* data, size_t size);
@@ -178,6 +181,7 @@ public:
     static uint32_t TranslateRenderState(uint32_t fileId);
 
 private:
+    bool ReadVertexBytes(void* dst, size_t n);
     uint32_t SurfaceFlags(int surface) const;
     void PoseAt(const CGeomAnim& anim, float t);
     int UpdateOne(int anim, int frames);
@@ -195,5 +199,8 @@ private:
     uint32_t m_restore[4][2] = {};
     int m_iRestoreCount = 0;
     std::FILE* m_pFile = nullptr;
+    std::vector<uint8_t> m_Held;   // the whole file, when it was read beforehand
+    size_t m_uHeldPos = 0;         // where the next surface's data starts in it
+    bool m_bHeldOpen = false;
     uint32_t m_dwVersion = 0;
 };

@@ -1,6 +1,7 @@
 #include "engine/model/geom_man.h"
 
 #include <cstdio>
+#include <mutex>
 #include <cstring>
 #include <strings.h>
 
@@ -8,6 +9,7 @@
 #include "engine/graph/vb.h"
 #include "engine/tex/tex_man.h"
 #include "engine/util/debug.h"
+#include "platform/sys/files.h"
 
 CGeomMan* GetGeomMan() { return g_pGraphMan != nullptr ? g_pGraphMan->m_pGeomMan : nullptr; }
 
@@ -104,7 +106,10 @@ int CGeomManEntry::Load() {
 
     CTexMan* texMan = GetTexMan();
     const std::string path = (texMan != nullptr ? texMan->m_szDir : std::string()) + m_szName;
-    if (m_Geom.ReadBso(path.c_str()) == 0) {
+    const int read = m_bPending ? m_Geom.ReadBsoHeld(std::move(m_Pending), path.c_str()) : m_Geom.ReadBso(path.c_str());
+    m_Pending.clear();
+    m_bPending = false;
+    if (read == 0) {
         // A missing or refused file: the entry stays named with an empty model, harmless to
         // draw, and the caller hears of it.
         DebugPrintf("  *** CGeomManEntry::Load() : ERROR!! The model cannot be read.  Filename = %s \n", m_szName);
@@ -226,6 +231,8 @@ int CGeomManEntry::Unload() {
 }
 
 int CGeomManEntry::Free() {
+    m_Pending.clear();
+    m_bPending = false;
     if (m_iState == -1) return 0;
     m_iState = -1;
     return 1;
@@ -242,6 +249,7 @@ CGeomMan::~CGeomMan() {
 }
 
 int CGeomMan::Create(int count) {
+    std::lock_guard<plat::RecursiveLock> lock(m_Lock);
     delete[] m_pEntries;
     m_pEntries = nullptr;
     m_iCapacity = count > 0 ? count : 0;
@@ -254,11 +262,13 @@ CGeomManEntry* CGeomMan::GetEntry(int index) {
 }
 
 CGeomManEntry* CGeomMan::FindLoaded(const char* name) {
+    std::lock_guard<plat::RecursiveLock> lock(m_Lock);
     CGeomManEntry* e = GetEntry(Find(name));
     return e != nullptr && e->m_iState >= 1 ? e : nullptr;
 }
 
 int CGeomMan::Find(const char* name) const {
+    std::lock_guard<plat::RecursiveLock> lock(m_Lock);
     if (name == nullptr || name[0] == '\0') return -1;
     for (int i = 0; i < m_iCapacity; ++i)
         if (m_pEntries[i].m_iState >= 0 && strcasecmp(m_pEntries[i].m_szName, name) == 0) return i;
@@ -277,32 +287,18 @@ int CGeomMan::NewLoad(const char* name) {
         DebugPrintf("*** CGeomMan::NewLoad() : Failed. \n");
         return 0;
     }
-    int result;
-    if (Find(name) >= 0) {
-        result = Load(name);
-    } else {
-        CGeomManEntry* e = nullptr;
-        for (int i = 0; i < m_iCapacity && e == nullptr; ++i)
-            if (m_pEntries[i].m_iState == -1) e = &m_pEntries[i];
-        if (e == nullptr) {
-            DebugPrintf("*** CGeomMan::NewLoad() : Completed. (Already Loaded...) \n");
-            return 0;
-        }
-        std::snprintf(e->m_szName, sizeof e->m_szName, "%s", name);
-        e->m_iState = 0;
-        e->m_szSubDir[0] = '\0';
-        if (const char* slash = std::strrchr(name, '\\')) {
-            const size_t n = static_cast<size_t>(slash - name);
-            std::memcpy(e->m_szSubDir, name, n);
-            e->m_szSubDir[n] = '\0';
-        }
-        result = Load(name);
+    std::lock_guard<plat::RecursiveLock> lock(m_Lock);
+    if (NameEntry(name) == nullptr) {
+        DebugPrintf("*** CGeomMan::NewLoad() : Completed. (Already Loaded...) \n");
+        return 0;
     }
+    const int result = Load(name);
     DebugPrintf(result != 0 ? "*** CGeomMan::NewLoad() : Completed. \n" : "*** CGeomMan::NewLoad() : Failed. \n");
     return result != 0 ? 1 : 0;
 }
 
 int CGeomMan::Load(const char* name) {
+    std::lock_guard<plat::RecursiveLock> lock(m_Lock);
     CGeomManEntry* e = GetEntry(Find(name));
     if (e == nullptr) return 0;
     if (e->m_iState > 0) return 1;
@@ -316,11 +312,13 @@ int CGeomMan::Load(const char* name) {
 }
 
 void* CGeomMan::GetUserData(const char* name) {
+    std::lock_guard<plat::RecursiveLock> lock(m_Lock);
     CGeomManEntry* e = GetEntry(Find(name));
     return e != nullptr ? e->m_pUserData : nullptr;
 }
 
 int CGeomMan::UnloadFree(const char* name) {
+    std::lock_guard<plat::RecursiveLock> lock(m_Lock);
     CGeomManEntry* e = GetEntry(Find(name));
     if (e == nullptr) return 0;
     int result = 1;
@@ -330,11 +328,58 @@ int CGeomMan::UnloadFree(const char* name) {
 }
 
 int CGeomMan::UnloadAll() {
+    std::lock_guard<plat::RecursiveLock> lock(m_Lock);
     for (int i = 0; i < m_iCapacity; ++i) {
         CGeomManEntry& e = m_pEntries[i];
         if (e.m_iState < 1) continue;
         e.Unload();
         e.Free();
     }
+    return 1;
+}
+
+CGeomManEntry* CGeomMan::NameEntry(const char* name) {
+    std::lock_guard<plat::RecursiveLock> lock(m_Lock);
+    if (CGeomManEntry* found = GetEntry(Find(name))) return found;
+    CGeomManEntry* e = nullptr;
+    for (int i = 0; i < m_iCapacity && e == nullptr; ++i)
+        if (m_pEntries[i].m_iState == -1) e = &m_pEntries[i];
+    if (e == nullptr) return nullptr;
+    std::snprintf(e->m_szName, sizeof e->m_szName, "%s", name);
+    e->m_iState = 0;
+    e->m_szSubDir[0] = '\0';
+    if (const char* slash = std::strrchr(name, '\\')) {
+        const size_t n = static_cast<size_t>(slash - name);
+        std::memcpy(e->m_szSubDir, name, n);
+        e->m_szSubDir[n] = '\0';
+    }
+    return e;
+}
+
+int CGeomMan::PreloadFile(const char* name) {
+    if (name == nullptr || name[0] == '\0' || std::strlen(name) >= sizeof m_pEntries[0].m_szName) return 0;
+    std::string path;
+    {
+        std::lock_guard<plat::RecursiveLock> lock(m_Lock);
+        CGeomManEntry* e = NameEntry(name);
+        if (e == nullptr) return 0;
+        if (e->m_iState >= 1 || e->m_bPending) return 1;
+        if (!IsBso(name)) return 1;  // nothing to read ahead
+        CTexMan* texMan = GetTexMan();
+        path = (texMan != nullptr ? texMan->m_szDir : std::string()) + name;
+    }
+    // Reading the file is the slow part: it runs without the lock.
+    std::vector<uint8_t> file;
+    const bool read = plat::ReadWholeFile(path, file);
+    std::lock_guard<plat::RecursiveLock> lock(m_Lock);
+    CGeomManEntry* e = GetEntry(Find(name));
+    if (e == nullptr) return 0;  // unloaded meanwhile
+    if (e->m_iState >= 1 || e->m_bPending) return 1;
+    if (!read) {
+        DebugPrintf("*** CGeomMan::PreloadFile() : Cannot read %s \n", path.c_str());
+        return 0;
+    }
+    e->m_Pending = std::move(file);
+    e->m_bPending = true;
     return 1;
 }

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "engine/model/geom_data.h"
+#include "platform/sys/thread.h"
 
 class CgmVB;
 class CgmIB;
@@ -55,6 +56,9 @@ public:
     CGeomManSurface* m_pSurfaces = nullptr;
     void* m_pUserData = nullptr;
     CSurfaceList* m_pSurfaceList = nullptr;
+    // The whole file, read by the pre-loader and waiting for the game thread to load it.
+    std::vector<uint8_t> m_Pending;
+    bool m_bPending = false;
 
 private:
     void ReleaseBuffers();
@@ -80,6 +84,10 @@ public:
     int UnloadFree(const char* name);
     int UnloadAll();
 
+    // The pre-loader's load: names the entry and reads its file, leaving the buffers to the
+    // next NewLoad or Load of the name on the game thread. 1 or 0.
+    int PreloadFile(const char* name);
+
     // The entry at an index, or null.
     CGeomManEntry* GetEntry(int index);
     // The loaded entry of a name, or null.
@@ -87,6 +95,13 @@ public:
 
     int m_iCapacity = 0;
     CGeomManEntry* m_pEntries = nullptr;
+
+private:
+    // The entry of the name, naming a free one when there is none; null when the table is full.
+    CGeomManEntry* NameEntry(const char* name);
+
+    // The game thread and the pre-loader's thread may both be in here.
+    mutable plat::RecursiveLock m_Lock;
 };
 
 // The model manager of the graphics manager, or null.

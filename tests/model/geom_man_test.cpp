@@ -4,14 +4,18 @@
 
 #include <cstring>
 #include <string>
+#include <thread>
 
 #include "engine/effect/effect_draw.h"
 #include "engine/graph/graph_man.h"
 #include "engine/graph/vb.h"
+#include "engine/loader/load_thread.h"
+#include "engine/loader/manager_target.h"
 #include "engine/model/geom_man.h"
 #include "engine/tex/tex_man.h"
 #include "platform/gfx/null_backend.h"
 #include "platform/sys/debug_output.h"
+#include "platform/sys/files.h"
 #include "tests/model/model_fixtures.h"
 
 using namespace fixture;
@@ -318,4 +322,42 @@ TEST_F(GeomManTest, ALoadedSurfaceHidesTheSunFromTheCamera) {
         EXPECT_EQ(TestMeshPointHidden(s.pVB, s.iVertexCount, s.pIB, s.iIndexCount, &c.sun, &identity), c.hidden) << c.what;
     EXPECT_EQ(TestMeshPointHidden(nullptr, 4, s.pIB, 6, &cases[0].sun, &identity), 0);
     EXPECT_EQ(TestMeshPointHidden(s.pVB, 4, nullptr, 6, &cases[0].sun, &identity), 0);
+}
+
+// The pre-loader reads a model's file on its own thread; the buffers are made from what it
+// read when the game thread loads the name, without reading the file again.
+TEST_F(GeomManTest, PreloadedModelIsBuiltFromTheFileReadAhead) {
+    Write("PRE.BSO", SquareAndLights());
+    CManagerLoadTarget target;
+    SetLoadTarget(&target);
+    const char* names[] = {"G PRE.BSO", "G GONE.BSO"};
+    {
+        CLoadThread loader(2, names);
+        while (!loader.IsDone()) std::this_thread::yield();
+    }
+    SetLoadTarget(nullptr);
+    CGeomManEntry* e = Entry("pre.bso");
+    ASSERT_NE(e, nullptr);
+    EXPECT_EQ(e->m_iState, 0);          // named, not built off the game thread
+    EXPECT_TRUE(e->m_bPending);
+    EXPECT_EQ(e->m_pSurfaces, nullptr);
+
+    // The file is gone now: the load still succeeds from what was read ahead.
+    ASSERT_TRUE(plat::RemoveFile("Media\\DATA\\PRE.BSO"));
+    ASSERT_EQ(man->NewLoad("PRE.BSO"), 1);
+    EXPECT_EQ(e->m_iState, 1);
+    EXPECT_FALSE(e->m_bPending);
+    ASSERT_NE(e->m_pSurfaces, nullptr);
+    EXPECT_EQ(e->m_pSurfaces[0].iVertexCount, 4);
+    uint8_t* v = nullptr;
+    ASSERT_EQ(e->m_pSurfaces[0].pVB->m_pVertexBuffer->Lock(0, 0, &v, gfx::LOCK_READONLY), gfx::OK);
+    float first[3];
+    std::memcpy(first, v, sizeof first);
+    e->m_pSurfaces[0].pVB->m_pVertexBuffer->Unlock();
+    const BsoSpec spec = SquareAndLights();
+    EXPECT_EQ(first[0], spec.frames[0].surfaces[0].vertices[0].x);
+    EXPECT_EQ(first[1], spec.frames[0].surfaces[0].vertices[0].y);
+
+    // A model whose file could not be read stays named and fails on its load.
+    EXPECT_EQ(man->NewLoad("GONE.BSO"), 0);
 }
