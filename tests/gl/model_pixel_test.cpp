@@ -1,7 +1,6 @@
 // Pixel tests of models: a generated model loaded by the model manager and drawn on the OpenGL
 // device through the game's effects (their GLSL programs) and through the fixed-function
 // environment map.
-#include <dlfcn.h>
 #include <gtest/gtest.h>
 
 #include <cstdlib>
@@ -18,12 +17,11 @@
 #include "platform/gfx/effect.h"
 #include "platform/sys/window.h"
 #include "tests/model/model_fixtures.h"
+#include "tests/support/gl_test_device.h"
 
 using namespace fixture;
 
 namespace {
-
-intptr_t ModelProc(plat::HWND h, uint32_t m, uintptr_t w, intptr_t l) { return plat::DefWindowProc(h, m, w, l); }
 
 constexpr uint32_t kSize = 64;
 
@@ -39,36 +37,14 @@ BsoSpec Square(uint32_t flags) {
 class GLModel : public ::testing::Test {
 protected:
     void SetUp() override {
-        for (const char* lib : {"libEGL.so.1", "libEGL_mesa.so.0", "libGLX_mesa.so.0", "/usr/lib/x86_64-linux-gnu/dri/swrast_dri.so"})
-            dlopen(lib, RTLD_NOW | RTLD_NODELETE);
         // The game's effect files beside the generated models.
         const std::filesystem::path installed = std::filesystem::path(TORVANE_BIN).parent_path() / "Media";
         std::error_code ec;
         std::filesystem::copy(installed, std::filesystem::path(m_dir.Dir()) / "Media",
                               std::filesystem::copy_options::recursive, ec);
-        setenv("SDL_VIDEODRIVER", "offscreen", 1);
-        plat::SetVideoMode(plat::VideoMode::Sdl);
-        m_hwnd = plat::CreateGameWindow("model pixel test", kSize, kSize, false, ModelProc);
-        if (m_hwnd == nullptr || plat::NativeWindowOf(m_hwnd) == nullptr) {
-            m_skip = "no SDL window with the offscreen video driver";
-            return;
-        }
-        m_d3d = gfx::Direct3DCreate(gfx::kSdkVersion);
-        gfx::PresentParameters pp;
-        pp.BackBufferWidth = kSize;
-        pp.BackBufferHeight = kSize;
-        pp.BackBufferFormat = gfx::FMT_X8R8G8B8;
-        pp.BackBufferCount = 1;
-        pp.Windowed = 1;
-        pp.EnableAutoDepthStencil = 1;
-        pp.AutoDepthStencilFormat = gfx::FMT_D24S8;
-        pp.hDeviceWindow = m_hwnd;
-        gfx::Device* dev = nullptr;
-        if (gfx::Failed(m_d3d->CreateDevice(0, gfx::DEVTYPE_HAL, m_hwnd, gfx::CREATE_HARDWARE_VERTEXPROCESSING, &pp, &dev)) ||
-            dev == nullptr) {
-            m_skip = "no OpenGL 3.3+ context with clip control (Mesa through EGL)";
-            return;
-        }
+        m_skip = m_gl.Open("model pixel test", kSize, kSize);
+        if (!m_skip.empty()) return;
+        gfx::Device* dev = m_gl.TakeDevice();
         // A graphics manager around the device, with its model and texture managers.
         g_pGraphMan = new CGraphMan;
         g_pGraphMan->m_pd3dDevice = dev;
@@ -94,9 +70,6 @@ protected:
         for (gfx::Texture* t : m_textures) t->Release();
         delete g_pGraphMan;   // releases the device after the managers
         g_pGraphMan = nullptr;
-        if (m_d3d) m_d3d->Release();
-        if (m_hwnd) plat::DestroyGameWindow(m_hwnd);
-        plat::SetVideoMode(plat::VideoMode::Null);
     }
     CGeomManEntry* LoadModel(const char* name, const BsoSpec& spec) {
         m_dir.Write(std::string("Media\\DATA\\") + name, BuildBso(spec));
@@ -127,17 +100,16 @@ protected:
     }
 
     TempProgramDir m_dir;
-    plat::HWND m_hwnd = nullptr;
-    gfx::Direct3D* m_d3d = nullptr;
+    GLTestDevice m_gl;
     gfx::Device* m_dev = nullptr;
-    const char* m_skip = nullptr;
+    std::string m_skip;
     std::vector<gfx::Texture*> m_textures;
     std::vector<uint32_t> m_px;
     uint32_t m_w = 0, m_h = 0;
 };
 
 #define SETUP_OR_SKIP()                      \
-    if (m_skip) GTEST_SKIP() << m_skip;      \
+    if (!m_skip.empty()) GTEST_SKIP() << m_skip; \
     ASSERT_NE(m_dev, nullptr)
 
 }  // namespace

@@ -1,30 +1,18 @@
 // Pixel tests of the OpenGL device: drawn through SDL's off-screen video driver and Mesa's
 // software renderer, read back and compared with what Direct3D would show.
-#include <dlfcn.h>
 #include <gtest/gtest.h>
 
 #include <cmath>
 #include <cstdlib>
 #include <cstring>
+#include <string>
 #include <vector>
 
 #include "platform/gfx/device.h"
 #include "platform/sys/window.h"
-
-extern "C" const char* __lsan_default_suppressions() {
-    return "leak:swrast_dri.so\nleak:libEGL_mesa.so\nleak:libGLX_mesa.so\nleak:libLLVM\n";
-}
+#include "tests/support/gl_test_device.h"
 
 namespace {
-
-intptr_t Proc(plat::HWND h, uint32_t m, uintptr_t w, intptr_t l) { return plat::DefWindowProc(h, m, w, l); }
-
-// Mesa keeps a few allocations for the life of the process and its driver is unloaded before
-// the leak check runs; keep the libraries loaded so those allocations can be told apart.
-void PinGLLibraries() {
-    for (const char* lib : {"libEGL.so.1", "libEGL_mesa.so.0", "libGLX_mesa.so.0", "/usr/lib/x86_64-linux-gnu/dri/swrast_dri.so"})
-        dlopen(lib, RTLD_NOW | RTLD_NODELETE);
-}
 
 struct TLVertex {   // pre-transformed: x, y, z, rhw, colour, u, v
     float x, y, z, rhw;
@@ -40,37 +28,11 @@ constexpr gfx::DWORD kModelFvf = gfx::FVF_XYZ | gfx::FVF_NORMAL | gfx::FVF_TEX1;
 
 class GLDevice : public ::testing::Test {
 protected:
-    void Open(uint32_t w, uint32_t h) {
-        PinGLLibraries();
-        setenv("SDL_VIDEODRIVER", "offscreen", 1);
-        plat::SetVideoMode(plat::VideoMode::Sdl);
-        m_hwnd = plat::CreateGameWindow("pixel test", static_cast<int>(w), static_cast<int>(h), false, Proc);
-        if (m_hwnd == nullptr || plat::NativeWindowOf(m_hwnd) == nullptr) {
-            m_skip = "no SDL window with the offscreen video driver";
-            return;
-        }
-        m_d3d = gfx::Direct3DCreate(gfx::kSdkVersion);
-        gfx::PresentParameters pp;
-        pp.BackBufferWidth = w;
-        pp.BackBufferHeight = h;
-        pp.BackBufferFormat = gfx::FMT_X8R8G8B8;
-        pp.BackBufferCount = 1;
-        pp.Windowed = 1;
-        pp.EnableAutoDepthStencil = 1;
-        pp.AutoDepthStencilFormat = gfx::FMT_D24S8;
-        pp.hDeviceWindow = m_hwnd;
-        gfx::HRESULT hr = m_d3d->CreateDevice(0, gfx::DEVTYPE_HAL, m_hwnd, gfx::CREATE_HARDWARE_VERTEXPROCESSING, &pp, &m_dev);
-        if (gfx::Failed(hr) || m_dev == nullptr) {
-            m_skip = "no OpenGL 3.3+ context with clip control (Mesa through EGL)";
-            return;
-        }
-        ASSERT_FALSE(m_dev->IsNull());
-    }
-    void TearDown() override {
-        if (m_dev) m_dev->Release();
-        if (m_d3d) m_d3d->Release();
-        if (m_hwnd) plat::DestroyGameWindow(m_hwnd);
-        plat::SetVideoMode(plat::VideoMode::Null);
+    // "" when the device is ready, else why not.
+    std::string Open(uint32_t w, uint32_t h) {
+        std::string why = m_gl.Open("pixel test", w, h);
+        m_dev = m_gl.Device();
+        return why;
     }
     // Reads the target; pixel (x, y) with y = 0 at the top, as 0xAARRGGBB.
     void Read() {
@@ -110,17 +72,15 @@ protected:
         ASSERT_EQ(m_dev->DrawPrimitiveUP(gfx::PT_TRIANGLEFAN, 2, v, sizeof(TLVertex)), gfx::OK);
     }
 
-    plat::HWND m_hwnd = nullptr;
-    gfx::Direct3D* m_d3d = nullptr;
+    GLTestDevice m_gl;
     gfx::Device* m_dev = nullptr;
-    const char* m_skip = nullptr;
     std::vector<uint32_t> m_px;
     uint32_t m_w = 0, m_h = 0;
 };
 
 #define OPEN_OR_SKIP(w, h)                              \
-    Open(w, h);                                         \
-    if (m_skip) GTEST_SKIP() << m_skip;                 \
+    if (std::string why = Open(w, h); !why.empty())     \
+        GTEST_SKIP() << why;                            \
     ASSERT_NE(m_dev, nullptr)
 
 TEST_F(GLDevice, ClearFillsTheTargetWithTheColour) {

@@ -5,7 +5,6 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
-#include <memory>
 #include <unistd.h>
 
 #include "engine/graph/graph_man.h"
@@ -15,59 +14,20 @@
 #include "engine/tex/tex_man.h"
 #include "platform/sys/files.h"
 #include "platform/sys/window.h"
+#include "tests/support/gl_test_device.h"
 #include "tests/tex/image_fixtures.h"
-
-#if defined(__has_feature)
-#if __has_feature(address_sanitizer)
-#define TORVANE_LSAN 1
-#endif
-#endif
-#if defined(__SANITIZE_ADDRESS__)
-#define TORVANE_LSAN 1
-#endif
-#ifdef TORVANE_LSAN
-#include <sanitizer/lsan_interface.h>
-#endif
 
 using namespace fixtures;
 
 namespace {
 
-// The system's OpenGL driver keeps a few allocations of its own past the end of the program,
-// so the leak checker is paused on this thread while the OpenGL device lives. The sprite and
-// texture code drawn here is leak-checked by the tests on the null device.
-struct DriverAllocations {
-#ifdef TORVANE_LSAN
-    DriverAllocations() { __lsan_disable(); }
-    ~DriverAllocations() { __lsan_enable(); }
-#endif
-};
-
-intptr_t Proc(plat::HWND h, uint32_t m, uintptr_t w, intptr_t l) { return plat::DefWindowProc(h, m, w, l); }
-
 class SpritePixels : public ::testing::Test {
 protected:
     // An empty string when the device is ready, else why it is not.
     std::string Open(int w, int h) {
-        m_pDriver = std::make_unique<DriverAllocations>();
-        setenv("SDL_VIDEODRIVER", "offscreen", 1);
-        plat::SetVideoMode(plat::VideoMode::Sdl);
-        m_hwnd = plat::CreateGameWindow("sprite pixels", w, h, false, Proc);
-        if (m_hwnd == nullptr || plat::NativeWindowOf(m_hwnd) == nullptr) return "no SDL window with the offscreen video driver";
-        m_d3d = gfx::Direct3DCreate(gfx::kSdkVersion);
-        gfx::PresentParameters pp;
-        pp.BackBufferWidth = static_cast<uint32_t>(w);
-        pp.BackBufferHeight = static_cast<uint32_t>(h);
-        pp.BackBufferFormat = gfx::FMT_X8R8G8B8;
-        pp.BackBufferCount = 1;
-        pp.Windowed = 1;
-        pp.EnableAutoDepthStencil = 1;
-        pp.AutoDepthStencilFormat = gfx::FMT_D24S8;
-        pp.hDeviceWindow = m_hwnd;
-        gfx::Device* dev = nullptr;
-        if (gfx::Failed(m_d3d->CreateDevice(0, gfx::DEVTYPE_HAL, m_hwnd, gfx::CREATE_HARDWARE_VERTEXPROCESSING, &pp, &dev)) ||
-            dev == nullptr)
-            return "no OpenGL 3.3+ context with clip control (Mesa through EGL)";
+        if (std::string why = m_gl.Open("sprite pixels", static_cast<uint32_t>(w), static_cast<uint32_t>(h)); !why.empty())
+            return why;
+        gfx::Device* dev = m_gl.TakeDevice();
         m_dir = std::filesystem::temp_directory_path() / ("torvane_pix_" + std::to_string(::getpid()));
         std::filesystem::create_directories(m_dir / "Media" / "DATA");
         plat::SetProgramDir(m_dir.string() + "/");
@@ -83,12 +43,8 @@ protected:
     void TearDown() override {
         delete g_pGraphMan;
         g_pGraphMan = nullptr;
-        if (m_d3d) m_d3d->Release();
-        if (m_hwnd) plat::DestroyGameWindow(m_hwnd);
-        plat::SetVideoMode(plat::VideoMode::Null);
         plat::SetProgramDir("");
         if (!m_dir.empty()) std::filesystem::remove_all(m_dir);
-        m_pDriver.reset();
     }
     void WriteData(const std::string& name, const Bytes& b) {
         std::ofstream f(m_dir / "Media" / "DATA" / name, std::ios::binary);
@@ -106,9 +62,7 @@ protected:
                std::abs(static_cast<int>(px & 255) - b) <= tol;
     }
 
-    std::unique_ptr<DriverAllocations> m_pDriver;
-    plat::HWND m_hwnd = nullptr;
-    gfx::Direct3D* m_d3d = nullptr;
+    GLTestDevice m_gl;
     std::filesystem::path m_dir;
     std::vector<uint32_t> m_px;
     uint32_t m_w = 0;
