@@ -42,14 +42,15 @@ public:
     // The edge state of key code k (0..255) or of a combined entry; 0 outside the table.
     uint8_t GetKey(int k) const { return (k >= 0 && k < kKeyCount + 2) ? m_byKeyState[k] : 0; }
 
-    // Read directly by the menus: the edge state per key code, then the combined Shift and Ctrl.
-    uint8_t m_byKeyState[kKeyCount + 2];
-
 private:
     CDICore* m_pDICore;
     int m_bJoyValid;
     di::DIJOYSTATE2 m_JoyState;
     uint8_t m_byRawKeys[kKeyCount];
+
+public:
+    // Read directly by the menus: the edge state per key code, then the combined Shift and Ctrl.
+    uint8_t m_byKeyState[kKeyCount + 2];
 };
 
 extern CInputMan* g_pInputMan;

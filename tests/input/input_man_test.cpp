@@ -43,6 +43,16 @@ TEST_F(InputManTest, KeyHeldThreeStepsThenReleased) {
     for (int k = 0; k < 258; ++k) ASSERT_EQ(fresh.m_byKeyState[k], 0) << k;
 }
 
+// The key states are the last member, after the device wrapper, the joystick state and the
+// raw keys.
+TEST_F(InputManTest, KeyStatesFollowTheDeviceState) {
+    CInputMan man;
+    const char* base = reinterpret_cast<const char*>(&man);
+    const char* keys = reinterpret_cast<const char*>(&man.m_byKeyState[0]);
+    EXPECT_GE(static_cast<size_t>(keys - base), sizeof(void*) + sizeof(DIJOYSTATE2) + 256);
+    EXPECT_LE(static_cast<size_t>(keys - base) + sizeof man.m_byKeyState, sizeof man);
+}
+
 TEST_F(InputManTest, PressAgainRightAfterReleaseIsANewEdge) {
     CInputMan man;
     man.Create(nullptr);
