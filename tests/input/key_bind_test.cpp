@@ -75,6 +75,33 @@ TEST(KeyBindTable, SetGetBoundsAndClear) {
 TEST(ActionNameList, AllFiftyTwoNames) {
     CActionNameList list;
     ASSERT_EQ(list.GetCount(), 52);
+    // The names the controller file may use, with their numbers, in table order.
+    const struct {
+        const char* name;
+        int id;
+    } expected[52] = {
+        {"YAW", 11}, {"YAW_LEFT", 12}, {"YAW_RIGHT", 13}, {"PITCH", 14}, {"PITCH_UP", 15},
+        {"PITCH_DOWN", 16}, {"ROLL", 17}, {"ROLL_LEFT", 18}, {"ROLL_RIGHT", 19}, {"THROTTLE", 21},
+        {"THROTTLE_UP", 22}, {"THROTTLE_DOWN", 23}, {"THROTTLE_AB", 24}, {"SPEED_BRAKE", 25},
+        {"GEAR_BRAKE", 26}, {"TRIGGER", 31}, {"RELEASE", 32}, {"DECOY", 33}, {"ARM_MODE", 34},
+        {"LOCK_CHANGE", 35}, {"RADER_RANGE", 36}, {"GUN_MODE", 37}, {"AIRBRAKE", 38},
+        {"RADER_RANGE_OUT", 41}, {"RADER_RANGE_IN", 42}, {"RADER_SIZE_LARGE", 43},
+        {"RADER_SIZE_SMALL", 44}, {"HUD_SWITCH", 45}, {"CHARGE_ARMAMENTS", 51}, {"PAUSE", 55},
+        {"SKIP", 56}, {"VIEW_CHANGE", 61}, {"VIEW_CHANGE_F1", 71}, {"VIEW_CHANGE_F2", 72},
+        {"VIEW_CHANGE_F3", 73}, {"VIEW_CHANGE_F4", 74}, {"VIEW_CHANGE_F5", 75}, {"VIEW_CHANGE_F6", 76},
+        {"VIEW_CHANGE_F7", 77}, {"VIEW_CHANGE_F8", 78}, {"VIEW_ZOOM_IN", 81}, {"VIEW_ZOOM_OUT", 82},
+        {"VIEW_CHANGE_UP", 85}, {"VIEW_CHANGE_DOWN", 86}, {"VIEW_CHANGE_LEFT", 87},
+        {"VIEW_CHANGE_RIGHT", 88}, {"YES", 91}, {"NO", 92}, {"IGNITION", 95}, {"FLAP_UP", 96},
+        {"FLAP_DOWN", 97}, {"VOR_CHANGE", 98},
+    };
+    for (int i = 0; i < 52; ++i) {
+        const std::string name = std::string("INPUT_ACTION_") + expected[i].name;
+        const CActionName* e = list.GetEntry(i);
+        ASSERT_NE(e, nullptr);
+        EXPECT_EQ(std::string(e->szName), name) << i;
+        EXPECT_EQ(e->iID, expected[i].id) << name;
+        EXPECT_EQ(list.GetID(name.c_str()), expected[i].id) << name;
+    }
     for (int i = 0; i < list.GetCount(); ++i) {
         const CActionName* e = list.GetEntry(i);
         ASSERT_NE(e, nullptr);
