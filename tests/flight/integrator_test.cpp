@@ -311,3 +311,34 @@ TEST(Integrator, SteepThrustLineDrivesTheRatesDirectly) {
     EXPECT_NEAR(acc[1][1] - acc[0][1], 0.5 - 0.05, 1e-12);
     EXPECT_NEAR(acc[1][2] - acc[0][2], -0.2 - 0.02, 1e-12);
 }
+
+TEST(Integrator, HoldCommandsWingsLevelFlightPathAndAltitude) {
+    struct Case { double bank, q, heldFt, altFt, aileron, elevator; } cases[] = {
+        // Bank 0.05 rad: -5 * 0.05 / (25 deg/s); 10 ft low: the altitude term adds 10 / (0.2 * 532).
+        {0.05, -0.002, 10000.0, 9990.0, -0.25 / (25.0 * kPiD / 180.0),
+         30.0 * 0.002 / (50.0 * kPiD / 180.0) + 10.0 / (0.2 * 532.0)},
+        // No held altitude: the altitude term is left out.
+        {0.0, -0.002, 0.0, 9990.0, 0.0, 30.0 * 0.002 / (50.0 * kPiD / 180.0)},
+        // Clamped: the aileron to -1..1, the elevator to -0.02..0.5.
+        {1.0, 0.1, 0.0, 0.0, -1.0, -0.02},
+        {-1.0, -0.1, 20000.0, 0.0, 1.0, 0.5},
+    };
+    for (const auto& c : cases) {
+        TestFlight f(2);
+        f.Place(0.0, 0.0, 3000.0);
+        f.model.UpdateGround();
+        f.model.m_dAtt[1] = 0.02;
+        f.model.m_dAtt[2] = c.bank;
+        f.model.m_dAlpha = 0.02;   // on the held flight path
+        f.model.m_dRate[1] = c.q;
+        f.model.SetInput(INPUT_RUDDER, 0.7, 0);
+        f.instruments.m_LimitMon.Freeze(0.6);
+        f.instruments.m_LimitMon.m_dHeldAltitude = c.heldFt;
+        f.instruments.m_AltMon.m_dAltitude = c.altFt;
+        f.model.Integrate(kDt);
+        EXPECT_NEAR(f.model.m_dCtl[CTL_AILERON], c.aileron, 1e-12) << c.bank;
+        EXPECT_NEAR(f.model.m_dCtl[CTL_ELEVATOR], c.elevator, 1e-12) << c.bank;
+        EXPECT_EQ(f.model.m_dCtl[CTL_RUDDER], 0.0);
+        EXPECT_EQ(f.model.m_dCtl[CTL_YAW_COORD], 1.0);
+    }
+}
