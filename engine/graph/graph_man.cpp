@@ -30,15 +30,15 @@ CGraphMan::~CGraphMan() {
     // A pre-loader still at work finishes before the managers it loads into go.
     WaitForLoaders();
     SetLoadTarget(nullptr);
-    // The resource managers are deleted by their own code before the device goes.
+    // The resource managers go before the device: models, textures, sprite sets, 3-D sprite sets.
     delete m_pGeomMan;
     m_pGeomMan = nullptr;
-    delete m_pSprite3DMan;
-    m_pSprite3DMan = nullptr;
-    delete m_pSpriteMan;
-    m_pSpriteMan = nullptr;
     delete m_pTexMan;
     m_pTexMan = nullptr;
+    delete m_pSpriteMan;
+    m_pSpriteMan = nullptr;
+    delete m_pSprite3DMan;
+    m_pSprite3DMan = nullptr;
     if (m_pd3dDevice != nullptr) {
         m_pd3dDevice->Release();
         m_pd3dDevice = nullptr;
