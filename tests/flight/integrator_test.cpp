@@ -211,3 +211,134 @@ TEST(Integrator, HoldFliesTheThrottleToTheHeldValue) {
     f.model.Step(kDt);
     EXPECT_LT(f.model.m_dCtl[CTL_AILERON], 0.0);
 }
+
+TEST(Integrator, RollAndYawOfAJetWithSideslip) {
+    // B747-400 at its clean maximum speed (q1 = 1), half aileron, sideslip of a tenth of the
+    // limit, no rates, engines stopped.
+    Bench b(2);
+    const CPlaneSpec& s = b.model.m_Spec;
+    b.Air(0.0, 0.1 * s.dBetaMax, 532.0 * 0.5144);
+    b.model.SetInput(INPUT_AILERON, 0.5, 0);
+    b.model.Integrate(kDt);
+    // Roll toward the commanded rate, less the dihedral effect (pi without agility).
+    const double pdot = 25.0 * kPiD / 180.0 * 0.5 / 0.4 - 0.1 * 0.1 * kPiD;
+    // The yaw damper feeds the sideslip into the rudder command; the sideslip itself yaws too.
+    const double rdot = 8.0 * kPiD / 180.0 * 0.1 / 0.1 + 3.490658503988659 * 0.1;
+    EXPECT_NEAR(b.model.m_dRateAcc[0], pdot, 1e-12);
+    EXPECT_NEAR(b.model.m_dRateAcc[2], rdot, 1e-12);
+}
+
+TEST(Integrator, PropellerTorqueSlipstreamAndGyroscopicMoments) {
+    // CESSNA172 (torque factor 0.1) at its maximum speed (q1 = 1), no incidence, no rates,
+    // the propeller turning steadily at N = 0.5; the flight-path hold commands 0.095.
+    {
+        Bench b(3);
+        b.model.SetInput(INPUT_THROTTLE, 0.5, 0);
+        b.model.m_Engines.m_Engine[0].dSpool = 0.5;
+        b.Air(0.0, 0.0, 130.0 * 0.5144);
+        b.model.Integrate(kDt);
+        ASSERT_EQ(b.model.m_Engines.m_Engine[0].dSpool, 0.5);
+        const double w = 0.5 * 0.1 * 0.2;
+        EXPECT_NEAR(b.model.m_dRateAcc[0], w * kPiD / 360.0 + 0.1 * 0.2181661564992912, 1e-12);
+        EXPECT_NEAR(b.model.m_dRateAcc[1], 45.0 * kPiD / 180.0 * 0.095 / 0.2 + w * kPiD / 180.0, 1e-12);
+        EXPECT_NEAR(b.model.m_dRateAcc[2], -w * kPiD / 90.0, 1e-12);
+    }
+    // BONANZA (torque factor 0.4) with pitch and yaw rates and incidence: what the turning
+    // propeller adds over a still one.
+    double acc[2][3];
+    for (int turning = 0; turning < 2; ++turning) {
+        Bench b(0);
+        const double n = turning ? 0.5 : 0.0;
+        b.model.SetInput(INPUT_THROTTLE, n, 0);
+        b.model.m_Engines.m_Engine[0].dSpool = n;
+        b.Air(0.05, 0.0, 180.0 * 0.5144);
+        b.model.m_dRate[1] = 0.2;
+        b.model.m_dRate[2] = 0.1;
+        b.model.Integrate(kDt);
+        for (int i = 0; i < 3; ++i) acc[turning][i] = b.model.m_dRateAcc[i];
+    }
+    const double pf = 0.4, n0 = 0.5;
+    const double w = n0 * pf * 0.2;
+    const double an = 0.05 / ((14.0 + 3.0) * kPiD / 180.0);
+    const double y = an * n0 * 1.0 * pf * 0.8;
+    EXPECT_NEAR(acc[1][0] - acc[0][0], w * kPiD / 360.0, 1e-12);
+    EXPECT_NEAR(acc[1][1] - acc[0][1], w * kPiD / 180.0 - 1.2 * 0.1 * n0 * pf + y * kPiD / 3.0, 1e-12);
+    EXPECT_NEAR(acc[1][2] - acc[0][2], -w * kPiD / 90.0 + 1.2 * 0.2 * n0 * pf - y * kPiD / 2.0, 1e-12);
+}
+
+TEST(Integrator, PostStallDepartureNeedsAgilityAboveSinglePrecisionTenth) {
+    // SPECIAL-EDITION past its stall angle with sideslip; only the agility differs between the
+    // runs (the propeller is still, so it changes nothing else).
+    const double agility[] = {0.1, 0.1000000001, static_cast<double>(0.1f),
+                              std::nextafter(static_cast<double>(0.1f), 1.0), 1.0};
+    const bool departs[] = {false, false, false, true, true};
+    double ref[3] = {};
+    for (int i = 0; i < 5; ++i) {
+        Bench b(15);
+        CPlaneSpec& s = b.model.m_Spec;
+        s.dAgility = agility[i];
+        const double alpha = 0.5;   // between 24 and 35 degrees
+        b.Air(alpha, 0.2 * s.dBetaMax, 100.0);
+        b.model.Integrate(kDt);
+        ASSERT_EQ(b.model.m_bStall, 1);
+        if (i == 0) {
+            for (int k = 0; k < 3; ++k) ref[k] = b.model.m_dRateAcc[k];
+            continue;
+        }
+        const double f = departs[i] ? (alpha - s.dAlphaStall) * 1.0 * 0.2 / (s.dAlphaEnd - s.dAlphaStall) : 0.0;
+        EXPECT_NEAR(b.model.m_dRateAcc[0] - ref[0], -41.88790204786391 * f, 1e-12) << agility[i];
+        EXPECT_NEAR(b.model.m_dRateAcc[1] - ref[1], 0.0, 1e-12) << agility[i];
+        EXPECT_NEAR(b.model.m_dRateAcc[2] - ref[2], -20.943951023931955 * f, 1e-12) << agility[i];
+    }
+}
+
+TEST(Integrator, SteepThrustLineDrivesTheRatesDirectly) {
+    double acc[2][3];
+    for (int steep = 0; steep < 2; ++steep) {
+        Bench b(2);
+        b.model.m_Spec.dThrustAngle = steep ? 50.0 : 40.0;
+        b.Air(0.05, 0.0, 150.0);
+        b.model.SetInput(INPUT_AILERON, 0.3, 0);
+        b.model.SetInput(INPUT_ELEVATOR, 0.5, 0);
+        b.model.SetInput(INPUT_RUDDER, -0.2, 0);
+        b.model.m_dRate[0] = 0.1;
+        b.model.m_dRate[1] = 0.05;
+        b.model.m_dRate[2] = 0.02;
+        b.model.Integrate(kDt);
+        for (int i = 0; i < 3; ++i) acc[steep][i] = b.model.m_dRateAcc[i];
+    }
+    EXPECT_NEAR(acc[1][0] - acc[0][0], 0.3 - 0.1, 1e-12);
+    EXPECT_NEAR(acc[1][1] - acc[0][1], 0.5 - 0.05, 1e-12);
+    EXPECT_NEAR(acc[1][2] - acc[0][2], -0.2 - 0.02, 1e-12);
+}
+
+TEST(Integrator, HoldCommandsWingsLevelFlightPathAndAltitude) {
+    struct Case { double bank, q, heldFt, altFt, aileron, elevator; } cases[] = {
+        // Bank 0.05 rad: -5 * 0.05 / (25 deg/s); 10 ft low: the altitude term adds 10 / (0.2 * 532).
+        {0.05, -0.002, 10000.0, 9990.0, -0.25 / (25.0 * kPiD / 180.0),
+         30.0 * 0.002 / (50.0 * kPiD / 180.0) + 10.0 / (0.2 * 532.0)},
+        // No held altitude: the altitude term is left out.
+        {0.0, -0.002, 0.0, 9990.0, 0.0, 30.0 * 0.002 / (50.0 * kPiD / 180.0)},
+        // Clamped: the aileron to -1..1, the elevator to -0.02..0.5.
+        {1.0, 0.1, 0.0, 0.0, -1.0, -0.02},
+        {-1.0, -0.1, 20000.0, 0.0, 1.0, 0.5},
+    };
+    for (const auto& c : cases) {
+        TestFlight f(2);
+        f.Place(0.0, 0.0, 3000.0);
+        f.model.UpdateGround();
+        f.model.m_dAtt[1] = 0.02;
+        f.model.m_dAtt[2] = c.bank;
+        f.model.m_dAlpha = 0.02;   // on the held flight path
+        f.model.m_dRate[1] = c.q;
+        f.model.SetInput(INPUT_RUDDER, 0.7, 0);
+        f.instruments.m_LimitMon.Freeze(0.6);
+        f.instruments.m_LimitMon.m_dHeldAltitude = c.heldFt;
+        f.instruments.m_AltMon.m_dAltitude = c.altFt;
+        f.model.Integrate(kDt);
+        EXPECT_NEAR(f.model.m_dCtl[CTL_AILERON], c.aileron, 1e-12) << c.bank;
+        EXPECT_NEAR(f.model.m_dCtl[CTL_ELEVATOR], c.elevator, 1e-12) << c.bank;
+        EXPECT_EQ(f.model.m_dCtl[CTL_RUDDER], 0.0);
+        EXPECT_EQ(f.model.m_dCtl[CTL_YAW_COORD], 1.0);
+    }
+}
