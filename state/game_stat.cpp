@@ -263,6 +263,9 @@ int CGameStat::SaveGame(const char* path) {
     return 1;
 }
 
+// The folder kept in szSaveDir comes from the caller of LoadGame (the load screen passes a
+// pilot's name read from "PlayerSave.SAV"), so it never names the file written here: the
+// record always goes to the save folder.
 int CGameStat::SaveGameUpdate() {
     DebugOutputString("**** CGameStat::SaveGameUpdate() : Started !!\n");
     std::string path = SaveGamePath();
@@ -279,6 +282,8 @@ int CGameStat::SaveGameUpdate() {
 
 int CGameStat::SaveToSaveDir() { return SaveGame(SaveGamePath().c_str()); }
 
+// Reads the save folder's "SaveGame.sav": the folder given is kept in the record but is not
+// made into a path, for the same reason as in SaveGameUpdate.
 int CGameStat::LoadGame(const char16_t* saveName, const char* folder) {
     DebugOutputString("**** CGameStat::LoadGame() : Started !!\n");
     std::vector<uint8_t> bytes;

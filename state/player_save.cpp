@@ -29,9 +29,8 @@ void CPlayerSave::GetModulePath(int flag) {
 }
 
 int CPlayerSave::ClearSlot(int slot) {
-    if (!IsValidSlot(slot)) return 0;
-    std::memset(SlotData(slot), 0, kSlotSize);
-    return 1;
+    if (IsValidSlot(slot)) std::memset(SlotData(slot), 0, kSlotSize);
+    return 0;
 }
 
 int CPlayerSave::CountUsed() const {

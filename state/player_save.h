@@ -38,7 +38,7 @@ public:
     std::vector<uint8_t> Image;   // the whole file
 
     void GetModulePath(int flag);
-    // Zeroes a slot. Slot numbers outside 0..99 return 0 and change nothing.
+    // Zeroes a slot; always 0. Slot numbers outside 0..99 change nothing.
     int ClearSlot(int slot);
     int CountUsed() const;
     void ListPilots(CPilotList* list) const;

@@ -316,3 +316,31 @@ TEST_F(RunwayBuild, CoincidentCoursePointsGiveNoDirection) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(RunwayBuild, CourseDirectionKeepsItsSlopeAndTheAlongDistanceUsesIt) {
+    // SHC's far course point lies 360 m above the near one: the course direction is the unit
+    // vector of all three components, and the distance along the runway is a three-component
+    // dot product with it, while the course angle still looks at x and z only.
+    CModelMesh mesh = AllRunwayPoints();
+    for (CMeshSurface& s : mesh.surfaces)
+        if (std::strncmp(s.szName, "SHC11017", 8) == 0)
+            for (dx::Vector3& p : s.vPositions) p.y += 360.0f;
+    BuildAreasFromModel(mesh, Translation(0, 0, 0));
+    ASSERT_EQ(g_RunwayTable.Build(), 1);
+
+    const float len = std::sqrt(360.0f * 360.0f + 3600.0f * 3600.0f);
+    EXPECT_NEAR(g_RunwayTable.vCourseDir[0].y, 360.0f / len, 1e-6f);
+    EXPECT_NEAR(g_RunwayTable.vCourseDir[0].z, 3600.0f / len, 1e-6f);
+    EXPECT_NEAR(g_RunwayTable.vCourseDir[1].y, -360.0f / len, 1e-6f);
+
+    // Straight above the middle of the glide points (z = 1500, y = 5): only the height counts.
+    const CVec3 above(0, 105, 1500);
+    EXPECT_NEAR(GetDistanceAlongRunway(&above), -100.0f * 360.0f / len, 1e-3f);
+    // On the extended centre line the course angle is 0 whatever the height.
+    const CVec3 final0(0, 900, 8000);
+    EXPECT_EQ(GetCourseAngle(0, &final0), 0.0f);
+}
+
+}  // namespace
