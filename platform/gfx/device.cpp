@@ -316,65 +316,48 @@ HRESULT Surface::UnlockRect() {
     return m_pTexture->UnlockRect(m_level);
 }
 
-namespace {
-template <class Buf>
-HRESULT LockBuffer(std::vector<uint8_t>& data, bool& locked, bool& dirty, uint32_t offset, uint32_t size, uint8_t** out) {
+Buffer::Buffer(Device* device, const BufferDesc& desc) : Resource(device), m_desc(desc) { m_data.assign(desc.size, 0); }
+Buffer::~Buffer() = default;
+HRESULT Buffer::Lock(uint32_t offset, uint32_t size, uint8_t** out, DWORD) {
     Guard g(DeviceLock());
-    if (out == nullptr || locked) return ERR_INVALIDCALL;
-    if (offset > data.size() || size > data.size() - offset) return ERR_INVALIDCALL;
-    locked = true;
-    dirty = true;
-    *out = data.data() + offset;
+    if (out == nullptr || m_locked) return ERR_INVALIDCALL;
+    if (offset > m_data.size() || size > m_data.size() - offset) return ERR_INVALIDCALL;
+    m_locked = true;
+    m_dirty = true;
+    *out = m_data.data() + offset;
     return OK;
+}
+HRESULT Buffer::Unlock() {
+    Guard g(DeviceLock());
+    if (!m_locked) return ERR_INVALIDCALL;
+    m_locked = false;
+    return OK;
+}
+HRESULT Buffer::GetDesc(BufferDesc* desc) const {
+    if (!desc) return ERR_INVALIDCALL;
+    *desc = m_desc;
+    return OK;
+}
+
+namespace {
+BufferDesc MakeBufferDesc(uint32_t length, DWORD usage, Format format, DWORD fvf, Pool pool) {
+    BufferDesc d;
+    d.format = format;
+    d.usage = usage;
+    d.pool = pool;
+    d.size = length;
+    d.fvf = fvf;
+    return d;
 }
 }  // namespace
 
-VertexBuffer::VertexBuffer(Device* device, uint32_t length, DWORD usage, DWORD fvf, Pool pool) : Resource(device) {
-    m_desc.format = FMT_UNKNOWN;
-    m_desc.usage = usage;
-    m_desc.pool = pool;
-    m_desc.size = length;
-    m_desc.fvf = fvf;
-    m_data.assign(length, 0);
-}
+VertexBuffer::VertexBuffer(Device* device, uint32_t length, DWORD usage, DWORD fvf, Pool pool)
+    : Buffer(device, MakeBufferDesc(length, usage, FMT_UNKNOWN, fvf, pool)) {}
 VertexBuffer::~VertexBuffer() = default;
-HRESULT VertexBuffer::Lock(uint32_t offset, uint32_t size, uint8_t** data, DWORD) {
-    return LockBuffer<VertexBuffer>(m_data, m_locked, m_dirty, offset, size, data);
-}
-HRESULT VertexBuffer::Unlock() {
-    Guard g(DeviceLock());
-    if (!m_locked) return ERR_INVALIDCALL;
-    m_locked = false;
-    return OK;
-}
-HRESULT VertexBuffer::GetDesc(BufferDesc* desc) const {
-    if (!desc) return ERR_INVALIDCALL;
-    *desc = m_desc;
-    return OK;
-}
 
-IndexBuffer::IndexBuffer(Device* device, uint32_t length, DWORD usage, Format format, Pool pool) : Resource(device) {
-    m_desc.format = format;
-    m_desc.usage = usage;
-    m_desc.pool = pool;
-    m_desc.size = length;
-    m_data.assign(length, 0);
-}
+IndexBuffer::IndexBuffer(Device* device, uint32_t length, DWORD usage, Format format, Pool pool)
+    : Buffer(device, MakeBufferDesc(length, usage, format, 0, pool)) {}
 IndexBuffer::~IndexBuffer() = default;
-HRESULT IndexBuffer::Lock(uint32_t offset, uint32_t size, uint8_t** data, DWORD) {
-    return LockBuffer<IndexBuffer>(m_data, m_locked, m_dirty, offset, size, data);
-}
-HRESULT IndexBuffer::Unlock() {
-    Guard g(DeviceLock());
-    if (!m_locked) return ERR_INVALIDCALL;
-    m_locked = false;
-    return OK;
-}
-HRESULT IndexBuffer::GetDesc(BufferDesc* desc) const {
-    if (!desc) return ERR_INVALIDCALL;
-    *desc = m_desc;
-    return OK;
-}
 
 // ---- the Direct3D object ------------------------------------------------------------------
 

@@ -113,7 +113,8 @@ private:
     uint32_t m_level;
 };
 
-class VertexBuffer : public Resource {
+// A vertex or index buffer: bytes in memory the game locks and writes (and may read back).
+class Buffer : public Resource {
 public:
     // offset and size in bytes; size 0 locks from offset to the end.
     HRESULT Lock(uint32_t offset, uint32_t size, uint8_t** data, DWORD flags);
@@ -123,31 +124,28 @@ public:
     uint32_t m_backendId = 0;
     bool m_dirty = true;
 
+protected:
+    Buffer(Device* device, const BufferDesc& desc);
+    ~Buffer() override;
+
 private:
-    friend class Device;
-    VertexBuffer(Device* device, uint32_t length, DWORD usage, DWORD fvf, Pool pool);
-    ~VertexBuffer() override;
     BufferDesc m_desc;
     std::vector<uint8_t> m_data;
     bool m_locked = false;
 };
 
-class IndexBuffer : public Resource {
-public:
-    HRESULT Lock(uint32_t offset, uint32_t size, uint8_t** data, DWORD flags);
-    HRESULT Unlock();
-    HRESULT GetDesc(BufferDesc* desc) const;
-    const std::vector<uint8_t>& Data() const { return m_data; }
-    uint32_t m_backendId = 0;
-    bool m_dirty = true;
+class VertexBuffer : public Buffer {
+private:
+    friend class Device;
+    VertexBuffer(Device* device, uint32_t length, DWORD usage, DWORD fvf, Pool pool);
+    ~VertexBuffer() override;
+};
 
+class IndexBuffer : public Buffer {
 private:
     friend class Device;
     IndexBuffer(Device* device, uint32_t length, DWORD usage, Format format, Pool pool);
     ~IndexBuffer() override;
-    BufferDesc m_desc;
-    std::vector<uint8_t> m_data;
-    bool m_locked = false;
 };
 
 // The value of one named uniform of a shader program.
