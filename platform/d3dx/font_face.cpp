@@ -28,7 +28,7 @@ std::mutex& FontconfigLock() {
 }
 
 // Finds the file and face index for a request; false when fontconfig finds nothing.
-bool FindFile(const FaceRequest& request, std::string* file, int* index, std::string* family, bool* isBold) {
+bool FindFile(const FaceRequest& request, std::string* file, int* index, std::string* family) {
     std::lock_guard<std::mutex> g(FontconfigLock());
     if (!FcInit()) return false;
     FcPattern* pattern = FcPatternCreate();
@@ -54,9 +54,6 @@ bool FindFile(const FaceRequest& request, std::string* file, int* index, std::st
         FcChar8* fam = nullptr;
         if (FcPatternGetString(match, FC_FAMILY, 0, &fam) == FcResultMatch && fam != nullptr)
             *family = reinterpret_cast<const char*>(fam);
-        int weight = FC_WEIGHT_REGULAR;
-        if (FcPatternGetInteger(match, FC_WEIGHT, 0, &weight) != FcResultMatch) weight = FC_WEIGHT_REGULAR;
-        *isBold = weight >= FC_WEIGHT_DEMIBOLD;
     }
     FcPatternDestroy(match);
     return ok;
@@ -78,8 +75,7 @@ FontFace::~FontFace() = default;
 std::unique_ptr<FontFace> FontFace::Open(const FaceRequest& request, std::string* why) {
     std::string file, family;
     int index = 0;
-    bool isBold = false;
-    if (!FindFile(request, &file, &index, &family, &isBold)) {
+    if (!FindFile(request, &file, &index, &family)) {
         if (why) *why = "fontconfig found no face for \"" + request.family + "\"";
         return nullptr;
     }
@@ -88,7 +84,6 @@ std::unique_ptr<FontFace> FontFace::Open(const FaceRequest& request, std::string
     f->m_file = file;
     f->m_family = family;
     f->m_antialiased = request.antialiased;
-    f->m_emboldened = request.weight >= kBoldWeight && !isBold;
     Impl& im = *f->m_pImpl;
     if (FT_Init_FreeType(&im.library) != 0) {
         im.library = nullptr;
@@ -105,13 +100,18 @@ std::unique_ptr<FontFace> FontFace::Open(const FaceRequest& request, std::string
         if (why) *why = file + " is not a scalable face";
         return nullptr;
     }
-    // Windows measures a cell with the OS/2 table's ascent and descent.
+    // Windows measures a cell with the OS/2 table's ascent and descent, and thickens a face
+    // whose own weight is lighter than the one asked for.
     double up = face->ascender, down = -static_cast<double>(face->descender);
-    if (const auto* os2 = static_cast<const TT_OS2*>(FT_Get_Sfnt_Table(face, FT_SFNT_OS2));
-        os2 != nullptr && os2->usWinAscent + os2->usWinDescent > 0) {
-        up = os2->usWinAscent;
-        down = os2->usWinDescent;
+    bool faceIsBold = (face->style_flags & FT_STYLE_FLAG_BOLD) != 0;
+    if (const auto* os2 = static_cast<const TT_OS2*>(FT_Get_Sfnt_Table(face, FT_SFNT_OS2)); os2 != nullptr) {
+        if (os2->usWinAscent + os2->usWinDescent > 0) {
+            up = os2->usWinAscent;
+            down = os2->usWinDescent;
+        }
+        faceIsBold = faceIsBold || os2->usWeightClass >= kBoldWeight;
     }
+    f->m_emboldened = request.weight >= kBoldWeight && !faceIsBold;
     if (up + down <= 0) {
         up = face->units_per_EM;
         down = 0;
