@@ -21,6 +21,8 @@ const char* const kGothicFallbacks[] = {"IPAGothic", "Noto Sans CJK JP"};
 constexpr int32_t kDefaultCellHeight = 16;
 // From this weight on, a face without a bold design is thickened, as Windows does.
 constexpr int32_t kBoldWeight = 600;
+// Heights beyond any screen are held here, so that a wild description cannot overflow the metrics.
+constexpr int32_t kMaxHeight = 4096;
 
 std::mutex& FontconfigLock() {
     static std::mutex m;
@@ -117,7 +119,7 @@ std::unique_ptr<FontFace> FontFace::Open(const FaceRequest& request, std::string
         down = 0;
     }
     const double em = face->units_per_EM;
-    int32_t height = request.height == 0 ? kDefaultCellHeight : request.height;
+    int32_t height = request.height == 0 ? kDefaultCellHeight : std::clamp(request.height, -kMaxHeight, kMaxHeight);
     double emPixels;
     if (height > 0) {
         emPixels = height * em / (up + down);

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
 #include <cstring>
 #include <string>
 #include <vector>
@@ -110,6 +111,22 @@ TEST_F(FontTest, HeightIsTheCellOrTheCharacter) {
         EXPECT_GE(f->LineHeight(), c.minLine) << c.height;
         EXPECT_LE(f->LineHeight(), c.maxLine) << c.height;
         EXPECT_GT(f->Ascent(), f->LineHeight() / 2) << c.height;
+        f->Release();
+    }
+}
+
+TEST_F(FontTest, WildHeightsStayBounded) {
+    for (int32_t height : {INT32_MAX, INT32_MIN, 100000}) {
+        dx::Font* f = nullptr;
+        const dx::LogFont lf = Gothic(height);
+        ASSERT_EQ(dx::CreateFontIndirect(m_dev, &lf, &f), gfx::OK) << height;
+        EXPECT_GT(f->LineHeight(), 0) << height;
+        EXPECT_LE(f->LineHeight(), 8192) << height;
+        // A glyph larger than the glyph texture is measured but cannot be drawn.
+        m_rec->Forget();
+        gfx::Rect r{0, 0, 640, 480};
+        EXPECT_EQ(f->DrawText("A", -1, &r, dx::DT_NOCLIP, 0xFFFFFFFFu), f->LineHeight()) << height;
+        EXPECT_TRUE(m_rec->draws.empty()) << height;
         f->Release();
     }
 }
