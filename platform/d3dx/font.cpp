@@ -103,8 +103,18 @@ HFONT CreateGdiFont(int32_t height, int32_t width, int32_t escapement, int32_t o
     if (faceName != nullptr) {
         // A face name too long for the description is cut on a whole character.
         size_t n = strnlen(faceName, LF_FACESIZE - 1);
-        if (n == LF_FACESIZE - 1 && lf.lfCharSet != SHIFTJIS_CHARSET)
+        if (n == LF_FACESIZE - 1 && lf.lfCharSet == SHIFTJIS_CHARSET) {
+            size_t whole = 0;
+            while (whole < n) {
+                const auto b = static_cast<unsigned char>(faceName[whole]);
+                const size_t len = ((b >= 0x81 && b <= 0x9F) || (b >= 0xE0 && b <= 0xFC)) ? 2 : 1;
+                if (whole + len > n) break;
+                whole += len;
+            }
+            n = whole;
+        } else if (n == LF_FACESIZE - 1) {
             while (n > 0 && (static_cast<unsigned char>(faceName[n]) & 0xC0) == 0x80) --n;
+        }
         std::memcpy(lf.lfFaceName, faceName, n);
     }
     return CreateGdiFontIndirect(&lf);

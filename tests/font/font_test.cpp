@@ -479,6 +479,15 @@ TEST_F(FontTest, GdiFontHandleMakesTheSameFont) {
     h = dx::CreateGdiFont(16, 0, 0, 0, 0, 0, 0, 0, dx::DEFAULT_CHARSET, 0, 0, 0, 0, longName.c_str());
     EXPECT_EQ(std::string(h->logFont.lfFaceName), longName.substr(0, 30));
     dx::DeleteGdiFont(h);
+    std::string longSjis = "A";
+    for (int i = 0; i < 16; ++i) longSjis += "\x82\xA0";   // 33 bytes, pairs from the second
+    h = dx::CreateGdiFont(16, 0, 0, 0, 0, 0, 0, 0, dx::SHIFTJIS_CHARSET, 0, 0, 0, 0, longSjis.c_str());
+    EXPECT_EQ(std::string(h->logFont.lfFaceName), longSjis.substr(0, 31));
+    dx::DeleteGdiFont(h);
+    longSjis = longSjis.substr(1);   // pairs from the first: the 31st byte would be a lone lead
+    h = dx::CreateGdiFont(16, 0, 0, 0, 0, 0, 0, 0, dx::SHIFTJIS_CHARSET, 0, 0, 0, 0, longSjis.c_str());
+    EXPECT_EQ(std::string(h->logFont.lfFaceName), longSjis.substr(0, 30));
+    dx::DeleteGdiFont(h);
     dx::Font* none = m_font;
     EXPECT_EQ(dx::CreateFont(m_dev, nullptr, &none), gfx::ERR_INVALIDCALL);
     EXPECT_EQ(none, nullptr);
