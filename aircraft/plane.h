@@ -8,7 +8,7 @@
 #include "aircraft/plane_sound.h"
 #include "engine/util/matrix.h"
 #include "engine/util/vec.h"
-#include "flight/control_state.h"
+#include "aircraft/control_state.h"
 #include "panel/inst_panel.h"
 
 class CNamedFrame;
