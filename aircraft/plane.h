@@ -17,7 +17,7 @@ class RAF_Instruments;
 class CPlaneModel;
 class CGeomMan;
 class CGeomManEntry;
-class CPlaneState;
+struct CPlaneState;
 
 class CObjPlane {
 public:
