@@ -88,6 +88,22 @@ TEST(PanelArt, DigitCellsHoldTenDifferentGlyphs) {
     }
 }
 
+TEST(PanelArt, NumberTextureHoldsTenDigitsAndAClearBlank) {
+    const std::vector<uint32_t> px = worldgen::PaintNumberTexture();
+    ASSERT_EQ(px.size(), 256u * 256u);
+    std::set<std::vector<bool>> shapes;
+    for (int d = 0; d < 10; ++d) {
+        std::vector<bool> shape;
+        for (int y = 64; y < 84; ++y)
+            for (int x = 19 * d; x < 19 * d + 11; ++x) shape.push_back((px[static_cast<size_t>(y) * 256 + static_cast<size_t>(x)] >> 24) > 64);
+        EXPECT_GT(std::count(shape.begin(), shape.end(), true), 8) << d;
+        shapes.insert(shape);
+    }
+    EXPECT_EQ(shapes.size(), 10u);
+    for (int y = 0; y < 20; ++y)
+        for (int x = 240; x < 251; ++x) EXPECT_EQ(px[static_cast<size_t>(y) * 256 + static_cast<size_t>(x)] >> 24, 0u);
+}
+
 TEST(PanelArt, MatchesItsGoldenPicture) {
     std::vector<uint32_t> px = worldgen::PaintPanelTexture();
     // Shown over a checkerboard so that the clear texels can be told from the dark ones.

@@ -488,6 +488,17 @@ std::vector<uint32_t> PaintPanelTexture() {
     return c.m_px;
 }
 
+std::vector<uint32_t> PaintNumberTexture() {
+    Canvas c;
+    for (int d = 0; d < 10; ++d) c.Text(19 * d, 64 + 3, std::string(1, static_cast<char>('0' + d)), kWhite, 2, 2);
+    // The canvas is the panel texture's size: keep its top-left 256 x 256.
+    std::vector<uint32_t> out(static_cast<size_t>(kNumberArtSize) * kNumberArtSize);
+    for (int y = 0; y < kNumberArtSize; ++y)
+        std::memcpy(&out[static_cast<size_t>(y) * kNumberArtSize], &c.m_px[static_cast<size_t>(y) * kPanelArtSize],
+                    sizeof(uint32_t) * kNumberArtSize);
+    return out;
+}
+
 std::vector<uint8_t> EncodeTga32(const std::vector<uint32_t>& argb, int width, int height) {
     std::vector<uint8_t> out(18, 0);
     out[2] = 2;   // uncompressed true colour

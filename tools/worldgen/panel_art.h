@@ -12,6 +12,11 @@ constexpr int kPanelArtSize = 512;
 // 512 x 512 texels, row by row from the top, as 0xAARRGGBB.
 std::vector<uint32_t> PaintPanelTexture();
 
+// "number.dds", the digits of the engine's number displays: 256 x 256 texels, digit d in the
+// 11 x 20 cell at (19 d, 64), the blank cell at (240, 0) left clear. White, for the tint.
+constexpr int kNumberArtSize = 256;
+std::vector<uint32_t> PaintNumberTexture();
+
 // An uncompressed 32-bit TGA of the image (top-left origin).
 std::vector<uint8_t> EncodeTga32(const std::vector<uint32_t>& argb, int width, int height);
 
