@@ -8,7 +8,6 @@
 #include <string>
 
 #include "engine/effect/effect_man.h"
-#include "state/game_stat.h"
 #include "engine/graph/graph_man.h"
 #include "engine/graph/vb.h"
 #include "platform/gfx/effect.h"
@@ -37,7 +36,7 @@ protected:
         dev = g_pGraphMan->m_pd3dDevice;
         dev->GetRecorder()->StartRecording();
         fx.Init();
-        m_savedEffects = g_GameStat.bEffects;
+        SetEffectsOptionSource(nullptr);
         // A one-triangle mesh.
         vb = g_pGraphMan->CreateVertexBuffer(3 * 32, 0, FVF_XYZ | FVF_NORMAL | FVF_TEX1, POOL_MANAGED);
         ASSERT_NE(vb, nullptr);
@@ -58,7 +57,6 @@ protected:
             fx.SetInputTexture(static_cast<EffectInput>(i), nullptr);
             fx.SetInputMatrix(static_cast<EffectInput>(i), nullptr);
         }
-        g_GameStat.bEffects = m_savedEffects;
         delete vb;
         delete g_pGraphMan;
         g_pGraphMan = nullptr;
@@ -76,7 +74,6 @@ protected:
     }
 
     CEffectMan fx;
-    int m_savedEffects = 0;
     Device* dev = nullptr;
     CgmVB* vb = nullptr;
 };
