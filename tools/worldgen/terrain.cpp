@@ -73,12 +73,13 @@ struct Island {
 // Land only where the tile table has tiles: the west group, the big island, the chain south of
 // the middle, the main island and the lone island of the far south-west.
 const Island kIslands[] = {
-    {-95000, -87600, 5200, 4000, 260, 2.4},     // airfield 4's island
+    {-95000, -87600, 5200, 4000, 120, 2.4},     // airfield 4's island
     {-119500, -69300, 4500, 3600, 180, 2.2},    // west group
     {-82000, -69000, 4800, 3800, 240, 2.2},
     {-98000, -56000, 15000, 9500, 520, 2.6},
     {-94500, -41500, 5000, 3600, 160, 2.2},
-    {-60000, -56000, 13500, 12500, 680, 2.6},   // big island, airfield 3 on its south-east
+    {-64500, -51500, 12000, 11000, 560, 2.6},   // big island, its high ground away from airfield 3
+    {-56000, -56500, 7000, 5000, 70, 2.4},      // the low south-east shore airfield 3 lies on
     {-47000, -37000, 8500, 9500, 420, 2.4},
     {-43500, -24500, 5200, 4800, 260, 2.2},
     {-5800, -15000, 4800, 13000, 300, 2.8},     // the chain, airfield 2 at its south end
@@ -88,11 +89,15 @@ const Island kIslands[] = {
 };
 
 double IslandHeight(double x, double z) {
-    // The coast wanders by up to a fifth of the island's radius.
-    const double wobble = 1.0 + 0.22 * Fbm(x, z, 5200.0);
+    // The coast wanders by up to a fifth of the island's radius, so an island reaches at most
+    // 1 / (1 - 0.22 * 0.94) of its radii.
+    constexpr double kReach = 1.3;
+    double wobble = 0;
     double h = 0;
     for (const Island& i : kIslands) {
         const double ax = std::fabs(x - i.cx) / i.rx, az = std::fabs(z - i.cz) / i.rz;
+        if (ax >= kReach || az >= kReach) continue;
+        if (wobble == 0) wobble = 1.0 + 0.22 * Fbm(x, z, 5200.0);
         const double d = std::pow(std::pow(ax, i.power) + std::pow(az, i.power), 1.0 / i.power) * wobble;
         if (d >= 1.0) continue;
         const double t = 1.0 - d * d;
@@ -101,10 +106,17 @@ double IslandHeight(double x, double z) {
     return h;
 }
 
+// The tile grid's columns and rows run from 0 to 27 and 0 to 23.
+struct TileGrid {
+    bool has[28][24] = {};
+    TileGrid() {
+        for (int r = 0; r < GROUND_TILE_ROWS; ++r) has[g_GroundTileTable[r].iCol][g_GroundTileTable[r].iRow] = true;
+    }
+};
+
 bool HasTile(int col, int row) {
-    for (int r = 0; r < GROUND_TILE_ROWS; ++r)
-        if (g_GroundTileTable[r].iCol == col && g_GroundTileTable[r].iRow == row) return true;
-    return false;
+    static const TileGrid kGrid;
+    return col >= 0 && col < 28 && row >= 0 && row < 24 && kGrid.has[col][row];
 }
 
 // Distance from (x, z) to the nearest ground not covered by a tile, looking one tile around.

@@ -2,6 +2,9 @@
 // slope of the same height function the terrain is built from; a runway texture per airfield
 // with its markings; the plain pavement of taxiways and aprons.
 #include <algorithm>
+#include <atomic>
+#include <thread>
+#include <vector>
 #include <cmath>
 
 #include "tools/worldgen/image_write.h"
@@ -88,8 +91,20 @@ Image RunwayTexture(const Airfield& a) {
 
 bool WriteGroundTextures(const Context& ctx) {
     const int size = ctx.profile == Profile::Full ? 512 : 256;
-    for (int row : TileRows(ctx.profile))
-        if (!WriteDataFile(ctx, GroundTextureName(row), EncodeDds(TileTexture(row, size)))) return false;
+    // Each tile's texture depends on nothing but the tile, so they are drawn side by side and
+    // written in table order.
+    const std::vector<int> rows = TileRows(ctx.profile);
+    std::vector<Image> images(rows.size());
+    std::atomic<size_t> next{0};
+    auto work = [&] {
+        for (size_t i = next++; i < rows.size(); i = next++) images[i] = TileTexture(rows[i], size);
+    };
+    const unsigned n = std::clamp(std::thread::hardware_concurrency(), 1u, 8u);
+    std::vector<std::thread> threads;
+    for (unsigned t = 0; t < n; ++t) threads.emplace_back(work);
+    for (std::thread& t : threads) t.join();
+    for (size_t i = 0; i < rows.size(); ++i)
+        if (!WriteDataFile(ctx, GroundTextureName(rows[i]), EncodeDds(images[i]))) return false;
     for (const Airfield& a : Airfields())
         if (!WriteDataFile(ctx, a.runwayTexture, EncodeDds(RunwayTexture(a)))) return false;
     Image pave(16, 16);
