@@ -173,7 +173,9 @@ bool WriteGroundTiles(const Context& ctx) {
         lights.name = "LIGHTS";
         lights.parent = 0x10000000u | 0u;
 
-        ground.surfaces.push_back(Terrain(t, row));
+        // A tile that is all sea needs no terrain surface: the height there is 0 without one.
+        SurfaceSpec terrain = Terrain(t, row);
+        if (!terrain.indices.empty()) ground.surfaces.push_back(terrain);
         for (const Airfield& a : Airfields())
             if (a.tile == model) AddAirfield(t, ground, lights, a);
 
