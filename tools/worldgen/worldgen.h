@@ -32,6 +32,7 @@ bool WriteGroundTiles(const Context& ctx);        // terrain_tiles.cpp
 bool WriteGroundTextures(const Context& ctx);     // terrain_textures.cpp
 bool WritePlaceholderModels(const Context& ctx);  // placeholder_models.cpp
 bool WriteWorldMap(const Context& ctx);           // world_map.cpp
+bool WriteSkyTextures(const Context& ctx);        // sky_textures.cpp
 
 // The top-down map of the whole world.
 Image DrawWorldMap();
