@@ -25,6 +25,7 @@ const Writer kWriters[] = {
     {"placeholder models", worldgen::WritePlaceholderModels},
     {"world map", worldgen::WriteWorldMap},
     {"panel art", worldgen::WritePanelArt},
+    {"sky, sea, light and weather textures", worldgen::WriteSkyTextures},
 };
 
 int Usage() {
