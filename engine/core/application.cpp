@@ -130,6 +130,9 @@ int GameMain(int argc, const char* const* argv) {
     }
     // Only one game at a time: a second one leaves quietly before it opens anything.
     if (!CheckSingleInstance("PILOT TORVANE")) return 0;
+    // A save killed part-way (a crash, a power cut) leaves its temporary file behind; this is
+    // the one game running, so none of them is still being written.
+    plat::RemoveLeftoverTempFiles("Media\\SAVE\\");
 
     CXBoxSample app;
     std::snprintf(g_szCmdLine, sizeof g_szCmdLine, "%s", cmd.c_str());
