@@ -17,6 +17,7 @@
 #include "platform/sys/files.h"
 #include "platform/sys/message_box.h"
 #include "state/game_env.h"
+#include "platform/sys/math_constants.h"
 
 namespace {
 
@@ -108,7 +109,7 @@ int CXBoxSample::Initialize() {
         dx::Matrix view, proj;
         dx::MatrixTranslation(&view, 0.0f, 0.0f, -3.1f);
         dev->SetTransform(gfx::TS_VIEW, &view);
-        dx::MatrixPerspectiveFovLH(&proj, dx::kPi / 4.0f, 4.0f / 3.0f, 10.0f, 200000.0f);
+        dx::MatrixPerspectiveFovLH(&proj, plat::kPiF / 4.0f, 4.0f / 3.0f, 10.0f, 200000.0f);
         dev->SetTransform(gfx::TS_PROJECTION, &proj);
     }
     CObj* fade = CreateObject(OBJID_FADE, nullptr);
