@@ -1,4 +1,4 @@
-#include "engine/core/application.h"
+#include "app/application.h"
 
 #include <cctype>
 #include <climits>
@@ -16,8 +16,11 @@
 #include "platform/sys/clock.h"
 #include "platform/sys/files.h"
 #include "platform/sys/message_box.h"
+#include "engine/effect/effect_man.h"
+#include "menus/menu_objects.h"
 #include "state/game_env.h"
 #include "platform/sys/math_constants.h"
+#include "state/game_stat.h"
 
 namespace {
 
@@ -119,6 +122,11 @@ int CXBoxSample::Initialize() {
     return 0;
 }
 
+void ConnectGameModules() {
+    RegisterMenuObjects();
+    SetEffectsOptionSource([] { return g_GameStat.bEffects; });
+}
+
 int GameMain(int argc, const char* const* argv) {
     std::string cmd;
     for (int i = 0; i < argc; ++i) {
@@ -135,6 +143,7 @@ int GameMain(int argc, const char* const* argv) {
     // the one game running, so none of them is still being written.
     plat::RemoveLeftoverTempFiles("Media\\SAVE\\");
 
+    ConnectGameModules();
     CXBoxSample app;
     std::snprintf(g_szCmdLine, sizeof g_szCmdLine, "%s", cmd.c_str());
     if (app.Create() >= 0) app.Run();
