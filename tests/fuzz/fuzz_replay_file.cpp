@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "flight/control_state.h"
+#include "aircraft/control_state.h"
 #include "flight/flight_env.h"
 #include "flight/plane_flight_model.h"
 #include "flight/plane_spec.h"
