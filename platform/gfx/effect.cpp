@@ -312,13 +312,16 @@ HRESULT CreateEffectFromFile(Device* device, const char* path, Effect** out, std
     if (path == nullptr || path[0] == '\0') return ERR_INVALIDCALL;
     std::vector<uint8_t> text;
     const std::string gamePath = std::string("Media\\DATA\\") + path;
-    if (plat::FileSize(gamePath) > static_cast<int64_t>(kEffectMaxFileSize)) {
-        if (error) *error = "file too large";
-        return ERR_INVALIDCALL;
-    }
-    if (!plat::ReadWholeFile(gamePath, text)) {
+    std::string why;
+    static_assert(plat::file_limit::kEffect.maxSize == kEffectMaxFileSize, "one limit for effect files");
+    const plat::FileRead read = plat::ReadOutsideFile(gamePath, plat::file_limit::kEffect, text, &why);
+    if (read == plat::FileRead::Missing) {
         if (error) *error = "cannot read " + gamePath;
         return ERR_NOTAVAILABLE;
+    }
+    if (read != plat::FileRead::Ok) {
+        if (error) *error = why;
+        return ERR_INVALIDCALL;
     }
     return CreateEffect(device, reinterpret_cast<const char*>(text.data()), text.size(), out, error, path);
 }

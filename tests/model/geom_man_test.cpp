@@ -17,6 +17,7 @@
 #include "platform/sys/debug_output.h"
 #include "platform/sys/files.h"
 #include "tests/model/model_fixtures.h"
+#include "platform/sys/math_constants.h"
 
 using namespace fixture;
 
@@ -308,7 +309,7 @@ TEST_F(GeomManTest, ALoadedSurfaceHidesTheSunFromTheCamera) {
     gfx::Device* dev = g_pGraphMan->m_pd3dDevice;
     gfx::Matrix view, proj, identity;
     dx::MatrixTranslation(&view, 0, 0, 5);
-    dx::MatrixPerspectiveFovLH(&proj, dx::kPi / 2, 1.0f, 1.0f, 100.0f);
+    dx::MatrixPerspectiveFovLH(&proj, plat::kPiF / 2, 1.0f, 1.0f, 100.0f);
     dx::MatrixIdentity(&identity);
     dev->SetTransform(gfx::TS_VIEW, &view);
     dev->SetTransform(gfx::TS_PROJECTION, &proj);
