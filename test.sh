@@ -7,6 +7,9 @@ here="$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)"
 jobs="$(nproc)"
 "$here/scripts/setup.sh"
 
+echo "== module layers =="
+"$here/scripts/check_layers.sh"
+
 echo "== plain build =="
 cmake -S "$here" -B "$here/build/release" -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
 cmake --build "$here/build/release" -j"$jobs"
@@ -16,7 +19,9 @@ echo "== sanitizer build (ASan + UBSan) =="
 CC=clang CXX=clang++ cmake -S "$here" -B "$here/build/asan" -DCMAKE_BUILD_TYPE=Debug \
   -DTORVANE_SANITIZE=ON -DTORVANE_FUZZ=ON >/dev/null
 cmake --build "$here/build/asan" -j"$jobs"
-(cd "$here/build/asan" && ASAN_OPTIONS=detect_leaks=1:abort_on_error=1 \
+# Mesa's software rasteriser draws on the calling thread (LP_NUM_THREADS=0): with its worker
+# threads, LeakSanitizer's exit-time tracer could crash while stopping them on a busy machine.
+(cd "$here/build/asan" && LP_NUM_THREADS=0 ASAN_OPTIONS=detect_leaks=1:abort_on_error=1 \
   UBSAN_OPTIONS=halt_on_error=1:print_stacktrace=1 \
   ctest --output-on-failure -j"$jobs" --timeout 600)
 

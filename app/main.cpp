@@ -1,4 +1,4 @@
 // Program entry.
-#include "engine/core/application.h"
+#include "app/application.h"
 
 int main(int argc, char** argv) { return GameMain(argc - 1, argv + 1); }

@@ -5,7 +5,7 @@
 #include <cstdio>
 #include <cstdlib>
 
-#include "flight/plane_state.h"
+#include "records/plane_state.h"
 #include "tests/flight/flight_fixture.h"
 
 namespace {

@@ -22,11 +22,6 @@ double MoveToward(double v, double target, double step) {
 }
 }  // namespace
 
-void CEngine::Reset(int type) {
-    std::memset(this, 0, sizeof(*this));
-    iType = type;
-}
-
 double CEngine::Update(double dt, const CFlightModel* pModel) {
     if (pModel == nullptr) return 0.0;
     const double tw = pModel->m_Spec.dThrustWeight;

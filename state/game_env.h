@@ -6,7 +6,7 @@
 
 #include "engine/input/key_bind.h"
 #include "engine/util/vec.h"
-#include "flight/plane_state.h"
+#include "records/plane_state.h"
 
 // Settings of one flight. A copy heads every replay file, so its stored form (672 bytes,
 // little-endian) is fixed; see Serialize.

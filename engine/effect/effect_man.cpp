@@ -4,13 +4,19 @@
 #include <string>
 
 #include "engine/effect/effect_device.h"
-#include "state/game_stat.h"
 #include "engine/graph/graph_man.h"
 #include "engine/graph/vb.h"
 #include "engine/util/debug.h"
 #include "engine/util/random.h"
 #include "platform/d3dx/render_to_surface.h"
 #include "platform/gfx/effect.h"
+
+namespace {
+EffectsOptionSource g_EffectsOptionSource = nullptr;
+int EffectsOption() { return g_EffectsOptionSource != nullptr ? g_EffectsOptionSource() : 0; }
+}  // namespace
+
+void SetEffectsOptionSource(EffectsOptionSource source) { g_EffectsOptionSource = source; }
 
 CEffectMan g_EffectMan;
 
@@ -127,7 +133,7 @@ int Draw(CgmVB* vb, const float colour[4], bool env) {
     SetMatrixWhereUsed(fx, "mL0", s.inMatrix[EFFECT_IN_L0]);
     SetMatrixWhereUsed(fx, "mL1", s.inMatrix[EFFECT_IN_L1]);
     if (gfx::Failed(fx->Validate())) {
-        if (g_GameStat.bEffects) {
+        if (EffectsOption()) {
             const char* name = nullptr;
             if (fx->FindNextValidTechnique(nullptr, &name) == gfx::OK) fx->SetTechnique(name);
         } else {
@@ -229,7 +235,7 @@ int CEffectMan::Load() {
     if (s.bumpTex != nullptr) {
         for (gfx::Effect* fx : s.effects) {
             if (fx == nullptr) continue;
-            if (g_GameStat.bEffects == 0) fx->SetTechnique("T99");
+            if (EffectsOption() == 0) fx->SetTechnique("T99");
             SetTextureWhereUsed(fx, "tBM0", s.bumpTex);
         }
     }

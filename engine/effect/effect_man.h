@@ -17,6 +17,12 @@ constexpr uint32_t BUMP_MAP_SIZE = 128;
 // The inputs the drawing code writes right before a draw.
 enum EffectInput { EFFECT_IN_BS, EFFECT_IN_DT, EFFECT_IN_EVS, EFFECT_IN_L0, EFFECT_IN_L1, EFFECT_IN_COUNT };
 
+// Where the effect manager reads the player's graphics-effect option (1 lets an effect fall
+// back to its next valid technique, 0 forces the plain technique). Without a source the
+// option reads 0.
+using EffectsOptionSource = int (*)();
+void SetEffectsOptionSource(EffectsOptionSource source);
+
 class CEffectMan {
 public:
     // Clears the table, the shadow pointers, the in-pass flag and the selection.

@@ -1,31 +1,36 @@
 #include "engine/obj/factory.h"
 
-#include <new>
+#include <map>
 
 #include "engine/obj/fade.h"
 #include "engine/obj/obj_man.h"
 #include "engine/obj/render_queue.h"
 #include "engine/util/debug.h"
-#include "menus/boot_scene.h"
 
 namespace {
 
-template <typename T>
-CObj* Make(void* pParam) {
-    return new (std::nothrow) T(pParam);
+// The engine's own objects are in the table from the start; the game's modules add theirs.
+std::map<int, ObjectMaker>& Classes() {
+    static std::map<int, ObjectMaker> table{{OBJID_FADE, &MakeObject<CObjFade>}};
+    return table;
 }
 
 }  // namespace
 
+int RegisterObjectClass(int iObjID, ObjectMaker make) {
+    if (make == nullptr) return 0;
+    Classes()[iObjID] = make;
+    return 1;
+}
+
 CObj* CreateObject(int iObjID, void* pParam) {
-    CObj* obj = nullptr;
-    switch (iObjID) {
-        case OBJID_BOOT_SCENE: obj = Make<CObjScn0101>(pParam); break;
-        case OBJID_FADE: obj = Make<CObjFade>(pParam); break;
-        default:
-            DebugPrintf("*** CreateObject() : Undefined Object ID = %d . \n", iObjID);
-            return nullptr;
+    const auto& table = Classes();
+    const auto it = table.find(iObjID);
+    if (it == table.end()) {
+        DebugPrintf("*** CreateObject() : Undefined Object ID = %d . \n", iObjID);
+        return nullptr;
     }
+    CObj* obj = it->second(pParam);
     if (obj != nullptr) obj->m_iObjID = iObjID;
     return obj;
 }

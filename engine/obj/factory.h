@@ -11,6 +11,16 @@ struct SceneParam {
 // Makes the object of the id (not registered), or null for an id that names no class.
 CObj* CreateObject(int iObjID, void* pParam);
 
+// Makes one object class: a new object from the creation parameter, or null.
+using ObjectMaker = CObj* (*)(void* pParam);
+// Each module registers the classes it defines before the first scene starts; the table is
+// the factory's. A later registration of the same id replaces the earlier one. Returns 1, or
+// 0 for a null maker.
+int RegisterObjectClass(int iObjID, ObjectMaker make);
+
+template <typename T>
+CObj* MakeObject(void* pParam);
+
 // Well-known object ids.
 enum : int {
     OBJID_BOOT_SCENE = 3,
@@ -32,3 +42,10 @@ public:
     void* m_pPtr0 = nullptr;
     void* m_pPtr1 = nullptr;
 };
+
+#include <new>
+
+template <typename T>
+CObj* MakeObject(void* pParam) {
+    return new (std::nothrow) T(pParam);
+}

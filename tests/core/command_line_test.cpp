@@ -2,7 +2,7 @@
 
 #include <cstdio>
 
-#include "engine/core/application.h"
+#include "app/application.h"
 
 namespace {
 struct Case {

@@ -8,7 +8,6 @@
 #include <string>
 
 #include "engine/effect/effect_man.h"
-#include "state/game_stat.h"
 #include "engine/graph/graph_man.h"
 #include "engine/graph/vb.h"
 #include "platform/gfx/effect.h"
@@ -36,7 +35,7 @@ protected:
         ASSERT_EQ(g_pGraphMan->Initialize3DEnvironment(), OK);
         dev = g_pGraphMan->m_pd3dDevice;
         fx.Init();
-        m_savedEffects = g_GameStat.bEffects;
+        SetEffectsOptionSource(nullptr);
         // A one-triangle mesh.
         vb = g_pGraphMan->CreateVertexBuffer(3 * 32, 0, FVF_XYZ | FVF_NORMAL | FVF_TEX1, POOL_MANAGED);
         ASSERT_NE(vb, nullptr);
@@ -57,7 +56,6 @@ protected:
             fx.SetInputTexture(static_cast<EffectInput>(i), nullptr);
             fx.SetInputMatrix(static_cast<EffectInput>(i), nullptr);
         }
-        g_GameStat.bEffects = m_savedEffects;
         delete vb;
         delete g_pGraphMan;
         g_pGraphMan = nullptr;
@@ -75,7 +73,6 @@ protected:
     }
 
     CEffectMan fx;
-    int m_savedEffects = 0;
     Device* dev = nullptr;
     CgmVB* vb = nullptr;
 };

@@ -2,7 +2,7 @@
 
 #include <cstring>
 
-#include "flight/plane_state.h"
+#include "records/plane_state.h"
 #include "tests/flight/flight_fixture.h"
 
 namespace {

@@ -5,7 +5,7 @@
 #include <limits>
 #include <vector>
 
-#include "flight/plane_state.h"
+#include "records/plane_state.h"
 #include "platform/sys/debug_output.h"
 #include "tests/flight/flight_fixture.h"
 

@@ -6,7 +6,7 @@
 #include <cstring>
 #include <memory>
 
-#include "flight/control_state.h"
+#include "aircraft/control_state.h"
 #include "flight/flight_env.h"
 #include "flight/plane_flight_model.h"
 #include "flight/plane_spec.h"

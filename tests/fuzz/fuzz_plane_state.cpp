@@ -8,7 +8,7 @@
 #include "flight/flight_env.h"
 #include "flight/instruments.h"
 #include "flight/plane_flight_model.h"
-#include "flight/plane_state.h"
+#include "records/plane_state.h"
 #include "platform/sys/debug_output.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {

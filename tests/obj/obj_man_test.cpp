@@ -219,6 +219,20 @@ TEST(Factory, UnknownIdLogsAndMakesNothing) {
     delete fade;
 }
 
+// A module registers its own classes; the factory stamps the id on what it makes.
+TEST(Factory, RegisteredClassIsMadeWithItsId) {
+    EXPECT_EQ(RegisterObjectClass(4242, nullptr), 0);
+    EXPECT_EQ(CreateObject(4242, nullptr), nullptr);
+    ASSERT_EQ(RegisterObjectClass(4242, [](void* p) -> CObj* { return new Probe(static_cast<const char*>(p)); }), 1);
+    CObj* made = CreateObject(4242, const_cast<char*>("made"));
+    ASSERT_NE(made, nullptr);
+    EXPECT_EQ(made->m_iObjID, 4242);
+    auto* probe = dynamic_cast<Probe*>(made);
+    ASSERT_NE(probe, nullptr);
+    EXPECT_EQ(probe->m_Name, "made");
+    delete made;
+}
+
 TEST(Fade, OutAndInAtSpeedEight) {
     CObjFade fade;
     fade.Create();

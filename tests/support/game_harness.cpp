@@ -13,6 +13,7 @@ GameHarness::GameHarness(std::vector<std::string> args) {
     }
     plat::SetVideoMode(plat::VideoMode::Null);
     CGameThread::SetManualStepping(true);
+    ConnectGameModules();
     m_pApp = std::make_unique<CXBoxSample>();
 }
 

@@ -4,7 +4,7 @@
 #include <string>
 #include <vector>
 
-#include "engine/core/application.h"
+#include "app/application.h"
 #include "platform/sys/clock.h"
 
 class GameHarness {

@@ -7,14 +7,14 @@
 #include <string>
 #include <vector>
 
-#include "flight/control_state.h"
+#include "aircraft/control_state.h"
 #include "flight/flight_env.h"
 #include "flight/flight_model.h"
 #include "flight/plane_flight_model.h"
 #include "flight/plane_spec.h"
 #include "state/game_env.h"
 #include "state/replay_data.h"
-#include "state_fixture.h"
+#include "tests/state/state_fixture.h"
 
 namespace {
 

@@ -1,4 +1,4 @@
-#include "flight/control_state.h"
+#include "aircraft/control_state.h"
 
 #include <cmath>
 #include <cstring>

@@ -12,6 +12,10 @@ public:
     void ScanCommandLine();
 };
 
+// Connects the game's modules to the engine before anything starts: every object class is
+// registered with the factory, and the engine's settings hooks read the progress record.
+void ConnectGameModules();
+
 // The program: builds the application, checks for a running instance, runs the message loop.
 // args are the program's arguments (without the program name).
 int GameMain(int argc, const char* const* argv);

@@ -1,4 +1,4 @@
-#include "engine/core/application.h"
+#include "app/application.h"
 
 #include <cctype>
 #include <climits>
@@ -18,7 +18,10 @@
 #include "platform/sys/exit_signals.h"
 #include "platform/sys/files.h"
 #include "platform/sys/message_box.h"
+#include "engine/effect/effect_man.h"
+#include "menus/menu_objects.h"
 #include "state/game_env.h"
+#include "state/game_stat.h"
 
 namespace {
 
@@ -120,6 +123,11 @@ int CXBoxSample::Initialize() {
     return 0;
 }
 
+void ConnectGameModules() {
+    RegisterMenuObjects();
+    SetEffectsOptionSource([] { return g_GameStat.bEffects; });
+}
+
 int GameMain(int argc, const char* const* argv) {
     std::string cmd;
     for (int i = 0; i < argc; ++i) {
@@ -133,6 +141,7 @@ int GameMain(int argc, const char* const* argv) {
     // Only one game at a time: a second one leaves quietly before it opens anything.
     if (!CheckSingleInstance("PILOT TORVANE")) return 0;
 
+    ConnectGameModules();
     plat::InstallExitSignals();
     {
         CXBoxSample app;

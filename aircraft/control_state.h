@@ -4,7 +4,7 @@
 #include <cstddef>
 #include <cstdint>
 
-#include "flight/plane_state.h"
+#include "records/plane_state.h"
 
 class CFlightModel;
 

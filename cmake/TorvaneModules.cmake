@@ -1,0 +1,48 @@
+# One static library per folder. A module's CMakeLists.txt says which modules it uses; the
+# libraries link one way (platform <- engine <- ... <- app), and scripts/check_layers.sh
+# checks that no header of a higher module is included.
+
+# torvane_module(<name> [DEPS <module>...] [EXCLUDE <regex>...])
+# Library torvane_<name> from every .cpp below the calling folder.
+function(torvane_module name)
+  cmake_parse_arguments(M "" "" "DEPS;EXCLUDE" ${ARGN})
+  file(GLOB_RECURSE sources CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp)
+  foreach(rx ${M_EXCLUDE})
+    list(FILTER sources EXCLUDE REGEX "${rx}")
+  endforeach()
+  add_library(torvane_${name} STATIC ${sources})
+  target_include_directories(torvane_${name} PUBLIC ${CMAKE_SOURCE_DIR})
+  foreach(dep ${M_DEPS})
+    target_link_libraries(torvane_${name} PUBLIC torvane_${dep})
+  endforeach()
+endfunction()
+
+# torvane_test(<name> LIBS <module>...)
+# Test program test_<name> from tests/<name>/*.cpp with the shared headless test main.
+# LIBS names modules (engine, state, ...) or test support libraries (test_gl, test_harness,
+# modelwrite, ...), each without the torvane_ prefix.
+function(torvane_test name)
+  cmake_parse_arguments(T "" "" "LIBS" ${ARGN})
+  file(GLOB sources CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp)
+  add_executable(test_${name} ${sources})
+  target_link_libraries(test_${name} PRIVATE torvane_test_main)
+  foreach(lib ${T_LIBS})
+    target_link_libraries(test_${name} PRIVATE torvane_${lib})
+  endforeach()
+  target_compile_definitions(test_${name} PRIVATE TORVANE_BIN="$<TARGET_FILE:torvane>")
+  add_dependencies(test_${name} torvane)
+  gtest_discover_tests(test_${name} DISCOVERY_TIMEOUT 60)
+endfunction()
+
+# torvane_bench(<name> LIBS <module>...)
+# Benchmark program bench_<name> from bench/<name>.cpp; built with everything, never run by
+# CTest. Each prints one figure and how it was measured.
+function(torvane_bench name)
+  cmake_parse_arguments(B "" "" "LIBS" ${ARGN})
+  add_executable(bench_${name} ${CMAKE_CURRENT_SOURCE_DIR}/${name}.cpp)
+  foreach(lib ${B_LIBS})
+    target_link_libraries(bench_${name} PRIVATE torvane_${lib})
+  endforeach()
+  target_compile_definitions(bench_${name} PRIVATE TORVANE_BIN="$<TARGET_FILE:torvane>")
+  add_dependencies(bench_${name} torvane)
+endfunction()
