@@ -1,7 +1,7 @@
 // Flight-model steps per second: a light aircraft (the 172) in cruise at 1,500 m, flown for
 // 6,000 game steps, which is 24,000 model steps of 1/120 s. The run is repeated and the best
 // run counts, so a busy machine disturbs the figure as little as it can.
-#include <chrono>
+#include <ctime>
 #include <cstdio>
 #include <cstdlib>
 
@@ -9,6 +9,14 @@
 #include "tests/flight/flight_fixture.h"
 
 namespace {
+
+// CPU time of this thread: the work is all on it, and other programs on a busy machine do
+// not count against it the way they would against the wall clock.
+double ThreadSeconds() {
+    timespec ts{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &ts);
+    return static_cast<double>(ts.tv_sec) + static_cast<double>(ts.tv_nsec) * 1e-9;
+}
 
 constexpr int kModelSteps = 24000;
 constexpr int kRuns = 25;
@@ -26,15 +34,15 @@ double FlyOnce(double* height) {
     f.Controls(0.7, 0.0, 0.0, 0.0, 0.0);
     for (int i = 0; i < f.model.m_Engines.m_iCount; ++i) f.model.m_Engines.m_Engine[i].dSpool = 0.7;
 
-    const auto t0 = std::chrono::steady_clock::now();
+    const double t0 = ThreadSeconds();
     for (int i = 0; i < kModelSteps; ++i) f.model.Step(kDt);
-    const auto t1 = std::chrono::steady_clock::now();
+    const double t1 = ThreadSeconds();
     *height = f.model.m_dPos[2];
     if (!f.Finite()) {
         std::fprintf(stderr, "the flight went wrong: the model's state is not finite\n");
         std::exit(1);
     }
-    return std::chrono::duration<double>(t1 - t0).count();
+    return t1 - t0;
 }
 
 }  // namespace
@@ -48,7 +56,7 @@ int main() {
     }
     std::printf("flight model: %.0f model steps per second\n", kModelSteps / best);
     std::printf("  (Cessna 172 in cruise from 1500 m at 1.4 x stall speed, throttle 0.7; %d model steps of 1/120 s "
-                "= 6000 game steps; best of %d runs, %.1f ms; end height %.0f m)\n",
+                "= 6000 game steps; best of %d runs, %.1f ms of thread CPU time; end height %.0f m)\n",
                 kModelSteps, kRuns, best * 1000.0, height);
     return 0;
 }

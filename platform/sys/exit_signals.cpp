@@ -1,5 +1,7 @@
 #include "platform/sys/exit_signals.h"
 
+#include <SDL.h>
+
 #include <atomic>
 #include <cerrno>
 #include <csignal>
@@ -36,9 +38,11 @@ void Watch() {
         char byte = kStopWatcher;
         ssize_t n = ::read(g_pipe[0], &byte, 1);
         if (n < 0 && errno == EINTR) continue;
-        if (n <= 0 || byte == kStopWatcher) return;
+        if (n <= 0 || byte == kStopWatcher) break;
         WakeMessageLoop();
     }
+    // Waking an SDL event wait may leave SDL data on this thread, which SDL does not free.
+    SDL_TLSCleanup();
 }
 
 }  // namespace
