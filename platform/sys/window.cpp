@@ -37,6 +37,10 @@ Window* g_window = nullptr;            // the one window (the game opens exactly
 std::thread::id g_windowThread;
 std::atomic<int> g_modeOverride{-1};
 std::atomic<bool> g_sdlVideoUp{false};  // read by threads that wake the loop
+// SDL's drivers without a display (offscreen, dummy) have no events from outside and no
+// blocking wait of their own (SDL polls them every millisecond): the loop then sleeps on the
+// queue's condition variable instead.
+bool g_sdlOutsideEvents = false;
 
 VideoMode ModeFromEnvironment() {
     const char* env = std::getenv("TORVANE_HEADLESS");
@@ -156,6 +160,9 @@ HWND CreateGameWindow(const char* title, int clientWidth, int clientHeight, bool
         if (!g_sdlVideoUp) {
             if (SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS) == 0) {
                 g_sdlVideoUp = true;
+                const char* driver = SDL_GetCurrentVideoDriver();
+                g_sdlOutsideEvents = driver == nullptr ||
+                                     (std::strcmp(driver, "offscreen") != 0 && std::strcmp(driver, "dummy") != 0);
             } else {
                 std::string line = std::string("*** Window : no display (") + SDL_GetError() +
                                    "), running without a window. \n";
@@ -234,7 +241,7 @@ bool GetMsg(Msg* msg) {
 }
 
 void WaitMsg(uint32_t ms) {
-    if (g_sdlVideoUp && g_window != nullptr && g_window->sdl != nullptr &&
+    if (g_sdlVideoUp && g_sdlOutsideEvents && g_window != nullptr && g_window->sdl != nullptr &&
         std::this_thread::get_id() == g_windowThread) {
         if (ms == kWaitForever) SDL_WaitEvent(nullptr);
         else SDL_WaitEventTimeout(nullptr, static_cast<int>(ms));

@@ -37,12 +37,9 @@ ThreadCost MainThreadCost(pid_t pid) {
     return c;
 }
 
-}  // namespace
 
-// With nothing happening on screen the window thread sleeps until the window system or the
-// game thread has something for it: over two seconds it hardly wakes and takes no CPU time.
-TEST(Idle, MainThreadSleepsWhileTheGameRuns) {
-    GameProcess game(GameProcess::Mode::Headless);
+void MeasureIdle(GameProcess::Mode mode) {
+    GameProcess game(mode);
     ASSERT_GT(game.Pid(), 0);
     ASSERT_TRUE(game.WaitForLog("CGameCore::Run() : Started. \n", std::chrono::seconds(60))) << game.Log();
     // Let start-up settle (the first steps load and make things).
@@ -57,8 +54,19 @@ TEST(Idle, MainThreadSleepsWhileTheGameRuns) {
     // A loop that polls every millisecond wakes about 2,000 times here.
     EXPECT_LT(wakes, 20);
     EXPECT_LE(ticks, 1);
-    // The game thread kept stepping meanwhile: the program still closes in order.
+    // Sleeping did not cost the program its way out.
     ASSERT_EQ(kill(game.Pid(), SIGTERM), 0);
     ASSERT_TRUE(game.WaitForExit(std::chrono::seconds(60))) << game.Log();
     EXPECT_TRUE(WIFEXITED(game.Status()) && WEXITSTATUS(game.Status()) == 0) << game.Log();
+}
+
+}  // namespace
+
+// With nothing happening on screen the window thread sleeps until the window system or the
+// game thread has something for it: over two seconds it hardly wakes and takes no CPU time.
+TEST(Idle, MainThreadSleepsWhileTheGameRuns) {
+    for (GameProcess::Mode mode : {GameProcess::Mode::Headless, GameProcess::Mode::NoDisplay}) {
+        SCOPED_TRACE(mode == GameProcess::Mode::Headless ? "headless" : "no display");
+        MeasureIdle(mode);
+    }
 }
