@@ -26,6 +26,7 @@ protected:
         HRESULT hr;
         dev = Device::CreateForWindow(nullptr, pp, &hr);
         ASSERT_NE(dev, nullptr);
+        dev->GetRecorder()->StartRecording();
         SetEffectDevice(dev);
         const dx::Vector3 eye(10, 20, 30), at(11, 20, 31), up(0, 1, 0);
         dx::MatrixLookAtLH(&view, &eye, &at, &up);

@@ -48,6 +48,7 @@ protected:
         ASSERT_EQ(g_pGraphMan->Create(nullptr, 6, kLayerSizes, 0), 1);
         ASSERT_EQ(g_pGraphMan->Initialize3DEnvironment(), gfx::OK);
         ASSERT_NE(g_pGraphMan->m_pd3dDevice, nullptr);
+        g_pGraphMan->m_pd3dDevice->GetRecorder()->StartRecording();
         g_pObjMan = new CObjMan;
     }
     void TearDown() override {

@@ -50,6 +50,7 @@ protected:
         g_pGraphMan->m_rcClient = plat::Rect{0, 0, 640, 480};
         ASSERT_EQ(g_pGraphMan->Create(nullptr, 6, kLayerSizes, 0), 1);
         ASSERT_EQ(g_pGraphMan->Initialize3DEnvironment(), gfx::OK);
+        g_pGraphMan->m_pd3dDevice->GetRecorder()->StartRecording();
         g_pGraphMan->m_pTexMan->m_szDir = "Media\\DATA\\";
         man = g_pGraphMan->m_pGeomMan;
         ASSERT_NE(man, nullptr);
