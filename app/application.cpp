@@ -12,8 +12,10 @@
 #include "engine/obj/obj_man.h"
 #include "engine/tex/tex_man.h"
 #include "engine/util/debug.h"
+#include "platform/audio/audiolib.h"
 #include "platform/d3dx/dxmath.h"
 #include "platform/sys/clock.h"
+#include "platform/sys/exit_signals.h"
 #include "platform/sys/files.h"
 #include "platform/sys/message_box.h"
 #include "engine/effect/effect_man.h"
@@ -144,10 +146,17 @@ int GameMain(int argc, const char* const* argv) {
     plat::RemoveLeftoverTempFiles("Media\\SAVE\\");
 
     ConnectGameModules();
-    CXBoxSample app;
-    std::snprintf(g_szCmdLine, sizeof g_szCmdLine, "%s", cmd.c_str());
-    if (app.Create() >= 0) app.Run();
-    app.m_GameThread.Terminate();
-    while (app.m_GameThread.IsRunning()) plat::GetClock().Sleep(1);
+    plat::InstallExitSignals();
+    {
+        CXBoxSample app;
+        std::snprintf(g_szCmdLine, sizeof g_szCmdLine, "%s", cmd.c_str());
+        if (app.Create() >= 0) app.Run();
+        app.m_GameThread.Terminate();
+        while (app.m_GameThread.IsRunning()) plat::GetClock().Sleep(1);
+    }
+    // Everything of the game is gone: the platform's own resources go back last.
+    plat::RemoveExitSignals();
+    plat::audio::Shutdown();
+    plat::QuitWindowSystem();
     return 0;
 }

@@ -27,6 +27,7 @@ CGameCore::CGameCore() {
     g_fFrameAccum = 0.0f;
     g_bPostQuit = 1;
     AppTimerInit();
+    m_InputList.SetSize(8);
     DebugPrintf("CGameCore::CGameCore() : Started. \n");
     DebugPrintf("CGameCore::CGameCore() : Completed. \n");
 }
@@ -194,7 +195,8 @@ int CGameCore::Run() {
             if (msg.message == plat::WM_QUIT) break;
             plat::DispatchMsg(msg);
         } else {
-            plat::WaitMsg(1);
+            // Nothing to do here until the window system or the game thread has something.
+            plat::WaitMsg(plat::kWaitForever);
         }
     }
     DebugPrintf("CGameCore::Run() : Completed. \n");
@@ -332,8 +334,8 @@ int CGameCore::GameFunc(CGameCore* core) {
 int CGameCore::InputFunc(CGameCore* core) {
     if (!core->m_bAppActive || !core->m_bAppReady) return 1;
     if (g_pInputMan != nullptr) g_pInputMan->Update();
-    CCommandList list;
-    list.SetSize(8);
+    CCommandList& list = core->m_InputList;
+    list.Clear();  // as a new list of 8: every pair zero, no commands
     CObj* main = g_pObjMan != nullptr ? g_pObjMan->GetMainObject() : nullptr;
     if (main != nullptr) {
         if (main->m_bActive == 1) main->GetInput(&list);

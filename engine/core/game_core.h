@@ -4,6 +4,7 @@
 #include <string>
 
 #include "engine/core/game_thread.h"
+#include "engine/obj/command_list.h"
 #include "platform/sys/window.h"
 
 class CGameCore {
@@ -63,6 +64,9 @@ public:
 
 private:
     void Shutdown();
+
+    // The commands the main object reads each step, kept so the step makes no new list.
+    CCommandList m_InputList;
 };
 
 // Error codes the frame shows boxes for.

@@ -42,14 +42,16 @@ int CCommandList::Get(int index, int* piCode, int* piValue) const {
 
 int CCommandList::Copy(const CCommandList& other) {
     if (&other == this) return m_iCapacity;
-    delete[] m_pPairs;
-    m_pPairs = nullptr;
-    m_iCapacity = other.m_iCapacity;
-    m_iNext = other.m_iNext;
-    if (m_iCapacity > 0) {
-        m_pPairs = new Pair[m_iCapacity];
-        std::memcpy(m_pPairs, other.m_pPairs, sizeof(Pair) * static_cast<size_t>(m_iCapacity));
+    // The game copies a list of the same size every step: keep the storage then.
+    if (m_iCapacity != other.m_iCapacity || (m_pPairs == nullptr) != (other.m_pPairs == nullptr)) {
+        delete[] m_pPairs;
+        m_pPairs = nullptr;
+        m_iCapacity = other.m_iCapacity;
+        if (m_iCapacity > 0 && other.m_pPairs != nullptr) m_pPairs = new Pair[m_iCapacity];
     }
+    m_iNext = other.m_iNext;
+    if (m_pPairs != nullptr)
+        std::memcpy(m_pPairs, other.m_pPairs, sizeof(Pair) * static_cast<size_t>(m_iCapacity));
     return m_iCapacity;
 }
 

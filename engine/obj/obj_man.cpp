@@ -67,6 +67,7 @@ int CObjEntry::SetUse(int index, CObj* obj, int iValue) {
     n->m_iValue = iValue;
     n->m_bInUse = 1;
     n->m_iState = CObjEntryNode::kCreatePending;
+    ++m_iCreatePending;
     Detach(m_pFreeHead, m_pFreeTail, n);
     Append(m_pUsedHead, m_pUsedTail, n);
     ++m_iInUse;
@@ -77,6 +78,8 @@ int CObjEntry::Unlink(int index) {
     if (index < 0 || index >= m_iCapacity) return 0;
     CObjEntryNode* n = &m_pNodes[index];
     if (!n->m_bInUse) return 0;
+    if (n->m_iState == CObjEntryNode::kCreatePending) --m_iCreatePending;
+    else if (n->m_iState == CObjEntryNode::kDeletePending) --m_iDeletePending;
     n->m_bInUse = 0;
     n->m_iState = CObjEntryNode::kFree;
     n->m_pObj = nullptr;
@@ -86,8 +89,24 @@ int CObjEntry::Unlink(int index) {
     return 1;
 }
 
+void CObjEntry::MarkLive(CObjEntryNode* n) {
+    if (!n->m_bInUse || n->m_iState == CObjEntryNode::kLive) return;
+    if (n->m_iState == CObjEntryNode::kCreatePending) --m_iCreatePending;
+    else if (n->m_iState == CObjEntryNode::kDeletePending) --m_iDeletePending;
+    n->m_iState = CObjEntryNode::kLive;
+}
+
+void CObjEntry::MarkForDeletion(CObjEntryNode* n) {
+    if (!n->m_bInUse || n->m_iState == CObjEntryNode::kDeletePending) return;
+    if (n->m_iState == CObjEntryNode::kCreatePending) --m_iCreatePending;
+    n->m_iState = CObjEntryNode::kDeletePending;
+    ++m_iDeletePending;
+}
+
 int CObjEntry::DeleteMarked() {
-    for (int i = 0; i < m_iCapacity; ++i) {
+    // Index order; a destructor may mark another object, which is then deleted here when its
+    // index is higher, otherwise at the end of the next step.
+    for (int i = 0; i < m_iCapacity && m_iDeletePending > 0; ++i) {
         CObjEntryNode* n = &m_pNodes[i];
         if (!n->m_bInUse || n->m_iState != CObjEntryNode::kDeletePending) continue;
         CObj* obj = n->m_pObj;
@@ -146,7 +165,7 @@ int CObjMan::DeleteObjectReq(int iObjSeq) {
         DebugPrintf("*** CObjMan::DeleteObjectReq() : Failed. iObjSeq = %d . \n", iObjSeq);
         return 0;
     }
-    n->m_iState = CObjEntryNode::kDeletePending;
+    m_pEntry->MarkForDeletion(n);
     DebugPrintf("*** CObjMan::DeleteObjectReq() : Completed. iObjSeq = %d . \n", iObjSeq);
     return 1;
 }
@@ -219,10 +238,12 @@ int CObjMan::Update() {
 int CObjMan::DoDelete() { return m_pEntry->DeleteMarked(); }
 
 int CObjMan::DoCreate() {
-    for (int i = 0; i < CObjEntry::kCapacity; ++i) {
+    // Index order; an object registered by a Create here is created in this same pass when its
+    // index is higher than its creator's, otherwise at the end of the next step.
+    for (int i = 0; i < CObjEntry::kCapacity && m_pEntry->CreatePendingCount() > 0; ++i) {
         CObjEntryNode* n = m_pEntry->NodeAt(i);
         if (!n->m_bInUse || n->m_iState != CObjEntryNode::kCreatePending) continue;
-        n->m_iState = CObjEntryNode::kLive;
+        m_pEntry->MarkLive(n);
         if (n->m_pObj != nullptr) n->m_pObj->Create();
     }
     return 1;

@@ -41,6 +41,13 @@ public:
     CObjEntryNode* NodeAt(int index) { return (index >= 0 && index < kCapacity) ? &m_pNodes[index] : nullptr; }
     int InUseCount() const { return m_iInUse; }
 
+    // State changes of nodes in use go through these, so the end-of-step passes know whether
+    // they have anything to do without looking at every node.
+    void MarkLive(CObjEntryNode* n);
+    void MarkForDeletion(CObjEntryNode* n);
+    int CreatePendingCount() const { return m_iCreatePending; }
+    int DeletePendingCount() const { return m_iDeletePending; }
+
     // Set by the manager: the object being deleted was its main object.
     class CObjMan* m_pOwner = nullptr;
 
@@ -51,6 +58,8 @@ private:
     CObjEntryNode* m_pNodes;
     int m_iCapacity = kCapacity;
     int m_iInUse = 0;
+    int m_iCreatePending = 0;  // nodes in use in state kCreatePending
+    int m_iDeletePending = 0;  // nodes in use in state kDeletePending
     CObjEntryNode* m_pFreeHead = nullptr;
     CObjEntryNode* m_pFreeTail = nullptr;
     CObjEntryNode* m_pUsedHead = nullptr;

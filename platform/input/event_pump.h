@@ -5,3 +5,8 @@
 namespace plat {
 void InputSnapshotOnEventPump();
 }  // namespace plat
+
+namespace plat {
+// At the end of the program, before SDL quits: closes the controller the input holds.
+void InputCloseOnQuit();
+}  // namespace plat

@@ -16,6 +16,7 @@
 #include "platform/input/pad_map.h"
 #include "platform/input/dik.h"
 #include "platform/sys/debug_output.h"
+#include "platform/sys/window.h"
 
 namespace di {
 
@@ -259,6 +260,9 @@ namespace {
 
 class Sdl final : public InputBackend {
 public:
+    // The end of the program: the pad's handles go back before SDL quits.
+    ~Sdl() override { ReleasePad(); }
+
     bool Init() {
         if (SDL_WasInit(SDL_INIT_VIDEO) == 0) return false;
         if (SDL_InitSubSystem(SDL_INIT_GAMECONTROLLER) == 0) {
@@ -332,23 +336,34 @@ public:
         return m_bEffectAvailable;
     }
     void EffectCreated(const EffectParams& p) override { EffectSetParams(p, false); }
+    // Requests are carried out by the window-system thread when it next pumps; it sleeps until
+    // there is something to do, so each request wakes it.
     void EffectSetParams(const EffectParams& p, bool start) override {
-        std::lock_guard<std::mutex> lock(m_mutex);
-        m_request.params = p;
-        m_request.paramsChanged = true;
-        if (start) {
-            m_request.command = Command::Start;
-            m_request.iterations = 1;
+        {
+            std::lock_guard<std::mutex> lock(m_mutex);
+            m_request.params = p;
+            m_request.paramsChanged = true;
+            if (start) {
+                m_request.command = Command::Start;
+                m_request.iterations = 1;
+            }
         }
+        plat::WakeMessageLoop();
     }
     void EffectStart(DWORD iterations) override {
-        std::lock_guard<std::mutex> lock(m_mutex);
-        m_request.command = Command::Start;
-        m_request.iterations = iterations;
+        {
+            std::lock_guard<std::mutex> lock(m_mutex);
+            m_request.command = Command::Start;
+            m_request.iterations = iterations;
+        }
+        plat::WakeMessageLoop();
     }
     void EffectStop() override {
-        std::lock_guard<std::mutex> lock(m_mutex);
-        m_request.command = Command::Stop;
+        {
+            std::lock_guard<std::mutex> lock(m_mutex);
+            m_request.command = Command::Stop;
+        }
+        plat::WakeMessageLoop();
     }
 
 private:
@@ -388,6 +403,11 @@ private:
     }
 
     void ClosePad() {
+        ReleasePad();
+        Log("*** Input : controller disconnected. \n");
+    }
+
+    void ReleasePad() {
         if (m_pHaptic != nullptr) SDL_HapticClose(m_pHaptic);
         if (m_pPad != nullptr) SDL_GameControllerClose(m_pPad);
         else if (m_pJoy != nullptr) SDL_JoystickClose(m_pJoy);
@@ -396,7 +416,6 @@ private:
         m_pJoy = nullptr;
         m_bRumble = false;
         m_iHapticEffect = -1;
-        Log("*** Input : controller disconnected. \n");
     }
 
     void Read(PadReading* r) {
@@ -502,6 +521,12 @@ InputBackend* SdlBackend() {
 }  // namespace di
 
 namespace plat {
+
+void InputCloseOnQuit() {
+    std::lock_guard<std::mutex> lock(di::g_sdlMutex);
+    delete di::g_pSdl;
+    di::g_pSdl = nullptr;
+}
 
 void InputSnapshotOnEventPump() {
     di::Sdl* sdl = nullptr;

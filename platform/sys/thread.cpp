@@ -1,5 +1,7 @@
 #include "platform/sys/thread.h"
 
+#include <SDL.h>
+
 #include <atomic>
 #include <system_error>
 #include <thread>
@@ -23,7 +25,12 @@ bool Thread::Start(std::function<void()> body) {
     if (m_pImpl->thread.joinable()) return false;
     try {
         m_pImpl->id = g_nextId.fetch_add(1);
-        m_pImpl->thread = std::thread(std::move(body));
+        m_pImpl->thread = std::thread([body = std::move(body)] {
+            body();
+            // SDL keeps per-thread data (the current GL context) that it frees by itself only
+            // for threads it made.
+            SDL_TLSCleanup();
+        });
     } catch (const std::system_error&) {
         return false;
     }

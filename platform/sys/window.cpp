@@ -9,10 +9,12 @@
 #include <cstring>
 #include <deque>
 #include <mutex>
+#include <string>
 #include <thread>
 
 #include "platform/input/event_pump.h"
 #include "platform/sys/debug_output.h"
+#include "platform/sys/exit_signals.h"
 
 namespace plat {
 
@@ -30,15 +32,30 @@ namespace {
 std::mutex g_queueMutex;
 std::condition_variable g_queueCv;
 std::deque<Msg> g_queue;
+bool g_wakePending = false;            // a wake without a message (under g_queueMutex)
 Window* g_window = nullptr;            // the one window (the game opens exactly one)
 std::thread::id g_windowThread;
 std::atomic<int> g_modeOverride{-1};
-bool g_sdlVideoUp = false;
+std::atomic<bool> g_sdlVideoUp{false};  // read by threads that wake the loop
+// SDL's drivers without a display (offscreen, dummy) have no events from outside and no
+// blocking wait of their own (SDL polls them every millisecond): the loop then sleeps on the
+// queue's condition variable instead.
+bool g_sdlOutsideEvents = false;
 
 VideoMode ModeFromEnvironment() {
     const char* env = std::getenv("TORVANE_HEADLESS");
     if (env != nullptr && env[0] != '\0' && std::strcmp(env, "0") != 0) return VideoMode::Null;
     return VideoMode::Sdl;
+}
+
+// Wakes a message loop blocked in SDL's event wait: the event stays in SDL's queue until
+// the loop pumps, so a wake sent just before the loop starts waiting is not lost.
+void WakeSdlWait() {
+    if (!g_sdlVideoUp) return;
+    SDL_Event ev;
+    std::memset(&ev, 0, sizeof ev);
+    ev.type = SDL_USEREVENT;
+    SDL_PushEvent(&ev);
 }
 
 void Enqueue(const Msg& msg) {
@@ -47,13 +64,18 @@ void Enqueue(const Msg& msg) {
         g_queue.push_back(msg);
     }
     g_queueCv.notify_all();
-    if (g_sdlVideoUp) {
-        // Wake a message loop blocked in SDL's event wait.
-        SDL_Event ev;
-        std::memset(&ev, 0, sizeof ev);
-        ev.type = SDL_USEREVENT;
-        SDL_PushEvent(&ev);
-    }
+    WakeSdlWait();
+}
+
+// A close asked for by a signal becomes WM_CLOSE for the window, as its close button gives.
+// Before the window exists the request waits for it.
+void TakeSignalledClose() {
+    if (g_window == nullptr || std::this_thread::get_id() != g_windowThread) return;
+    const int sig = TakeExitRequest();
+    if (sig == 0) return;
+    std::string line = "*** Window : signal " + std::to_string(sig) + ", closing the window. \n";
+    DebugOutput(line.c_str());
+    Enqueue({g_window, WM_CLOSE, 0, 0});
 }
 
 intptr_t PackXY(int x, int y) {
@@ -111,6 +133,7 @@ void PumpEvents() {
 
 bool TakeMessage(Msg* msg, bool remove) {
     std::lock_guard<std::mutex> lock(g_queueMutex);
+    g_wakePending = false;
     if (g_queue.empty()) return false;
     *msg = g_queue.front();
     if (remove) g_queue.pop_front();
@@ -137,6 +160,9 @@ HWND CreateGameWindow(const char* title, int clientWidth, int clientHeight, bool
         if (!g_sdlVideoUp) {
             if (SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS) == 0) {
                 g_sdlVideoUp = true;
+                const char* driver = SDL_GetCurrentVideoDriver();
+                g_sdlOutsideEvents = driver == nullptr ||
+                                     (std::strcmp(driver, "offscreen") != 0 && std::strcmp(driver, "dummy") != 0);
             } else {
                 std::string line = std::string("*** Window : no display (") + SDL_GetError() +
                                    "), running without a window. \n";
@@ -203,24 +229,38 @@ void PostQuit(int exitCode) { Enqueue({nullptr, WM_QUIT, static_cast<uintptr_t>(
 
 bool PeekMsg(Msg* msg, bool remove) {
     PumpEvents();
+    TakeSignalledClose();
     return TakeMessage(msg, remove);
 }
 
 bool GetMsg(Msg* msg) {
     for (;;) {
         if (PeekMsg(msg, true)) return msg->message != WM_QUIT;
-        WaitMsg(1);
+        WaitMsg(kWaitForever);
     }
 }
 
 void WaitMsg(uint32_t ms) {
-    if (g_sdlVideoUp && g_window != nullptr && g_window->sdl != nullptr &&
+    if (g_sdlVideoUp && g_sdlOutsideEvents && g_window != nullptr && g_window->sdl != nullptr &&
         std::this_thread::get_id() == g_windowThread) {
-        SDL_WaitEventTimeout(nullptr, static_cast<int>(ms));
+        if (ms == kWaitForever) SDL_WaitEvent(nullptr);
+        else SDL_WaitEventTimeout(nullptr, static_cast<int>(ms));
         return;
     }
     std::unique_lock<std::mutex> lock(g_queueMutex);
-    g_queueCv.wait_for(lock, std::chrono::milliseconds(ms), [] { return !g_queue.empty(); });
+    auto ready = [] { return !g_queue.empty() || g_wakePending; };
+    if (ms == kWaitForever) g_queueCv.wait(lock, ready);
+    else g_queueCv.wait_for(lock, std::chrono::milliseconds(ms), ready);
+    g_wakePending = false;
+}
+
+void WakeMessageLoop() {
+    {
+        std::lock_guard<std::mutex> lock(g_queueMutex);
+        g_wakePending = true;
+    }
+    g_queueCv.notify_all();
+    WakeSdlWait();
 }
 
 intptr_t DispatchMsg(const Msg& msg) {
@@ -265,6 +305,13 @@ bool IsFullScreen(HWND hwnd) { return IsGameWindow(hwnd) && hwnd->fullscreen; }
 
 void ShowCursor(bool show) {
     if (g_sdlVideoUp) SDL_ShowCursor(show ? SDL_ENABLE : SDL_DISABLE);
+}
+
+void QuitWindowSystem() {
+    InputCloseOnQuit();
+    // Also after a failed start of the video: SDL keeps what it opened on the way (D-Bus).
+    SDL_Quit();
+    g_sdlVideoUp = false;
 }
 
 void* NativeWindowOf(HWND hwnd) { return IsGameWindow(hwnd) ? hwnd->sdl : nullptr; }

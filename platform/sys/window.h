@@ -91,8 +91,13 @@ bool GetMsg(Msg* msg);
 intptr_t DispatchMsg(const Msg& msg);
 // What a procedure does with a message it does not handle itself (WM_CLOSE destroys the window).
 intptr_t DefWindowProc(HWND hwnd, uint32_t message, uintptr_t wParam, intptr_t lParam);
-// Sleeps on the message-loop thread, waking early when a message arrives.
+// Sleeps on the message-loop thread until a message or a window-system event arrives, or
+// until ms have passed (kWaitForever: no limit).
+constexpr uint32_t kWaitForever = 0xFFFFFFFFu;
 void WaitMsg(uint32_t ms);
+// Wakes a message loop sleeping in WaitMsg without queueing anything, so it pumps the window
+// system once (any thread; the input stand-in uses it to have its requests carried out).
+void WakeMessageLoop();
 
 Rect GetClientRect(HWND hwnd);
 Rect GetWindowRect(HWND hwnd);
@@ -103,6 +108,10 @@ void ShowCursor(bool show);
 // Pulls x and y out of a WM_MOUSEMOVE lParam.
 inline int MouseX(intptr_t lParam) { return static_cast<int16_t>(lParam & 0xFFFF); }
 inline int MouseY(intptr_t lParam) { return static_cast<int16_t>((lParam >> 16) & 0xFFFF); }
+
+// At the end of the program, after the window is gone: closes the window system (SDL) and
+// what the input holds of it.
+void QuitWindowSystem();
 
 // Platform-internal: the SDL window behind a handle (nullptr in null mode). Backends only.
 void* NativeWindowOf(HWND hwnd);

@@ -20,7 +20,10 @@ std::vector<std::string> g_events;
 class Probe : public CObjDyn {
 public:
     explicit Probe(std::string name) : m_Name(std::move(name)) {}
-    ~Probe() override { g_events.push_back(m_Name + ".delete"); }
+    ~Probe() override {
+        g_events.push_back(m_Name + ".delete");
+        if (m_OnDelete) m_OnDelete();
+    }
     int Create() override { g_events.push_back(m_Name + ".create"); if (m_OnCreate) m_OnCreate(); return 1; }
     int PreUpdate() override { g_events.push_back(m_Name + ".pre"); return 1; }
     int UpdateProc() override {
@@ -51,6 +54,7 @@ public:
     std::vector<int> m_Commands;
     std::function<void()> m_OnCreate;
     std::function<void()> m_OnUpdate;
+    std::function<void()> m_OnDelete;
 };
 
 class ObjManTest : public ::testing::Test {
@@ -327,4 +331,37 @@ TEST(Fade, DrawsAFullScreenQuadOfItsLevel) {
     EXPECT_EQ(quad->state.renderStates[gfx::RS_ALPHABLENDENABLE], 1u);
     EXPECT_EQ(quad->state.renderStates[gfx::RS_SRCBLEND], static_cast<gfx::DWORD>(gfx::BLEND_SRCALPHA));
     EXPECT_EQ(quad->state.renderStates[gfx::RS_ZENABLE], 0u);
+}
+
+TEST_F(ObjManTest, WorkAskedForDuringTheDeferredPassesFollowsIndexOrder) {
+    Probe* p[4];
+    int seq[4];
+    for (int i = 0; i < 4; ++i) {
+        p[i] = new Probe("p" + std::to_string(i));
+        seq[i] = man.AddObjectReq(p[i], 0, nullptr, 1);
+        ASSERT_EQ(seq[i] & 0xFFFF, i);
+    }
+    // p0's Create registers q at a higher index: q is created later in the same pass.
+    Probe* q = new Probe("q");
+    p[0]->m_OnCreate = [&] { man.AddObjectReq(q, 0, nullptr, 1); };
+    man.Update();
+    EXPECT_EQ(g_events, (std::vector<std::string>{"p0.create", "p1.create", "p2.create", "p3.create", "q.create"}));
+    g_events.clear();
+
+    // Deleting p0 deletes p2 (higher index: the same pass); deleting p3 deletes p1 (lower
+    // index: the pass has gone by, so p1 goes at the end of the next step, stepping no more).
+    p[0]->m_OnDelete = [&] { man.DeleteObjectReq(seq[2]); };
+    p[3]->m_OnDelete = [&] { man.DeleteObjectReq(seq[1]); };
+    man.DeleteObjectReq(seq[0]);
+    man.DeleteObjectReq(seq[3]);
+    man.Update();
+    EXPECT_EQ(g_events, (std::vector<std::string>{"p1.pre", "p2.pre", "q.pre", "p1.update", "p2.update", "q.update",
+                                                  "p1.render", "p2.render", "q.render", "p0.delete", "p2.delete",
+                                                  "p3.delete"}));
+    g_events.clear();
+    man.Update();
+    EXPECT_EQ(g_events, (std::vector<std::string>{"q.pre", "q.update", "q.render", "p1.delete"}));
+    EXPECT_EQ(man.GetTable()->DeletePendingCount(), 0);
+    EXPECT_EQ(man.GetTable()->CreatePendingCount(), 0);
+    EXPECT_EQ(man.GetTable()->InUseCount(), 1);
 }
