@@ -3,6 +3,7 @@
 #include <cmath>
 #include <cstdio>
 #include <cstring>
+#include <string>
 #include <strings.h>
 
 #include "engine/core/game_core.h"
@@ -30,7 +31,7 @@ int g_bZBufferTrouble = 1;
 float g_fWaveAngle = 0.0f;
 int g_iWaveFrame = 0;
 int g_bFpsSwitch = 0;
-CFpsFont* g_pFpsFont = nullptr;
+dx::Font* g_pFpsFont = nullptr;
 gfx::Rect g_rcFpsText;
 
 namespace {
@@ -498,6 +499,7 @@ CObjWorld::~CObjWorld() {
     for (const char* t : kNightTextures) WorldUnloadTexture(t);
     for (const char* t : kLandingLightTextures) WorldUnloadTexture(t);
     if (m_bEffectsLoaded) g_EffectMan.Unload();
+    if (g_pFpsFont != nullptr) g_pFpsFont->Release();
     g_pFpsFont = nullptr;
     if (g_pWorld == this) g_pWorld = nullptr;
 }
@@ -536,8 +538,7 @@ int CObjWorld::Create() {
     g_RunwayTable.Build();
 
     g_bFpsSwitch = CommandLineHasSwitch(g_szCmdLine, sizeof g_szCmdLine, "FPS") ? 1 : 0;
-    // The read-out needs a font to draw with; until one is made g_pFpsFont stays null and the
-    // frame rate is not shown.
+    if (g_bFpsSwitch && g_pFpsFont == nullptr) CreateFpsFont();
 
     if (gfx::Device* dev = WorldDevice()) dev->GetDeviceCaps(&g_TileCaps);
     for (const char* t : kLightTextures) WorldLoadTexture(t);
@@ -642,7 +643,36 @@ int CObjWorld::Render() {
     return 1;
 }
 
+void CreateFpsFont() {
+    gfx::Device* dev = WorldDevice();
+    if (dev == nullptr) return;
+    // "MS Gothic" in full-width characters, in UTF-8 (the default character set's encoding here).
+    dx::HFONT gdi = dx::CreateGdiFont(32, 0, 0, 0, dx::FW_BOLD, 0, 0, 0, dx::DEFAULT_CHARSET, dx::OUT_DEFAULT_PRECIS,
+                                      dx::CLIP_DEFAULT_PRECIS, dx::ANTIALIASED_QUALITY, dx::VARIABLE_PITCH,
+                                      "\xEF\xBC\xAD\xEF\xBC\xB3 \xE3\x82\xB4\xE3\x82\xB7\xE3\x83\x83\xE3\x82\xAF");
+    if (gdi == nullptr) return;
+    dx::Font* font = nullptr;
+    const gfx::HRESULT hr = dx::CreateFont(dev, gdi, &font);
+    dx::DeleteGdiFont(gdi);
+    if (gfx::Failed(hr) || font == nullptr) return;
+    g_pFpsFont = font;
+    // The rectangle: the extent of a line of sixteen full-width characters.
+    std::string sample;
+    for (int i = 0; i < 16; ++i) sample += "\xE3\x80\x80";
+    g_rcFpsText = gfx::Rect{0, 0, 0, 0};
+    g_pFpsFont->DrawText(sample.c_str(), -1, &g_rcFpsText, dx::DT_CALCRECT, 0xFFFFFFFFu);
+}
+
 void DrawFpsText(const char* text) {
-    // No font can be made yet (g_pFpsFont stays null), so there is nothing to draw with.
-    (void)text;
+    if (g_pFpsFont == nullptr || text == nullptr) return;
+    if (gfx::Failed(g_pFpsFont->Begin())) return;
+    gfx::Rect shadow = g_rcFpsText;
+    shadow.left += 1;
+    shadow.top += 1;
+    shadow.right += 1;
+    shadow.bottom += 1;
+    g_pFpsFont->DrawText(text, -1, &shadow, dx::DT_LEFT, 0x80000000u);
+    gfx::Rect rc = g_rcFpsText;
+    g_pFpsFont->DrawText(text, -1, &rc, dx::DT_LEFT, 0xFFFFFFFFu);
+    g_pFpsFont->End();
 }

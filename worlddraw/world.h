@@ -1,6 +1,7 @@
 // The scenery of a flight: up to 37 ground-tile models on a fixed grid, the sea around them,
 // and the world's animation clock.
 #pragma once
+#include "platform/d3dx/font.h"
 #include <cstddef>
 #include <cstdint>
 #include <vector>
@@ -57,11 +58,10 @@ extern int g_bZBufferTrouble;
 extern float g_fWaveAngle;
 extern int g_iWaveFrame;
 
-// The /FPS read-out: whether the switch was given, the font (none until a font exists to draw
-// with) and the rectangle its text is drawn in.
-struct CFpsFont;
+// The /FPS read-out: whether the switch was given, the font (made by the world when the switch
+// was given) and the rectangle its text is drawn in.
 extern int g_bFpsSwitch;
-extern CFpsFont* g_pFpsFont;
+extern dx::Font* g_pFpsFont;
 extern gfx::Rect g_rcFpsText;
 
 // True when a '/' in the command line (read up to its end, at most capacity characters) is
@@ -97,5 +97,7 @@ public:
 // its fall-off with distance (light1.dds). 0, and nothing written, without an aircraft model.
 int LandingLightMatrices(gfx::Matrix* beam, gfx::Matrix* falloff);
 
+// Makes g_pFpsFont and measures g_rcFpsText; the font stays null when it cannot be made.
+void CreateFpsFont();
 // Draws the read-out's text with g_pFpsFont (shadow, then white).
 void DrawFpsText(const char* text);

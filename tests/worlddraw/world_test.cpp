@@ -9,6 +9,7 @@
 
 #include "engine/core/game_core.h"
 #include "engine/model/geom_data.h"
+#include "platform/sys/clock.h"
 #include "world/area.h"
 #include "world/ground_height.h"
 #include "worlddraw/sea.h"
@@ -190,6 +191,39 @@ TEST_F(World, NoAtiAnywhereLeavesTheDepthBiasPermissionAlone) {
     EXPECT_EQ(g_bFpsSwitch, 1);
     run("/fp s");
     EXPECT_EQ(g_bFpsSwitch, 0);
+}
+
+// With /FPS the world makes its font, measures the sixteen-character line and, once the clock
+// has moved, draws the rate twice: a half-transparent black shadow one pixel right and down,
+// then the text in opaque white.
+TEST_F(World, FrameRateReadOutIsDrawnWithItsShadow) {
+    plat::TestClock testClock;
+    plat::ScopedClock useClock(&testClock);
+    SetCommandLine("torvane /FPS");
+    CObjWorld world;
+    world.Create();
+    ASSERT_NE(g_pFpsFont, nullptr);
+    EXPECT_EQ(g_rcFpsText.left, 0);
+    EXPECT_EQ(g_rcFpsText.top, 0);
+    EXPECT_GT(g_rcFpsText.right, 16 * 20);   // sixteen full-width cells of a 32-pixel font
+    EXPECT_GE(g_rcFpsText.bottom, 30);
+    worldscene::AirfieldCamera(m_dev, 640, 480);
+    world.Render();
+    testClock.AdvanceMs(25);
+    Rec().draws.clear();
+    world.Render();
+    // The read-out is the last two draws: pre-transformed glyph quads.
+    ASSERT_GE(Rec().draws.size(), 2u);
+    const gfx::RecordedDraw& shadow = Rec().draws[Rec().draws.size() - 2];
+    const gfx::RecordedDraw& text = Rec().draws.back();
+    ASSERT_FALSE(shadow.vertices.empty());
+    ASSERT_EQ(shadow.vertices.size(), text.vertices.size());
+    for (const gfx::RecordedVertex& v : shadow.vertices) EXPECT_EQ(v.diffuse, 0x80000000u);
+    for (const gfx::RecordedVertex& v : text.vertices) EXPECT_EQ(v.diffuse, 0xFFFFFFFFu);
+    for (size_t i = 0; i < text.vertices.size(); ++i) {
+        EXPECT_FLOAT_EQ(shadow.vertices[i].position[0], text.vertices[i].position[0] + 1.0f);
+        EXPECT_FLOAT_EQ(shadow.vertices[i].position[1], text.vertices[i].position[1] + 1.0f);
+    }
 }
 
 TEST(WorldText, FrameRateText) {
