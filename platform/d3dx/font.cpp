@@ -1,4 +1,5 @@
 #include "platform/d3dx/font.h"
+#include "platform/sys/utf8.h"
 
 #include <algorithm>
 #include <cstring>
@@ -51,23 +52,7 @@ std::string FaceNameUtf8(const LogFont& lf) {
     const std::u32string cps =
         lf.lfCharSet == SHIFTJIS_CHARSET ? DecodeShiftJis(lf.lfFaceName, n) : DecodeUtf8(lf.lfFaceName, n);
     std::string out;
-    for (char32_t c : cps) {
-        if (c < 0x80) {
-            out += static_cast<char>(c);
-        } else if (c < 0x800) {
-            out += static_cast<char>(0xC0 | (c >> 6));
-            out += static_cast<char>(0x80 | (c & 0x3F));
-        } else if (c < 0x10000) {
-            out += static_cast<char>(0xE0 | (c >> 12));
-            out += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
-            out += static_cast<char>(0x80 | (c & 0x3F));
-        } else {
-            out += static_cast<char>(0xF0 | (c >> 18));
-            out += static_cast<char>(0x80 | ((c >> 12) & 0x3F));
-            out += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
-            out += static_cast<char>(0x80 | (c & 0x3F));
-        }
-    }
+    for (char32_t c : cps) plat::AppendUtf8(out, c);
     return out;
 }
 

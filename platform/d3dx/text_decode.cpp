@@ -7,6 +7,8 @@
 #include <cstring>
 #include <mutex>
 
+#include "platform/sys/utf8.h"
+
 namespace dx {
 
 namespace {
@@ -43,43 +45,10 @@ std::u32string DecodeUtf8(const char* text, size_t bytes) {
     std::u32string out;
     if (text == nullptr) return out;
     const auto* s = reinterpret_cast<const unsigned char*>(text);
-    size_t i = 0;
-    while (i < bytes) {
-        const unsigned char b = s[i];
-        size_t len = 0;
+    for (size_t i = 0; i < bytes;) {
         char32_t c = 0;
-        if (b < 0x80) {
-            out += b;
-            ++i;
-            continue;
-        } else if (b >= 0xC2 && b <= 0xDF) {
-            len = 2;
-            c = b & 0x1F;
-        } else if (b >= 0xE0 && b <= 0xEF) {
-            len = 3;
-            c = b & 0x0F;
-        } else if (b >= 0xF0 && b <= 0xF4) {
-            len = 4;
-            c = b & 0x07;
-        }
-        bool ok = len != 0 && bytes - i >= len;
-        for (size_t k = 1; ok && k < len; ++k) {
-            const unsigned char t = s[i + k];
-            if ((t & 0xC0) != 0x80) ok = false;
-            c = (c << 6) | (t & 0x3F);
-        }
-        if (ok) {
-            const bool overlong = (len == 3 && c < 0x800) || (len == 4 && c < 0x10000);
-            const bool surrogate = c >= 0xD800 && c <= 0xDFFF;
-            ok = !overlong && !surrogate && c <= 0x10FFFF;
-        }
-        if (ok) {
-            out += c;
-            i += len;
-        } else {
-            out += kReplacement;
-            ++i;
-        }
+        i += plat::DecodeUtf8Char(s, bytes, i, &c);
+        out += c;
     }
     return out;
 }
