@@ -356,6 +356,27 @@ int CGroundTile::Render(int firstPass) {
     return 1;
 }
 
+namespace {
+
+// A tile surface through the selected effect in the tile colour, in its frame's states; where
+// the device smooths edges, non-terrain surfaces get a wire pass first.
+void DrawSurfaceMesh(CGeomManEntry* model, int i, const CBsoSurface* s, bool terrain) {
+    CgmVB* vb = model->m_pSurfaces[i].pVB;
+    vb->m_iStartVertex = 0;
+    if ((g_TileCaps.RasterCaps & gfx::PRASTERCAPS_ANTIALIASEDGES) && !terrain && (s->dwFlags & 0x80001u) == 0) {
+        model->m_Geom.BeginWire(-1);
+        model->m_Geom.ApplyFrameStates(s->iFrame);
+        g_EffectMan.DrawMesh(vb, g_vTileColour);
+        model->m_Geom.RestoreFrameStates();
+        model->m_Geom.EndWire();
+    }
+    model->m_Geom.ApplyFrameStates(s->iFrame);
+    g_EffectMan.DrawMesh(vb, g_vTileColour);
+    model->m_Geom.RestoreFrameStates();
+}
+
+}  // namespace
+
 int CGroundTile::DrawSurfaceDay(CGeomManEntry* model, int i) {
     gfx::Device* dev = WorldDevice();
     if (dev == nullptr) return 1;
@@ -403,18 +424,7 @@ int CGroundTile::DrawSurfaceDay(CGeomManEntry* model, int i) {
             g_EffectMan.SetInputMatrix(EFFECT_IN_DT, &g_mDetail);
         }
     }
-    CgmVB* vb = model->m_pSurfaces[i].pVB;
-    vb->m_iStartVertex = 0;
-    if ((g_TileCaps.RasterCaps & gfx::PRASTERCAPS_ANTIALIASEDGES) && !terrain && (s->dwFlags & 0x80001u) == 0) {
-        model->m_Geom.BeginWire(-1);
-        model->m_Geom.ApplyFrameStates(s->iFrame);
-        g_EffectMan.DrawMesh(vb, g_vTileColour);
-        model->m_Geom.RestoreFrameStates();
-        model->m_Geom.EndWire();
-    }
-    model->m_Geom.ApplyFrameStates(s->iFrame);
-    g_EffectMan.DrawMesh(vb, g_vTileColour);
-    model->m_Geom.RestoreFrameStates();
+    DrawSurfaceMesh(model, i, s, terrain);
     dev->SetRenderState(gfx::RS_ZBIAS, 0);
     dev->SetTextureStageState(0, gfx::TSS_ADDRESSU, gfx::TADDRESS_WRAP);
     dev->SetTextureStageState(0, gfx::TSS_ADDRESSV, gfx::TADDRESS_WRAP);
@@ -466,18 +476,7 @@ int CGroundTile::DrawSurfaceNight(CGeomManEntry* model, int i) {
         dev->SetTextureStageState(0, gfx::TSS_COLORARG1, gfx::TA_TEXTURE);
         dev->SetTextureStageState(0, gfx::TSS_COLORARG2, gfx::TA_DIFFUSE);
     }
-    CgmVB* vb = model->m_pSurfaces[i].pVB;
-    vb->m_iStartVertex = 0;
-    if ((g_TileCaps.RasterCaps & gfx::PRASTERCAPS_ANTIALIASEDGES) && !terrain && (s->dwFlags & 0x80001u) == 0) {
-        model->m_Geom.BeginWire(-1);
-        model->m_Geom.ApplyFrameStates(s->iFrame);
-        g_EffectMan.DrawMesh(vb, g_vTileColour);
-        model->m_Geom.RestoreFrameStates();
-        model->m_Geom.EndWire();
-    }
-    model->m_Geom.ApplyFrameStates(s->iFrame);
-    g_EffectMan.DrawMesh(vb, g_vTileColour);
-    model->m_Geom.RestoreFrameStates();
+    DrawSurfaceMesh(model, i, s, terrain);
     for (uint32_t st : {0u, 2u}) {
         dev->SetTextureStageState(st, gfx::TSS_ADDRESSU, gfx::TADDRESS_WRAP);
         dev->SetTextureStageState(st, gfx::TSS_ADDRESSV, gfx::TADDRESS_WRAP);
