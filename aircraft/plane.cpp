@@ -1,0 +1,3 @@
+#include "aircraft/plane.h"
+
+CObjPlane* g_pMyPlane = nullptr;
