@@ -1,0 +1,42 @@
+#include "worlddraw/draw_util.h"
+
+#include "engine/graph/graph_man.h"
+#include "engine/tex/tex_man.h"
+
+gfx::Device* WorldDevice() { return g_pGraphMan != nullptr ? g_pGraphMan->m_pd3dDevice : nullptr; }
+
+gfx::Texture* WorldTexture(const char* name) {
+    CTexMan* man = GetTexMan();
+    if (man == nullptr) return nullptr;
+    CTexture* t = man->GetTexture(name);
+    return t != nullptr ? t->m_pTexture : nullptr;
+}
+
+void WorldLoadTexture(const char* name) {
+    if (CTexMan* man = GetTexMan()) man->NewLoad(name);
+}
+
+void WorldUnloadTexture(const char* name) {
+    if (CTexMan* man = GetTexMan()) man->UnloadFree(name);
+}
+
+gfx::COLOR WorldColourFactor(const float colour[4]) {
+    auto channel = [](float v) -> gfx::COLOR {
+        if (v < 0.0f) v = 0.0f;
+        if (v > 1.0f) v = 1.0f;
+        return static_cast<gfx::COLOR>(v * 255.0f + 0.5f);
+    };
+    return (channel(colour[3]) << 24) | (channel(colour[0]) << 16) | (channel(colour[1]) << 8) | channel(colour[2]);
+}
+
+dx::Vector3 WorldEyeFromView(const gfx::Matrix& view) {
+    gfx::Matrix inv;
+    if (dx::MatrixInverse(&inv, nullptr, &view) == nullptr) return dx::Vector3();
+    return dx::Vector3(inv.m[3][0], inv.m[3][1], inv.m[3][2]);
+}
+
+gfx::Matrix WorldViewWithoutTranslation(const gfx::Matrix& view) {
+    gfx::Matrix v = view;
+    v.m[3][0] = v.m[3][1] = v.m[3][2] = 0.0f;
+    return v;
+}
