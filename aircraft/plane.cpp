@@ -196,6 +196,8 @@ int CObjPlane::LoadModel(int kind) {
     m_pModel->Create(info->szModel);
 
     CGeomManEntry* entry = FindModel(GetGeomMan(), info->szModel);
+    // An entry whose file could not be read is named but empty: it holds no parts to animate.
+    if (entry != nullptr && entry->m_iState != 1) entry = nullptr;
     if (entry == nullptr) {
         DebugPrintf("*** CObjPlane::LoadModel() : no model %s, no part animations \n", info->szModel);
         return 1;

@@ -270,7 +270,9 @@ TEST_F(AircraftCommands, ReverserInputByPresetAndState) {
         Cmd(69);
         EXPECT_EQ(p->m_ControlState.GetReverserState(), c.stateAfter);
         EXPECT_EQ(p->m_iThrottleIdle, c.idleAfter);
-        if (c.stateAfter != c.state || c.idleAfter == 5) EXPECT_EQ(p->m_ControlState.GetThrottle(), 0.0f);
+        if (c.stateAfter != c.state || c.idleAfter == 5) {
+            EXPECT_EQ(p->m_ControlState.GetThrottle(), 0.0f);
+        }
     }
     // No reversers: nothing.
     CObjPlane* light = Load(kBonanza);
@@ -403,7 +405,9 @@ TEST_F(AircraftTravel, DeployedReverserStowsBelow55KnotsOrInTheAirEvenWhilePause
         g_pCameraShip = nullptr;
         EXPECT_EQ(p->m_ControlState.GetReverserState(), c.state);
         // Paused, the amount waits for the pause to end.
-        if (c.paused) EXPECT_EQ(p->m_ControlState.GetReverse(), 1.0f);
+        if (c.paused) {
+            EXPECT_EQ(p->m_ControlState.GetReverse(), 1.0f);
+        }
         g_GameEnv.bPause = 0;
     }
 }
