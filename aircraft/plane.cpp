@@ -235,6 +235,11 @@ int CObjPlane::CreateFlightModel() {
     m_Instruments.emplace();
     m_pFlightModel->AttachInstruments(&*m_Instruments);
     place();
+    // The position written above only lasts until the first step, which integrates from the
+    // model's whole-metre and fraction parts. A replay keyframe taken before that step must
+    // hold the position the model really flies from, or the playback starts elsewhere.
+    for (int i = 0; i < 3; ++i)
+        m_pFlightModel->m_dPos[i] = m_pFlightModel->m_dPosInt[i] + m_pFlightModel->m_dPosFrac[i];
     m_ControlState.SetSpoiler(0.0f);
     m_ControlState.SetSpoilerState(0);
     m_pFlightModel->SetInput(INPUT_PARKING_BRAKE, 0.0, 0);

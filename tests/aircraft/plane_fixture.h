@@ -94,9 +94,11 @@ protected:
         return a != nullptr ? a->fTime : std::numeric_limits<float>::quiet_NaN();
     }
 
+public:
     int Cmd(int code) { return m_plane->Command(code, 0); }
     int CmdI(int code, int v) { return m_plane->Command(code, static_cast<uint32_t>(v)); }
     int CmdF(int code, float v) { return m_plane->Command(code, std::bit_cast<uint32_t>(v)); }
+protected:
     // The instruments' airspeed, as the speed monitor would read it.
     void SetAirspeed(double kt) { m_plane->m_Instruments->m_SpeedMon.m_dIAS = kt; }
 
