@@ -5,9 +5,10 @@
 #include <cstdlib>
 
 // Mesa keeps a few allocations for the life of the process. Its libraries are kept loaded (see
-// below) so that the leak checker can name them, and only those are let pass.
+// below) so that the leak checker can name them, and only those are let pass. Fontconfig loses
+// a little while it parses the system's configuration, once a process, inside its own code.
 extern "C" const char* __lsan_default_suppressions() {
-    return "leak:swrast_dri.so\nleak:libEGL_mesa.so\nleak:libGLX_mesa.so\nleak:libLLVM\n";
+    return "leak:swrast_dri.so\nleak:libEGL_mesa.so\nleak:libGLX_mesa.so\nleak:libLLVM\nleak:libfontconfig.so\n";
 }
 
 namespace {
