@@ -1,5 +1,7 @@
 #include "panel/gauge_airspeed.h"
 
+#include <algorithm>
+
 #include "panel/panel_sprite.h"
 
 int CGaugeAirspeed::Create() {
@@ -93,7 +95,8 @@ void CGaugeAirspeed::DrawRow(int k) {
 }
 
 void CGaugeAirspeed::DrawTape() {
-    const float S = m_fAirspeed;
+    // Far beyond the read-outs' five digits the tape stops: its rows are counted in ints.
+    const float S = std::clamp(m_fAirspeed, -1.0e6f, 1.0e6f);
     const int s = TruncToInt(S);
     if (m_pTapeReadout != nullptr) m_pTapeReadout->SetValue(s, 1);
     for (int i = 0; i < 14; ++i) {

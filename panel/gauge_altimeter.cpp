@@ -1,5 +1,7 @@
 #include "panel/gauge_altimeter.h"
 
+#include <algorithm>
+
 #include "panel/panel_sprite.h"
 
 namespace {
@@ -109,7 +111,8 @@ void CGaugeAltimeter::DrawRow(int k) {
 }
 
 void CGaugeAltimeter::DrawTape() {
-    const float A = m_fAltitude;
+    // Far beyond the read-outs' five digits the tape stops: its rows are counted in ints.
+    const float A = std::clamp(m_fAltitude, -1.0e7f, 1.0e7f);
     const int a = TruncToInt(A);
     if (m_pTapeReadout != nullptr) m_pTapeReadout->SetValue(a, 1);
     for (int i = 0; i < 16; ++i) {

@@ -11,13 +11,17 @@ int LineFromPoints(float* a, float* b, float* c, float x1, float y1, float x2, f
 }
 
 int IntersectSegments(float* x, float* y, const Segment2D* s1, const Segment2D* s2) {
-    float a1, b1, c1, a2, b2, c2;
-    LineFromPoints(&a1, &b1, &c1, s1->x1, s1->y1, s1->x2, s1->y2);
-    LineFromPoints(&a2, &b2, &c2, s2->x1, s2->y1, s2->x2, s2->y2);
-    const float d = a1 * b2 - a2 * b1;
-    if (d == 0.0f) return -1;
-    const float px = (b1 * c2 - b2 * c1) / d;
-    const float py = (a2 * c1 - a1 * c2) / d;
+    // The crossing is worked out in double precision and stored as floats: in single precision
+    // a line through a vertex of a window (the level horizon through the round window's side
+    // points) could land a hair outside both edges that meet there and miss the window.
+    const double a1 = static_cast<double>(s1->y2) - s1->y1, b1 = -(static_cast<double>(s1->x2) - s1->x1);
+    const double c1 = -(static_cast<double>(s1->y2) * s1->x1 - static_cast<double>(s1->y1) * s1->x2);
+    const double a2 = static_cast<double>(s2->y2) - s2->y1, b2 = -(static_cast<double>(s2->x2) - s2->x1);
+    const double c2 = -(static_cast<double>(s2->y2) * s2->x1 - static_cast<double>(s2->y1) * s2->x2);
+    const double d = a1 * b2 - a2 * b1;
+    if (d == 0.0) return -1;
+    const float px = static_cast<float>((b1 * c2 - b2 * c1) / d);
+    const float py = static_cast<float>((a2 * c1 - a1 * c2) / d);
     *x = px;
     *y = py;
     // Written as "inside" tests so that a point that is not a number counts as outside.

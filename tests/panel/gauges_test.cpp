@@ -18,6 +18,7 @@ constexpr float kInf = std::numeric_limits<float>::infinity();
 constexpr double kDeg = M_PI / 180.0;
 
 class Gauges : public PanelFixture {
+public:
 protected:
     // The vertices of a horizon buffer as written.
     static std::vector<SpriteVertex> BufferVertices(const CgmVB* vb, int count) {
@@ -481,6 +482,25 @@ TEST_F(Gauges, IlsBarsAndAHiddenGlideSlopeWithoutAnApproachRunway) {
         EXPECT_EQ(ils->m_pLocBar->m_fX, static_cast<float>(c.locX)) << c.pos.z;
         if (c.draws == 3) EXPECT_EQ(ils->m_pGsBar->m_fY, static_cast<float>(c.gsY)) << c.pos.z;
     }
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(Gauges, RoundHorizonAtLevelFlightSplitsTheCircleInHalves) {
+    CInstPanel& panel = MakePanel(0);
+    CGaugeAttitude* a = panel.m_pAttitude;
+    a->SetPitch(0.0f);
+    a->m_fRoll = 0.0f;
+    panel.Render();
+    const int sky = a->m_pRoundSky->m_iPrimCount, ground = a->m_pRoundGround->m_iPrimCount;
+    EXPECT_GE(sky, 17);
+    EXPECT_GE(ground, 17);
+    EXPECT_LE(sky + ground, 37);
+    for (const SpriteVertex& v : BufferVertices(a->m_pRoundSky, sky + 2)) EXPECT_LE(v.y, 353.01f);
+    for (const SpriteVertex& v : BufferVertices(a->m_pRoundGround, ground + 2)) EXPECT_GE(v.y, 352.99f);
+    EXPECT_EQ(a->m_pRoundLine->m_iPrimCount, 1);
 }
 
 }  // namespace

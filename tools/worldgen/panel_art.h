@@ -1,0 +1,23 @@
+// The cockpit panel's texture, "INST_PNL.tga": every cell the panel and its gauges cut from
+// it, painted as gauge art (dial faces with their scales, needles, tapes, lamps, flap
+// pictures, digit cells and captions). White strokes take the sprites' tints.
+#pragma once
+#include <cstdint>
+#include <vector>
+
+namespace worldgen {
+
+constexpr int kPanelArtSize = 512;
+
+// 512 x 512 texels, row by row from the top, as 0xAARRGGBB.
+std::vector<uint32_t> PaintPanelTexture();
+
+// "number.dds", the digits of the engine's number displays: 256 x 256 texels, digit d in the
+// 11 x 20 cell at (19 d, 64), the blank cell at (240, 0) left clear. White, for the tint.
+constexpr int kNumberArtSize = 256;
+std::vector<uint32_t> PaintNumberTexture();
+
+// An uncompressed 32-bit TGA of the image (top-left origin).
+std::vector<uint8_t> EncodeTga32(const std::vector<uint32_t>& argb, int width, int height);
+
+}  // namespace worldgen
