@@ -144,7 +144,13 @@ int CSeaGrid::Render(int) {
     dev->SetTextureStageState(0, gfx::TSS_TEXTURETRANSFORMFLAGS, gfx::TTFF_DISABLE);
     dev->SetTextureStageState(0, gfx::TSS_TEXCOORDINDEX, 0);
 
-    // A missing texture binds none rather than leaving another draw's texture in place.
+    // The base texture fixed in the world. The night effect reads it too, so it is given at
+    // night as well rather than left as another draw set it; a missing texture binds none.
+    const float baseRows[16] = {b, 0, 0, 0, 0, b, 0, 0, E.x * 0.0012712538f, E.z * 0.0012978585f, 1, 0, 0, 0, 0, 1};
+    std::memcpy(g_mSeaBase.m, baseRows, sizeof baseRows);
+    g_EffectMan.SetInputMatrix(EFFECT_IN_BS, &g_mSeaBase);
+    g_EffectMan.SetInputTexture(EFFECT_IN_BS, WorldTexture("sea.dds"));
+    g_EffectMan.SetInputTexture(EFFECT_IN_EVS, WorldTexture("envtest.tga"));
     if (SkyTimeOfDay() == 3 && g_pMyPlane != nullptr && LandingLightMatrices(&g_mSeaBeam, &g_mSeaFalloff)) {
         g_EffectMan.SetInputTexture(EFFECT_IN_L0, WorldTexture("light0.dds"));
         g_EffectMan.SetInputMatrix(EFFECT_IN_L0, &g_mSeaBeam);
@@ -152,15 +158,9 @@ int CSeaGrid::Render(int) {
         g_EffectMan.SetInputMatrix(EFFECT_IN_L1, &g_mSeaFalloff);
         dev->SetTextureStageState(0, gfx::TSS_MIPFILTER, gfx::TEXF_NONE);
         dev->SetTextureStageState(1, gfx::TSS_MIPFILTER, gfx::TEXF_NONE);
-        g_EffectMan.SetInputTexture(EFFECT_IN_EVS, WorldTexture("envtest.tga"));
         g_EffectMan.SelectEffect(12);
     } else {
-        const float baseRows[16] = {b, 0, 0, 0, 0, b, 0, 0, E.x * 0.0012712538f, E.z * 0.0012978585f, 1, 0, 0, 0, 0, 1};
-        std::memcpy(g_mSeaBase.m, baseRows, sizeof baseRows);
-        g_EffectMan.SetInputMatrix(EFFECT_IN_BS, &g_mSeaBase);
         g_EffectMan.SelectEffect(g_pMyPlane != nullptr ? 7 : 3);
-        g_EffectMan.SetInputTexture(EFFECT_IN_BS, WorldTexture("sea.dds"));
-        g_EffectMan.SetInputTexture(EFFECT_IN_EVS, WorldTexture("envtest.tga"));
     }
     gfx::Matrix world;
     dx::MatrixScaling(&world, b, 1.0f, b);

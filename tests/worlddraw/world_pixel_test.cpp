@@ -35,8 +35,10 @@ protected:
         ASSERT_TRUE(m_scene->Create());
         dx::Vector3 eye;
         worldscene::AirfieldCamera(m_dev, kW, kH, &eye);
-        for (int i = 0; i < steps; ++i) m_scene->Step(eye);
-        m_scene->Draw(m_dev);
+        for (int i = 0; i < steps; ++i) {
+            m_scene->Step(eye);
+            m_scene->Draw(m_dev);
+        }
         ASSERT_TRUE(m_dev->ReadPixels(&m_px, &m_w, &m_h));
         ASSERT_EQ(m_w, kW);
         ASSERT_EQ(m_h, kH);

@@ -409,6 +409,15 @@ inline void ResetGameEnv() {
     g_GameEnv.vLightDir = CVec3();
     for (int c = 0; c < 3; ++c) g_GameEnv.fLightColor[c] = g_GameEnv.fFogColor[c] = 0.0f;
     g_GameEnv.SetDefaults();
+    // The sky's values of the last frame, as at program start.
+    g_fSkyBrightness = 1.0f;
+    g_fCloudTerm = 0.0f;
+    g_fReferenceAltitude = 3300.0f;
+    g_vSkyEye = CVec3();
+    g_matSky = CMatrix();
+    g_fWaveAngle = 0.0f;
+    g_iWaveFrame = 0;
+    g_bSunBehindPlane = 0;
 }
 
 inline void SetLessonFlight(int timeOfDay, int cloudLevel) {

@@ -1,0 +1,161 @@
+// A whole world generated for the test: the same bytes every time, every airfield's starts and
+// points, the runway table complete; and a broken file found by name.
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <map>
+#include <string>
+#include <vector>
+
+#include "tests/worlddata/world_data_fixture.h"
+#include "tools/worldgen/world_check.h"
+
+using namespace worlddata;
+namespace fs = std::filesystem;
+
+namespace {
+
+std::vector<uint8_t> ReadAll(const fs::path& p) {
+    std::ifstream f(p, std::ios::binary);
+    return std::vector<uint8_t>(std::istreambuf_iterator<char>(f), std::istreambuf_iterator<char>());
+}
+
+// Every file under a folder, by its path relative to the folder.
+std::map<std::string, std::vector<uint8_t>> Files(const fs::path& dir) {
+    std::map<std::string, std::vector<uint8_t>> out;
+    for (const fs::directory_entry& e : fs::recursive_directory_iterator(dir))
+        if (e.is_regular_file()) out[fs::relative(e.path(), dir).string()] = ReadAll(e.path());
+    return out;
+}
+
+class TempDir {
+public:
+    TempDir() {
+        char tmpl[] = "/tmp/torvane_world_XXXXXX";
+        const char* d = mkdtemp(tmpl);
+        path = d ? d : "";
+    }
+    ~TempDir() {
+        std::error_code ec;
+        if (!path.empty()) fs::remove_all(path, ec);
+    }
+    fs::path path;
+};
+
+// One full world, generated once for the suite.
+class FullWorld : public ::testing::Test {
+protected:
+    static void SetUpTestSuite() {
+        dir = new TempDir;
+        generated = RunGenerator((dir->path / "Media/DATA").string(), "full");
+    }
+    static void TearDownTestSuite() {
+        delete dir;
+        dir = nullptr;
+    }
+    void SetUp() override { ASSERT_TRUE(generated) << "the generator failed on the full world"; }
+    static TempDir* dir;
+    static bool generated;
+};
+TempDir* FullWorld::dir = nullptr;
+bool FullWorld::generated = false;
+
+}  // namespace
+
+TEST_F(FullWorld, GeneratingAgainGivesTheSameBytes) {
+    TempDir again;
+    ASSERT_TRUE(RunGenerator((again.path / "Media/DATA").string(), "full"));
+    const auto first = Files(dir->path / "Media/DATA"), second = Files(again.path / "Media/DATA");
+    ASSERT_EQ(first.size(), second.size());
+    // Every tile, its texture, the runway textures, the placeholders.
+    EXPECT_GE(first.size(), 37u * 2 + 5 + 2);
+    for (const auto& [name, bytes] : first) {
+        auto it = second.find(name);
+        ASSERT_NE(it, second.end()) << name;
+        EXPECT_TRUE(bytes == it->second) << name << " differs between two runs";
+    }
+}
+
+TEST_F(FullWorld, AFreeFlightFindsEveryRunwayPointAndEveryStartOnItsGround) {
+    LoadedWorld world(dir->path.string() + "/", 0);
+    ASSERT_EQ(world.loadedRows.size(), 37u);
+    EXPECT_EQ(world.buildResult, 1);
+    EXPECT_EQ(g_RunwayTable.GetCount(), 10);
+    // The course direction of each runway points from the far course point back over its own
+    // approach, and the glide point of a landing direction lies on its approach side of the
+    // middle.
+    for (int r = 0; r < 10; ++r) {
+        CVec3 glide, course, dir;
+        ASSERT_EQ(g_RunwayTable.Get(r, &glide, &course, &dir), 1);
+        CVec3 other;
+        g_RunwayTable.Get(r ^ 1, &other, nullptr, nullptr);
+        EXPECT_GT((glide.x - other.x) * dir.x + (glide.z - other.z) * dir.z, 1000.0f) << "runway " << r;
+    }
+    struct Start {
+        const char* what;
+        float x, z, ground;
+        const char* zonePrefix;
+    };
+    const Start starts[] = {
+        {"airfield 1", 55598.17f, -5228.589f, 42.6f, "MIC"},
+        {"airfield 2, group A", -4607.24f, -21026.16f, 9.4f, "TRC"},
+        {"airfield 2, others", -4609.46f, -21031.14f, 9.4f, "TRC"},
+        {"airfield 3, group A", -56204.01f, -54330.64f, 26.2f, "ISC"},
+        {"airfield 3, jets", -56186.76f, -54310.48f, 26.2f, "ISC"},
+        {"airfield 4, group A", -95020.85f, -86113.45f, 13.1f, "HTC"},
+        {"airfield 4, jets", -95012.88f, -86094.59f, 13.1f, "HTC"},
+        {"airfield 4, others", -95021.24f, -86115.09f, 13.1f, "HTC"},
+        {"airfield 0, jets", 39678.36f, 399.8815f, 7.6f, "SHC"},
+    };
+    for (const Start& s : starts) {
+        SCOPED_TRACE(s.what);
+        EXPECT_NEAR(GetGroundHeight(s.x, 0, s.z), s.ground, 1e-3f);
+        const std::string p = s.zonePrefix;
+        const CVec3 pos(s.x, 0, s.z);
+        EXPECT_EQ(IsInArea((p + "00001").c_str(), pos) + IsInArea((p + "00002").c_str(), pos) +
+                      IsInArea((p + "00003").c_str(), pos) > 0, true);
+    }
+    for (unsigned k = 0; k < 5; ++k) {
+        CVec3 p;
+        ASSERT_EQ(g_AirportPoints.Get(k, &p), 1);
+        EXPECT_TRUE(p.x != 0.0f || p.z != 0.0f) << "airfield " << k;
+    }
+    // The far end of airfield 3's runway lies on the tile south of it, which takes its ground.
+    EXPECT_NEAR(GetGroundHeight(-57700.0f, 0, -56080.0f), 26.2f, 1e-3f);
+}
+
+TEST_F(FullWorld, TheGeneratorsOwnChecksPassOnBothTileSets) {
+    EXPECT_EQ(worldgen::CheckWorld((dir->path / "Media/DATA").string(), worldgen::Profile::Full),
+              std::vector<std::string>{});
+}
+
+// A damaged world is reported with the name of the file, not found later by a crash.
+TEST_F(FullWorld, AMissingOrTruncatedTileIsReportedByName) {
+    struct Case {
+        const char* file;
+        bool truncate;  // else removed
+    };
+    const Case cases[] = {{"372511.BSO", true}, {"372521.BSO", false}, {"362306.BSO", true}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.file);
+        TempDir copy;
+        fs::copy(dir->path, copy.path, fs::copy_options::recursive);
+        const fs::path victim = copy.path / "Media/DATA" / c.file;
+        if (c.truncate) {
+            const std::vector<uint8_t> bytes = ReadAll(victim);
+            std::ofstream(victim, std::ios::binary | std::ios::trunc)
+                .write(reinterpret_cast<const char*>(bytes.data()), 100);
+        } else {
+            fs::remove(victim);
+        }
+        const std::vector<std::string> faults =
+            worldgen::CheckWorld((copy.path / "Media/DATA").string(), worldgen::Profile::Full);
+        bool named = false;
+        for (const std::string& f : faults) named = named || f.find(c.file) != std::string::npos;
+        EXPECT_TRUE(named) << "no fault names the file; faults: " << faults.size();
+    }
+}

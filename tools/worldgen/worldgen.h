@@ -1,0 +1,40 @@
+// The world generator: writes the game's data folder (Media/DATA) from code and tables, the same
+// bytes on every machine. main.cpp calls one writer per family of data; each writer lives in its
+// own file and reports failure by returning false after printing one line that says why.
+#pragma once
+#include <cstdint>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "tools/worldgen/image_write.h"
+
+namespace worldgen {
+
+enum class Profile {
+    Small,  // what the tests read: the tiles a lesson flight loads, no art beyond what they need
+    Full,   // everything a player needs
+};
+
+struct Context {
+    std::filesystem::path dataDir;  // the Media/DATA folder written into
+    Profile profile = Profile::Small;
+    std::filesystem::path mapPicture;  // where to write the top-down map picture; empty: not written
+};
+
+// Writes one file under the data folder (sub-folders made as needed). False, with a message on
+// stderr, when it cannot.
+bool WriteDataFile(const Context& ctx, const std::string& name, const std::vector<uint8_t>& bytes);
+bool WriteFileAt(const std::filesystem::path& path, const std::vector<uint8_t>& bytes);
+
+// The writers, one per family of data, in the order main.cpp runs them.
+bool WriteGroundTiles(const Context& ctx);        // terrain_tiles.cpp
+bool WriteGroundTextures(const Context& ctx);     // terrain_textures.cpp
+bool WritePlaceholderModels(const Context& ctx);  // placeholder_models.cpp
+bool WriteWorldMap(const Context& ctx);           // world_map.cpp
+bool WriteSkyTextures(const Context& ctx);        // sky_textures.cpp
+
+// The top-down map of the whole world.
+Image DrawWorldMap();
+
+}  // namespace worldgen
