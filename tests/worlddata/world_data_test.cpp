@@ -292,3 +292,54 @@ TEST_F(LessonWorld, ReferencePointsOfTheLoadedAirfields) {
         }
     }
 }
+
+TEST_F(LessonWorld, LightListsCarryAKnownTagAndDecimalFacings) {
+    static const char* const kTags[] = {"[01]", "[02]", "[03]", "[04]", "[05]", "[06]", "[07]", "[08]", "[09]",
+                                        "[00]", "[11]", "[12]", "[13]", "[14]", "[15]", "[16]", "[17]", "[18]"};
+    int lists = 0, sequence = 0;
+    for (int row : world->loadedRows) {
+        CModelMesh mesh;
+        ASSERT_EQ(LoadModelMesh(world->Model(g_GroundTileTable[row].szModel), &mesh), 1);
+        for (const CMeshSurface& s : mesh.surfaces) {
+            const std::string name(s.szName, strnlen(s.szName, 16));
+            bool tagged = false;
+            for (const char* t : kTags) tagged = tagged || name.compare(0, 4, t) == 0;
+            if (!tagged) continue;
+            SCOPED_TRACE(name);
+            ++lists;
+            EXPECT_TRUE(s.wIndices.empty());
+            EXPECT_FALSE(s.vPositions.empty());
+            EXPECT_EQ(s.dwFlags & 0x80u, 0u);
+            ASSERT_EQ(name.size(), 12u);
+            for (int i = 8; i < 12; ++i) EXPECT_TRUE(name[i] >= '0' && name[i] <= '9');
+            const std::string kind = name.substr(4, 4);
+            const int k1 = (name[8] - '0') * 10 + (name[9] - '0'), k2 = (name[10] - '0') * 10 + (name[11] - '0');
+            // Facings are in tens of degrees.
+            if (kind == "RTHL" || kind == "RCLL" || kind == "RTZL" || kind == "ALS_") {
+                EXPECT_LT(k1, 36);
+            }
+            if (kind == "ALSF") {
+                EXPECT_LT(k1, 15);
+                EXPECT_EQ(k2, 17);  // towards aircraft landing on 17
+                ++sequence;
+            }
+            // Lights stand on the ground, not under it.
+            const dx::Matrix frame = mesh.FrameWorld(s.iFrame);
+            const GroundTileRec& rec = g_GroundTileTable[row];
+            for (const dx::Vector3& p : s.vPositions) {
+                dx::Vector3 w;
+                dx::Vec3TransformCoord(&w, &p, &frame);
+                const float x = w.x + (rec.iCol - 18) * GROUND_TILE_WIDTH, z = w.z + (rec.iRow - 18) * GROUND_TILE_DEPTH;
+                EXPECT_GE(w.y, GetGroundHeight(x, 0, z));
+            }
+        }
+    }
+    EXPECT_GT(lists, 20);
+    EXPECT_EQ(sequence, 15);
+}
+
+TEST_F(LessonWorld, ThePreloadedPlaceholderModelsLoad) {
+    CGeomMan* man = g_pGraphMan->m_pGeomMan;
+    for (const char* name : {"000001.BSO", "Kamome.BSO", "362441.BSO", "362475.BSO"})
+        EXPECT_EQ(man->NewLoad(name), 1) << name;
+}
