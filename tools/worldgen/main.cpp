@@ -25,6 +25,7 @@ const Writer kWriters[] = {
     {"placeholder models", worldgen::WritePlaceholderModels},
     {"world map", worldgen::WriteWorldMap},
     {"sky, sea, light and weather textures", worldgen::WriteSkyTextures},
+    {"aircraft", worldgen::WriteAircraft},
 };
 
 int Usage() {

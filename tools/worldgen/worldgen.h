@@ -33,6 +33,7 @@ bool WriteGroundTextures(const Context& ctx);     // terrain_textures.cpp
 bool WritePlaceholderModels(const Context& ctx);  // placeholder_models.cpp
 bool WriteWorldMap(const Context& ctx);           // world_map.cpp
 bool WriteSkyTextures(const Context& ctx);        // sky_textures.cpp
+bool WriteAircraft(const Context& ctx);           // aircraft_models.cpp
 
 // The top-down map of the whole world.
 Image DrawWorldMap();
