@@ -24,6 +24,7 @@
 #include "platform/d3dx/dxmath.h"
 #include "state/game_env.h"
 #include "state/game_stat.h"
+#include "worlddraw/aircraft_link.h"
 #include "worlddraw/cloud.h"
 
 CCameraShipView* g_pCameraShip = nullptr;
@@ -61,6 +62,19 @@ CMatrix FromDx(const dx::Matrix& m) {
 
 float Clamp01(float v) { return v < 0.0f ? 0.0f : (v > 1.0f ? 1.0f : v); }
 
+// What the world's drawing asks of the aircraft: where it is, where its model is drawn, and
+// its shadow.
+int HookPosition(CObjPlane* plane, CVec3* out) {
+    *out = plane->m_vPos;
+    return 1;
+}
+int HookModelWorld(CObjPlane* plane, gfx::Matrix* out) {
+    if (plane->m_pModel == nullptr) return 0;
+    std::memcpy(out->Floats(), plane->m_pModel->m_matWorld, sizeof plane->m_pModel->m_matWorld);
+    return 1;
+}
+int HookShadow(CObjPlane* plane) { return plane->m_pModel != nullptr ? plane->m_pModel->DrawParts() : 0; }
+
 }  // namespace
 
 void EvaluateSoundCurve(const CPlaneSound& s, float x, float* volume, float* pitch) {
@@ -90,7 +104,12 @@ void EvaluateSoundCurve(const CPlaneSound& s, float x, float* volume, float* pit
     *pitch = 0.0f;
 }
 
-CObjPlane::CObjPlane() { g_pMyPlane = this; }
+CObjPlane::CObjPlane() {
+    g_pMyPlane = this;
+    g_WorldAircraft.getPosition = HookPosition;
+    g_WorldAircraft.getModelWorld = HookModelWorld;
+    g_WorldAircraft.drawShadowParts = HookShadow;
+}
 
 CObjPlane::~CObjPlane() {
     delete m_pModel;

@@ -82,6 +82,7 @@ CPlaneModel::~CPlaneModel() {
         for (const char* name : g_NightTextures) UnloadIfLoaded(tex, name);
         for (const char* name : kOwnTextures) UnloadIfLoaded(tex, name);
     }
+    ReleaseDeviceObjects();
 }
 
 CGeomManEntry* CPlaneModel::Entry() const {
@@ -182,6 +183,7 @@ int CPlaneModel::Create(const char* name) {
             c.bEmitted = 0;
         }
     }
+    CreateDeviceObjects();
     return 1;
 }
 

@@ -2,6 +2,7 @@
 // itself: turning propellers and fans, wing flex, tyre smoke at touchdown, light points and the
 // sun test.
 #pragma once
+#include <cstddef>
 #include <cstdint>
 #include <vector>
 
@@ -62,11 +63,17 @@ public:
 
     int Create(const char* name) override;
     int Update() override;
+    int Render() override;
 
     int SmoothSurfaces(int count, int bHasProps, const int anim[], const float target[]);
     void AnimateTextures();
     void InitTrail();
     void UpdateEffects();
+    // The shadow pass: 1, or 0 when the effect manager cannot begin it.
+    int DrawParts();
+    void DrawLights();
+    void DrawProp(const char* name, float speed);
+    void DrawSmoke();
 
     // The loaded model's geometry, or null.
     CGeomManEntry* Entry() const;
@@ -94,7 +101,22 @@ public:
     int m_bSunHidden = 0;
 
     std::vector<PlanePartRec> m_Parts;
+
+private:
+    void CreateDeviceObjects();
+    void ReleaseDeviceObjects();
+    void ReleaseWeightBuffers();
+    void SetFlexMatrices(int frame) const;
+    void DrawPart(size_t part, int points) const;
 };
+
+// The vertex-shader handles of the model vertex and of the model vertex with the two wing-flex
+// weights on a second stream; 0 when they could not be made.
+extern uint32_t g_VSh0;
+extern uint32_t g_VSh1;
+namespace gfx { class VertexBuffer; }
+// The flex weights of each part, in part order (null for a part without vertices).
+extern std::vector<gfx::VertexBuffer*> g_pFlexWeights;
 
 
 // Night textures the model loads, in the order the lookup searches them.

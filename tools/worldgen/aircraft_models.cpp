@@ -247,6 +247,25 @@ public:
         s.indices = {0, 1, 2};
     }
 
+    // The parts are laid out with the left wing toward -x; the game's model axes have it toward
+    // +x (nose toward -z, y up, left-handed), so the whole model is mirrored in x at the end,
+    // triangles turned round to keep their front faces.
+    void MirrorX() {
+        for (FrameSpec& f : m_spec.frames) {
+            f.pivot[0] = -f.pivot[0];
+            f.position[0] = -f.position[0];
+            for (SurfaceSpec& s : f.surfaces) {
+                for (CBsoVertex& v : s.vertices) {
+                    v.x = -v.x;
+                    v.nx = -v.nx;
+                }
+                for (size_t i = 0; i + 2 < s.indices.size(); i += 3) std::swap(s.indices[i + 1], s.indices[i + 2]);
+            }
+        }
+        for (Part& p : m_parts) p.pivot.x = -p.pivot.x;
+        m_bMirrored = true;
+    }
+
     BsoSpec Finish(const std::vector<std::string>& textures) {
         // Root first child, then a sibling chain of every other frame.
         const size_t n = m_spec.frames.size();
@@ -258,6 +277,7 @@ public:
 
     BsoSpec m_spec;
     std::vector<Part> m_parts;
+    bool m_bMirrored = false;
 };
 
 // Quaternion of a turn by angle a about a unit axis.
@@ -269,7 +289,7 @@ void AxisAngle(float out[4], V3 axis, float a) {
     out[3] = std::cos(a * 0.5f);
 }
 
-std::vector<uint8_t> Animation(int frame, const Part& p) {
+std::vector<uint8_t> Animation(int frame, const Part& p, bool mirrored) {
     ScnSpec scn;
     scn.seconds = 1.0f;
     TrackSpec t;
@@ -280,6 +300,12 @@ std::vector<uint8_t> Animation(int frame, const Part& p) {
         k.position[1] = p.pivot.y + offset.y;
         k.position[2] = p.pivot.z + offset.z;
         AxisAngle(k.quaternion, axis, angle);
+        if (mirrored) {
+            // The same motion seen in the mirror x -> -x: turns about y and z go the other way.
+            k.position[0] = p.pivot.x - offset.x;
+            k.quaternion[1] = -k.quaternion[1];
+            k.quaternion[2] = -k.quaternion[2];
+        }
         k.time = time;
         t.keys.push_back(k);
     };
@@ -665,7 +691,7 @@ void BuildFamily(int family, ModelBuilder& b) {
         for (int i = 0; i < 4; ++i) {
             const std::string n = "ENG" + std::to_string(i + 1);
             const float f = std::fabs(ex[i]);
-            fanEngine(n + "_FAN", n + "_REV", {ex[i] * d.halfSpan, wy - 1.6f, d.wingZ + d.sweep * f - 4.0f}, 1.3f);
+            fanEngine(n + "_FAN", n + "_REV", {ex[i] * d.halfSpan, wy - 1.0f, d.wingZ + d.sweep * f - 4.0f}, 1.2f);
         }
         noseGear(true);
         mainGear("BW_GEAR_L", "BW_GEAR_R", true);
@@ -702,7 +728,7 @@ void BuildFamily(int family, ModelBuilder& b) {
         rudder("RUDDR", top * 0.7f, top * 0.7f + d.finHeight);
         for (int side : {-1, 1}) {
             const std::string s = side < 0 ? "_L" : "_R";
-            fanEngine("ENG_FAN" + s, "ENG_REV" + s, {side * d.halfSpan * 0.32f, wy - 1.9f, d.wingZ + d.sweep * 0.32f - 4.5f}, 1.6f);
+            fanEngine("ENG_FAN" + s, "ENG_REV" + s, {side * d.halfSpan * 0.32f, wy - 1.1f, d.wingZ + d.sweep * 0.32f - 4.5f}, 1.4f);
         }
         noseGear(true);
         mainGear("W_GEAR_L", "W_GEAR_R", true);
@@ -782,7 +808,7 @@ Image DayTexture(int kind) {
 // share of the day colour.
 Image NightTexture(int kind) {
     (void)kind;
-    Image img(128, 128, 0x30000000u);  // rgb 0, alpha 48: the day colour at a fifth
+    Image img(128, 128, 0x00000030u);  // rgb 0, alpha 48: the day colour at a fifth
     const int y0 = static_cast<int>(kWindowCell.v0 * 128) + 2, y1 = static_cast<int>(kWindowCell.v1 * 128) - 2;
     for (int x = 2; x < 62; x += 5) img.Fill(x, y0, x + 3, y1, 255, 214, 120, 0);
     return img;
@@ -885,6 +911,7 @@ bool WriteAircraft(const Context& ctx) {
         const PlaneKindInfo* info = GetPlaneKindInfo(kind);
         ModelBuilder b;
         BuildFamily(info->iFamily, b);
+        b.MirrorX();
         const std::string livery = Base(info->szModel) + ".dds";
         const BsoSpec spec = b.Finish({livery, "GCOL.dds"});
         if (!WriteDataFile(ctx, info->szModel, modelwrite::BuildBso(spec))) return false;
@@ -903,12 +930,12 @@ bool WriteAircraft(const Context& ctx) {
                 std::fprintf(stderr, "worldgen: no part moves for the animation %s\n", entry.c_str());
                 return false;
             }
-            if (!WriteDataFile(ctx, entry, Animation(frame, b.m_parts[static_cast<size_t>(frame)]))) return false;
+            if (!WriteDataFile(ctx, entry, Animation(frame, b.m_parts[static_cast<size_t>(frame)], b.m_bMirrored))) return false;
         }
     }
     for (const char* night : g_NightTextures)
         if (!WriteDataFile(ctx, night, EncodeDds(NightTexture(0)))) return false;
-    Image gcol(8, 8, 0xFF000000u);
+    Image gcol(8, 8, 0x000000FFu);
     if (!WriteDataFile(ctx, "GCOL.dds", EncodeDds(gcol))) return false;
 
     // Sound banks with the cues the families' records play.
