@@ -6,6 +6,7 @@
 #include "platform/audio/null_audio.h"
 #include "tests/aircraft/plane_fixture.h"
 #include "tests/sound/sound_fixtures.h"
+#include "world/ground_height.h"
 
 namespace {
 
@@ -189,6 +190,109 @@ TEST_F(AircraftSounds, PausedFramesOnlyReleaseTheCues) {
     EXPECT_FALSE(Playing(0)) << "nothing is started while paused";
     EXPECT_EQ(Cue(6, 1)->m_iPlayCount, plays);
     EXPECT_EQ(Bank(6)->m_fVolume, volume);
+}
+
+}  // namespace
+
+namespace {
+
+// A touchdown as the exterior model sees it: the wheels at the ground, the flight model's air
+// state changing to "landed" from "airborne".
+class AircraftTouchdown : public AircraftSounds {
+protected:
+    void Arm(float halfSpan) {
+        CPlaneModel& m = *m_plane->m_pModel;
+        m.m_fHalfSpan = halfSpan;
+        m.m_iSmokeDelay = 0;
+        m.m_iContactCount = 3;
+        const float at[3][3] = {{0, -1.5f, -2}, {-1.2f, -1.5f, 0.5f}, {1.2f, -1.5f, 0.5f}};
+        for (int c = 0; c < 3; ++c) {
+            m.m_Contacts[c] = GearContactRec{at[c][0], at[c][1], at[c][2], c == 0 ? 1 : 0, 0};
+        }
+        // The model stands 1.5 m above the ground at 7.6 m: its wheels touch it.
+        std::fill(std::begin(m.m_matWorld), std::end(m.m_matWorld), 0.0f);
+        m.m_matWorld[0] = m.m_matWorld[5] = m.m_matWorld[10] = m.m_matWorld[15] = 1.0f;
+        m.m_matWorld[13] = 9.1f;
+        g_vGroundQuery = CVec3(0.0f, 7.6f, 0.0f);
+        m_plane->m_ControlState.SetGearExtension(1.0f);
+        m_plane->m_pFlightModel->m_dAcc[2] = 0.0;
+        m.m_iPrevAirState = 1;
+        m_plane->m_pFlightModel->m_iAirState = 2;
+    }
+    void TearDown() override {
+        g_vGroundQuery = CVec3();
+        g_GameEnv.FlightStat.iCloudLevel = 0;
+        AircraftSounds::TearDown();
+    }
+};
+
+TEST_F(AircraftTouchdown, SmokeBySizeOncePerWheelAndTheFlagForOneFrame) {
+    struct Case {
+        float halfSpan;
+        int cloudLevel;
+        int particles;
+    } cases[] = {{5.0f, 0, 0}, {15.0f, 0, 3 * 64}, {30.0f, 0, 3 * 64}, {5.0f, 9, 3 * 64}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.halfSpan << " rain " << c.cloudLevel);
+        Load(kC172);
+        g_GameEnv.FlightStat.iCloudLevel = c.cloudLevel;
+        Arm(c.halfSpan);
+        CPlaneModel& m = *m_plane->m_pModel;
+        m.UpdateEffects();
+        EXPECT_EQ(m.m_bEmitted, 1) << "a touchdown, with or without smoke to show for it";
+        EXPECT_EQ(m.LiveParticles(), c.particles);
+        for (const SmokeParticleRec& p : m.m_Particles) {
+            ASSERT_TRUE(std::isfinite(p.life) && std::isfinite(p.x) && std::isfinite(p.rate));
+        }
+        m.UpdateEffects();
+        EXPECT_EQ(m.m_bEmitted, 0) << "the flag lasts one frame";
+        EXPECT_LE(m.LiveParticles(), c.particles);
+        // The smoke thins out and is gone within a few seconds.
+        for (int i = 0; i < 600; ++i) m.UpdateEffects();
+        EXPECT_EQ(m.LiveParticles(), 0);
+    }
+}
+
+TEST_F(AircraftTouchdown, NoSmokeWithTheGearUpOrNoFreeBlock) {
+    Load(kB777);
+    Arm(30.0f);
+    m_plane->m_ControlState.SetGearExtension(0.9f);
+    m_plane->m_pModel->UpdateEffects();
+    EXPECT_EQ(m_plane->m_pModel->m_bEmitted, 0);
+    EXPECT_EQ(m_plane->m_pModel->LiveParticles(), 0);
+
+    Arm(30.0f);
+    for (int b = 0; b < 8; ++b) m_plane->m_pModel->m_Particles[b * 64].life = 1.0f;
+    m_plane->m_pModel->m_Particles[0].rate = 1.0f;
+    m_plane->m_pModel->UpdateEffects();
+    EXPECT_EQ(m_plane->m_pModel->m_bEmitted, 0);
+}
+
+TEST_F(AircraftTouchdown, TheTouchdownSoundPlaysOnceAtItsFixedLevel) {
+    LoadBanks(kC172);
+    CObjPlane* p = Load(kC172);
+    Cmd(41);
+    // Settled on its wheels after the first drop (whose touchdown falls in the smoke's delay).
+    for (int i = 0; i < 60; ++i) p->Update();
+    ASSERT_FALSE(Playing(10));
+    Arm(5.0f);
+    // The aircraft's own frame places the wheels: 0.15 m above a ground query of 0.5 m.
+    g_vGroundQuery = CVec3(0.0f, 0.5f, 0.0f);
+    // Airborne until this frame, whose step finds the wheels on the ground; rolling, so that
+    // more than gravity acts on it (an aircraft at rest is not touching down).
+    p->m_pFlightModel->m_iAirState = 1;
+    p->m_pFlightModel->m_dVel[0] = 30.0;
+    p->Update();
+    ASSERT_EQ(p->m_pFlightModel->m_iAirState, 2);
+    EXPECT_TRUE(Playing(10));
+    float v = 0, pitch = 0;
+    EvaluateSoundCurve(p->m_Sound[10], 990.0f, &v, &pitch);
+    ASSERT_GT(v, 1.0f);
+    EXPECT_FLOAT_EQ(Bank(11)->m_fVolume, 1.0f) << "passed on above full volume, held there by the sound library";
+    EXPECT_NEAR(Cue(11, 0)->m_fPitch, 1.8323470f, 1e-5f);
+    const int plays = Cue(11, 0)->m_iPlayCount;
+    for (int i = 0; i < 30; ++i) p->Update();
+    EXPECT_EQ(Cue(11, 0)->m_iPlayCount, plays) << "one touchdown, one chirp";
 }
 
 }  // namespace
