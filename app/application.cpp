@@ -19,6 +19,7 @@
 #include "engine/effect/effect_man.h"
 #include "menus/menu_objects.h"
 #include "state/game_env.h"
+#include "platform/sys/math_constants.h"
 #include "state/game_stat.h"
 
 namespace {
@@ -111,7 +112,7 @@ int CXBoxSample::Initialize() {
         dx::Matrix view, proj;
         dx::MatrixTranslation(&view, 0.0f, 0.0f, -3.1f);
         dev->SetTransform(gfx::TS_VIEW, &view);
-        dx::MatrixPerspectiveFovLH(&proj, dx::kPi / 4.0f, 4.0f / 3.0f, 10.0f, 200000.0f);
+        dx::MatrixPerspectiveFovLH(&proj, plat::kPiF / 4.0f, 4.0f / 3.0f, 10.0f, 200000.0f);
         dev->SetTransform(gfx::TS_PROJECTION, &proj);
     }
     CObj* fade = CreateObject(OBJID_FADE, nullptr);
@@ -138,6 +139,9 @@ int GameMain(int argc, const char* const* argv) {
     }
     // Only one game at a time: a second one leaves quietly before it opens anything.
     if (!CheckSingleInstance("PILOT TORVANE")) return 0;
+    // A save killed part-way (a crash, a power cut) leaves its temporary file behind; this is
+    // the one game running, so none of them is still being written.
+    plat::RemoveLeftoverTempFiles("Media\\SAVE\\");
 
     ConnectGameModules();
     CXBoxSample app;

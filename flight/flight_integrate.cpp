@@ -5,9 +5,10 @@
 #include "flight/flight_math.h"
 #include "flight/flight_model.h"
 #include "flight/instruments.h"
+#include "platform/sys/math_constants.h"
 
 namespace {
-constexpr double kPi = 3.141592653589793;
+using plat::kPi;
 constexpr double kG = 9.80665;
 constexpr double kKnot = 0.5144;
 

@@ -3,10 +3,13 @@
 #include <cmath>
 #include <cstdint>
 
+#include "platform/sys/math_constants.h"
+
 namespace {
-constexpr double kPi = 3.141592653589793;
-constexpr double kTwoPi = 6.283185307179586;
-constexpr double kHalfPi = 1.5707963267948966;
+using plat::kPi;
+constexpr double kTwoPi = 2.0 * kPi;
+constexpr double kHalfPi = kPi / 2.0;
+static_assert(kTwoPi == 6.283185307179586 && kHalfPi == 1.5707963267948966, "exact in double");
 }  // namespace
 
 int g_RandomSeed = 0;

@@ -6,11 +6,12 @@
 #include "flight/flight_env.h"
 #include "flight/flight_math.h"
 #include "flight/instruments.h"
+#include "platform/sys/math_constants.h"
 
 double g_PitchRef = 0.0;
 
 namespace {
-constexpr double kPi = 3.141592653589793;
+using plat::kPi;
 
 void SplitPosition(double v, double* pInt, double* pFrac) {
     const double n = std::trunc(v);

@@ -6,11 +6,12 @@
 
 #include "engine/util/debug.h"
 #include "platform/sys/byte_order.h"
+#include "platform/sys/math_constants.h"
 
 double g_LonRadius = std::cos(0.6108652381980153) * 6378000.0;
 
 namespace {
-constexpr double kPi = 3.141592653589793;
+using plat::kPi;
 constexpr double kEarthRadius = 6378000.0;
 
 // Values beyond these are refused when a state record is read from a file: no flight in

@@ -287,9 +287,11 @@ int CGameStat::SaveToSaveDir() { return SaveGame(SaveGamePath().c_str()); }
 int CGameStat::LoadGame(const char16_t* saveName, const char* folder) {
     DebugOutputString("**** CGameStat::LoadGame() : Started !!\n");
     std::vector<uint8_t> bytes;
-    if (!plat::ReadWholeFile(SaveGamePath(), bytes)) return 0;
-    if (bytes.size() != kStoredSize) {
-        DebugPrintf("**** CGameStat::LoadGame() : ERROR !!  Bad Size (%zu bytes).\n", bytes.size());
+    std::string why;
+    const plat::FileRead r = plat::ReadOutsideFile(SaveGamePath(), plat::ExactFileSize("progress file", kStoredSize), bytes, &why);
+    if (r == plat::FileRead::Missing) return 0;
+    if (r != plat::FileRead::Ok) {
+        DebugPrintf("**** CGameStat::LoadGame() : ERROR !!  Refused (%s).\n", why.c_str());
         return 0;
     }
     if (!Deserialize(bytes.data(), bytes.size())) {

@@ -81,7 +81,10 @@ int CPlayerSave::StoreGameStat(const CGameStat& record, int slot) {
 
 bool CPlayerSave::SlotIsConsistent(int slot) const {
     if (!IsValidSlot(slot)) return false;
-    const uint8_t* p = SlotData(slot);
+    return SlotBytesAreConsistent(SlotData(slot));
+}
+
+bool CPlayerSave::SlotBytesAreConsistent(const uint8_t* p) {
     int32_t logCount = le::GetI32(InSlot(p, game_stat_layout::iLogCount));
     int32_t playerSlot = le::GetI32(InSlot(p, game_stat_layout::iPlayerSlot));
     if (!IsUsed(p)) return true;  // never read as a record unless loaded, which checks it again
@@ -135,7 +138,13 @@ int CPlayerSave::Read() {
         hFile = nullptr;
     }
     std::vector<uint8_t> bytes;
-    if (!plat::ReadWholeFile(szFileName, bytes)) return 0;
+    std::string why;
+    const plat::FileRead r = plat::ReadOutsideFile(szFileName, plat::ExactFileSize("pilot file", kFileSize), bytes, &why);
+    if (r == plat::FileRead::Missing) return 0;
+    if (r != plat::FileRead::Ok) {
+        DebugPrintf("**** CPlayerSave::Read() : ERROR !!  Refused (%s).\n", why.c_str());
+        return 0;
+    }
     return SetImage(bytes.data(), bytes.size()) ? 1 : 0;
 }
 
@@ -144,14 +153,13 @@ bool CPlayerSave::SetImage(const uint8_t* data, size_t size) {
         DebugPrintf("**** CPlayerSave::Read() : ERROR !!  Bad Size (%zu bytes).\n", size);
         return false;
     }
-    std::vector<uint8_t> old(data, data + size);
-    old.swap(Image);
+    // Each slot is judged where it lies, so a refused image costs no copy.
     for (int i = 0; i < kSlotCount; ++i) {
-        if (!SlotIsConsistent(i)) {
+        if (!SlotBytesAreConsistent(data + kHeaderSize + kSlotSize * static_cast<size_t>(i))) {
             DebugPrintf("**** CPlayerSave::Read() : ERROR !!  Bad Slot %d.\n", i);
-            Image.swap(old);
             return false;
         }
     }
+    Image.assign(data, data + size);
     return true;
 }

@@ -62,6 +62,8 @@ public:
     bool SlotIsConsistent(int slot) const;
 
 private:
+    // SlotIsConsistent for a slot's bytes wherever they lie.
+    static bool SlotBytesAreConsistent(const uint8_t* slot);
     const uint8_t* SlotData(int slot) const { return Image.data() + kHeaderSize + kSlotSize * static_cast<size_t>(slot); }
     uint8_t* SlotData(int slot) { return Image.data() + kHeaderSize + kSlotSize * static_cast<size_t>(slot); }
 };

@@ -4,6 +4,7 @@
 #include <cstdio>
 #include <cstring>
 #include <strings.h>
+#include <string>
 #include <vector>
 
 #include "engine/util/debug.h"
@@ -225,16 +226,15 @@ int CReplayData::SaveGame(const char* path) {
 int CReplayData::LoadFromFile(const char* path) {
     DebugOutputString("**** CReplayData::LoadFromFile() : Started !!\n");
     std::vector<uint8_t> bytes;
-    if (path == nullptr || !plat::FileExists(path)) {
+    std::string why;
+    const plat::FileRead r = path == nullptr ? plat::FileRead::Missing
+                                             : plat::ReadOutsideFile(path, plat::ExactFileSize("replay", kFileSize), bytes, &why);
+    if (r == plat::FileRead::Missing) {
         DebugOutputString("**** CReplayData::LoadFromFile() : ERROR !!  Open Failed.\n");
         return 0;
     }
-    if (!plat::ReadWholeFile(path, bytes)) {
-        DebugOutputString("**** CGameStat::LoadFromFile() : ERROR !!  Read Failed.\n");
-        return 0;
-    }
-    if (bytes.size() != kFileSize) {
-        DebugPrintf("**** CReplayData::LoadFromFile() : ERROR !!  Bad Size (%zu bytes).\n", bytes.size());
+    if (r != plat::FileRead::Ok) {
+        DebugPrintf("**** CReplayData::LoadFromFile() : ERROR !!  Refused (%s).\n", why.c_str());
         return 0;
     }
     if (!Deserialize(bytes.data(), bytes.size())) {

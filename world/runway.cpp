@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "world/area.h"
+#include "platform/sys/math_constants.h"
 
 CRunwayTable g_RunwayTable;
 
@@ -16,7 +17,7 @@ const RunwayPointNames g_RunwayPointNames[5] = {
 
 namespace {
 
-constexpr float kPi = 3.1415927f;
+using plat::kPiF;
 constexpr double kRadToDeg = 57.2957763671875;  // single-precision 180/pi
 constexpr float kIlsCeiling = 1524.0f;           // above the course point
 constexpr float kIlsRange = 46300.0f;
@@ -98,8 +99,8 @@ float GetCourseAngle(int runway, const CVec3* pos) {
     const double f = std::asin(ClampUnit(s));
     const float c = n.x * dir.x + n.z * dir.z;
     if (c < 0.0f) {
-        if (s >= 0.0f) return static_cast<float>((kPi - f) * kRadToDeg);
-        return static_cast<float>((-kPi - f) * kRadToDeg);
+        if (s >= 0.0f) return static_cast<float>((kPiF - f) * kRadToDeg);
+        return static_cast<float>((-kPiF - f) * kRadToDeg);
     }
     return static_cast<float>(f * kRadToDeg);
 }
@@ -149,7 +150,7 @@ float GetGlidePathError(int runway, const CVec3* pos) {
     // Abeam the glide point: a right angle, minus the 3 degrees of the path.
     if (along == 0.0f) return 87.0f;
     double angle = std::atan(static_cast<double>(d.y / along));
-    if (along < 0.0f && angle < 0.0) angle = kPi - angle;
+    if (along < 0.0f && angle < 0.0) angle = kPiF - angle;
     return static_cast<float>(angle * kRadToDeg - 3.0);
 }
 

@@ -1,6 +1,7 @@
 #include "worlddraw/aircraft_link.h"
 
-CObjPlane* g_pMyPlane = nullptr;
+// Weak: the aircraft's module gives the real definition once it has one, and that one is used.
+__attribute__((weak)) CObjPlane* g_pMyPlane = nullptr;
 WorldAircraftHooks g_WorldAircraft;
 
 int WorldAircraftPosition(CVec3* out) {

@@ -5,7 +5,7 @@
 #include "platform/gfx/types.h"
 
 class CObjPlane;
-// The player's aircraft, or null. Defined here until the aircraft's own module owns it.
+// The player's aircraft, or null. Defined here (weakly) until the aircraft's own module defines it.
 extern CObjPlane* g_pMyPlane;
 
 // Answers about the aircraft, filled in by the aircraft's module. Any of them may be null.

@@ -497,7 +497,7 @@ CObjWorld::~CObjWorld() {
     for (const char* t : kLightTextures) WorldUnloadTexture(t);
     for (const char* t : kNightTextures) WorldUnloadTexture(t);
     for (const char* t : kLandingLightTextures) WorldUnloadTexture(t);
-    g_EffectMan.Unload();
+    if (m_bEffectsLoaded) g_EffectMan.Unload();
     g_pFpsFont = nullptr;
     if (g_pWorld == this) g_pWorld = nullptr;
 }
@@ -505,7 +505,8 @@ CObjWorld::~CObjWorld() {
 int CObjWorld::Create() {
     m_bUpdate = 1;
     m_bSpare1 = m_bSpare2 = m_bSpare3 = 0;
-    g_EffectMan.Load();
+    if (!m_bEffectsLoaded) g_EffectMan.Load();
+    m_bEffectsLoaded = true;
     g_fWaveAngle = 0.0f;
     g_iWaveFrame = 0;
     ClearAreas();

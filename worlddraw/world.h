@@ -89,6 +89,8 @@ public:
 
     CGroundTile m_Tiles[WORLD_TILE_COUNT];
     CSeaGrid* m_pSeaGrid = nullptr;
+    // Create took a reference on the effects, which the destructor gives back.
+    bool m_bEffectsLoaded = false;
 };
 
 // The landing-light projection of the aircraft for the current view: the beam (light0.dds) and

@@ -47,6 +47,8 @@ class CGraphMan {
 public:
     CGraphMan();
     virtual ~CGraphMan();
+    CGraphMan(const CGraphMan&) = delete;
+    CGraphMan& operator=(const CGraphMan&) = delete;
 
     // 1, or -1 when the Direct3D object or a usable device cannot be had.
     int Create(plat::HWND hwnd, int layerCount, const int* layerSizes, int fullScreen);

@@ -1,5 +1,7 @@
 #include "engine/graph/pack_man.h"
 
+#include <utility>
+
 #include "engine/graph/graph_man.h"
 #include "engine/obj/obj.h"
 #include "engine/obj/obj_man.h"
@@ -7,7 +9,41 @@
 
 CPackLayer::~CPackLayer() { delete[] m_pEntries; }
 
+CPackLayer::CPackLayer(CPackLayer&& other) noexcept
+    : m_iCapacity(std::exchange(other.m_iCapacity, 0)),
+      m_iUsed(std::exchange(other.m_iUsed, 0)),
+      m_pEntries(std::exchange(other.m_pEntries, nullptr)) {}
+
+CPackLayer& CPackLayer::operator=(CPackLayer&& other) noexcept {
+    if (this != &other) {
+        delete[] m_pEntries;
+        m_iCapacity = std::exchange(other.m_iCapacity, 0);
+        m_iUsed = std::exchange(other.m_iUsed, 0);
+        m_pEntries = std::exchange(other.m_pEntries, nullptr);
+    }
+    return *this;
+}
+
 CPackBuffer::~CPackBuffer() { delete[] m_pLayers; }
+
+CPackBuffer::CPackBuffer(CPackBuffer&& other) noexcept
+    : m_iState(std::exchange(other.m_iState, STATE_FREE)),
+      m_iSequence(std::exchange(other.m_iSequence, 0)),
+      m_iLayerCount(std::exchange(other.m_iLayerCount, 0)),
+      m_matView(other.m_matView),
+      m_pLayers(std::exchange(other.m_pLayers, nullptr)) {}
+
+CPackBuffer& CPackBuffer::operator=(CPackBuffer&& other) noexcept {
+    if (this != &other) {
+        delete[] m_pLayers;
+        m_iState = std::exchange(other.m_iState, STATE_FREE);
+        m_iSequence = std::exchange(other.m_iSequence, 0);
+        m_iLayerCount = std::exchange(other.m_iLayerCount, 0);
+        m_matView = other.m_matView;
+        m_pLayers = std::exchange(other.m_pLayers, nullptr);
+    }
+    return *this;
+}
 
 void CPackBuffer::SetLayerCount(int count) {
     delete[] m_pLayers;

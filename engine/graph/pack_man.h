@@ -17,9 +17,15 @@ public:
     int m_iObjSeq = -2;   // -2: empty
 };
 
+// A layer owns its entries and a buffer its layers: move-only.
 class CPackLayer {
 public:
+    CPackLayer() = default;
     virtual ~CPackLayer();
+    CPackLayer(const CPackLayer&) = delete;
+    CPackLayer& operator=(const CPackLayer&) = delete;
+    CPackLayer(CPackLayer&& other) noexcept;
+    CPackLayer& operator=(CPackLayer&& other) noexcept;
     int m_iCapacity = 0;
     int m_iUsed = 0;
     CPackEntry* m_pEntries = nullptr;
@@ -28,7 +34,12 @@ public:
 class CPackBuffer {
 public:
     enum { STATE_WRITING = 1, STATE_WRITTEN = 2, STATE_RENDERING = 3, STATE_FREE = 4 };
+    CPackBuffer() = default;
     virtual ~CPackBuffer();
+    CPackBuffer(const CPackBuffer&) = delete;
+    CPackBuffer& operator=(const CPackBuffer&) = delete;
+    CPackBuffer(CPackBuffer&& other) noexcept;
+    CPackBuffer& operator=(CPackBuffer&& other) noexcept;
     // Gives the buffer that many layers, all empty and without room.
     void SetLayerCount(int count);
     // 1, or 0 when the layer is outside 0..layerCount - 1.
@@ -47,6 +58,8 @@ class CPackMan {
 public:
     CPackMan();
     virtual ~CPackMan();
+    CPackMan(const CPackMan&) = delete;
+    CPackMan& operator=(const CPackMan&) = delete;
 
     int SetLayerCount(int count);
     int BeginUpdate();

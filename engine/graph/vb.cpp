@@ -1,5 +1,7 @@
 #include "engine/graph/vb.h"
 
+#include <utility>
+
 #include "engine/graph/graph_man.h"
 #include "engine/util/debug.h"
 
@@ -24,9 +26,52 @@ gfx::HRESULT CgmIB::Create(uint32_t length, gfx::DWORD usage, gfx::Format format
     return dev->CreateIndexBuffer(length, usage, format, pool, &m_pIndexBuffer);
 }
 
+CgmIB::CgmIB(CgmIB&& other) noexcept { Swap(other); }
+
+CgmIB& CgmIB::operator=(CgmIB&& other) noexcept {
+    CgmIB taken(std::move(other));
+    Swap(taken);  // what this held goes with taken
+    return *this;
+}
+
+void CgmIB::Swap(CgmIB& other) noexcept {
+    std::swap(m_iValid, other.m_iValid);
+    std::swap(m_pIndexBuffer, other.m_pIndexBuffer);
+    std::swap(m_iIndexCount, other.m_iIndexCount);
+    std::swap(m_uLength, other.m_uLength);
+    std::swap(m_Format, other.m_Format);
+    std::swap(m_dwUsage, other.m_dwUsage);
+    std::swap(m_Pool, other.m_Pool);
+}
+
 CgmVB::~CgmVB() {
     if (m_pVertexBuffer != nullptr) m_pVertexBuffer->Release();
     delete m_pIndexBuffer;
+}
+
+CgmVB::CgmVB(CgmVB&& other) noexcept { Swap(other); }
+
+CgmVB& CgmVB::operator=(CgmVB&& other) noexcept {
+    CgmVB taken(std::move(other));
+    Swap(taken);
+    return *this;
+}
+
+void CgmVB::Swap(CgmVB& other) noexcept {
+    std::swap(m_iValid, other.m_iValid);
+    std::swap(m_iPrimType, other.m_iPrimType);
+    std::swap(m_iVertexCount, other.m_iVertexCount);
+    std::swap(m_iStride, other.m_iStride);
+    std::swap(m_dwFVF, other.m_dwFVF);
+    std::swap(m_iStartVertex, other.m_iStartVertex);
+    std::swap(m_iPrimCount, other.m_iPrimCount);
+    std::swap(m_UserValue, other.m_UserValue);
+    std::swap(m_pVertexBuffer, other.m_pVertexBuffer);
+    std::swap(m_pIndexBuffer, other.m_pIndexBuffer);
+    std::swap(m_uLength, other.m_uLength);
+    std::swap(m_dwUsage, other.m_dwUsage);
+    std::swap(m_dwCreateFVF, other.m_dwCreateFVF);
+    std::swap(m_Pool, other.m_Pool);
 }
 
 gfx::HRESULT CgmVB::Create(uint32_t length, gfx::DWORD usage, gfx::DWORD fvf, gfx::Pool pool) {

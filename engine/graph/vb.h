@@ -5,10 +5,16 @@
 
 #include "platform/gfx/device.h"
 
+// Each owns its device buffer (and a vertex buffer its index buffer): move-only, so that no
+// two objects ever release the same buffer.
 class CgmIB {
 public:
     CgmIB() {}
     virtual ~CgmIB();
+    CgmIB(const CgmIB&) = delete;
+    CgmIB& operator=(const CgmIB&) = delete;
+    CgmIB(CgmIB&& other) noexcept;
+    CgmIB& operator=(CgmIB&& other) noexcept;
     // The device's result of creating the buffer; keeps the parameters.
     gfx::HRESULT Create(uint32_t length, gfx::DWORD usage, gfx::Format format, gfx::Pool pool);
 
@@ -19,12 +25,19 @@ public:
     gfx::Format m_Format = gfx::FMT_INDEX16;
     gfx::DWORD m_dwUsage = 0;
     gfx::Pool m_Pool = gfx::POOL_DEFAULT;
+
+private:
+    void Swap(CgmIB& other) noexcept;  // every member: keep it in step with the list above
 };
 
 class CgmVB {
 public:
     CgmVB() {}
     virtual ~CgmVB();
+    CgmVB(const CgmVB&) = delete;
+    CgmVB& operator=(const CgmVB&) = delete;
+    CgmVB(CgmVB&& other) noexcept;
+    CgmVB& operator=(CgmVB&& other) noexcept;
     gfx::HRESULT Create(uint32_t length, gfx::DWORD usage, gfx::DWORD fvf, gfx::Pool pool);
     // Draws maxPrimitives primitives (all of them when below 1 or above the count).
     // 0 when there is nothing to draw, else 1 (also when the draw failed: that is logged).
@@ -44,6 +57,9 @@ public:
     gfx::DWORD m_dwUsage = 0;
     gfx::DWORD m_dwCreateFVF = 0;
     gfx::Pool m_Pool = gfx::POOL_DEFAULT;
+
+private:
+    void Swap(CgmVB& other) noexcept;  // every member: keep it in step with the list above
 };
 
 // Draw calls and primitives of the current frame; the render step resets both.

@@ -3,6 +3,7 @@
 #include <cstdio>
 #include <cstdint>
 #include <cstring>
+#include <string>
 
 #include "engine/util/debug.h"
 #include "platform/sys/files.h"
@@ -27,7 +28,13 @@ int CTextLines::Load(const char* path) {
     m_lines.clear();
     if (path == nullptr || std::strlen(path) <= 7) return 0;
     std::vector<uint8_t> data;
-    if (!plat::ReadWholeFile(path, data)) return 0;
+    std::string why;
+    const plat::FileRead read = plat::ReadOutsideFile(path, plat::file_limit::kControllerDef, data, &why);
+    if (read == plat::FileRead::Missing) return 0;
+    if (read != plat::FileRead::Ok) {
+        DebugPrintf("*** CTextLines::Load() : refused %s : %s \n", path, why.c_str());
+        return 0;
+    }
     return LoadFromBuffer(reinterpret_cast<const char*>(data.data()), data.size());
 }
 

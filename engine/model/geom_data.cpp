@@ -141,8 +141,9 @@ void CGeomData::FreeScn() {
 int CGeomData::ReadBso(const char* path) {
     if (!m_frames.empty() || path == nullptr || path[0] == '\0') return 0;
     std::vector<uint8_t> file;
-    if (!plat::ReadWholeFile(path, file)) {
-        DebugPrintf("*** CGeomData::ReadBso() : Cannot open %s \n", path);
+    std::string why;
+    if (plat::ReadOutsideFile(path, plat::file_limit::kModel, file, &why) != plat::FileRead::Ok) {
+        DebugPrintf("*** CGeomData::ReadBso() : Cannot open %s (%s) \n", path, why.c_str());
         return 0;
     }
     return ReadBsoMemory(file.data(), file.size(), path);
@@ -400,8 +401,8 @@ int CGeomData::OpenVertexData() {
         return 1;
     }
     if (m_szPath.empty()) return 0;
-    m_pFile = plat::OpenFile(m_szPath, "rb");
-    if (m_pFile == nullptr) return 0;
+    // The file was checked when it was read, but it may have been replaced since.
+    if (plat::OpenOutsideFile(m_szPath, plat::file_limit::kModel, &m_pFile) != plat::FileRead::Ok) return 0;
     if (std::fseek(m_pFile, static_cast<long>(m_dwDataOffset), SEEK_SET) != 0) {
         CloseVertexData();
         return 0;
@@ -519,8 +520,9 @@ const dx::Matrix* CGeomData::GetLocalMatrix(int frame) const {
 uint32_t CGeomData::LoadScn(const char* path) {
     if (GetAnimationCount() >= GEOM_MAX_ANIMATIONS || path == nullptr) return GEOM_SCN_FAILED;
     std::vector<uint8_t> file;
-    if (!plat::ReadWholeFile(path, file)) {
-        DebugPrintf("*** CGeomData::LoadScn() : Cannot open %s \n", path);
+    std::string why;
+    if (plat::ReadOutsideFile(path, plat::file_limit::kAnimation, file, &why) != plat::FileRead::Ok) {
+        DebugPrintf("*** CGeomData::LoadScn() : Cannot open %s (%s) \n", path, why.c_str());
         return GEOM_SCN_FAILED;
     }
     const uint32_t r = LoadScnMemory(file.data(), file.size());

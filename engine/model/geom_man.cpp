@@ -370,13 +370,14 @@ int CGeomMan::PreloadFile(const char* name) {
     }
     // Reading the file is the slow part: it runs without the lock.
     std::vector<uint8_t> file;
-    const bool read = plat::ReadWholeFile(path, file);
+    std::string why;
+    const bool read = plat::ReadOutsideFile(path, plat::file_limit::kModel, file, &why) == plat::FileRead::Ok;
     std::lock_guard<plat::RecursiveLock> lock(m_Lock);
     CGeomManEntry* e = GetEntry(Find(name));
     if (e == nullptr) return 0;  // unloaded meanwhile
     if (e->m_iState >= 1 || e->m_bPending) return 1;
     if (!read) {
-        DebugPrintf("*** CGeomMan::PreloadFile() : Cannot read %s \n", path.c_str());
+        DebugPrintf("*** CGeomMan::PreloadFile() : Cannot read %s (%s) \n", path.c_str(), why.c_str());
         return 0;
     }
     e->m_Pending = std::move(file);

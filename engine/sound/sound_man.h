@@ -69,6 +69,8 @@ class CVoiceMan {
 public:
     CVoiceMan();
     ~CVoiceMan();
+    CVoiceMan(const CVoiceMan&) = delete;
+    CVoiceMan& operator=(const CVoiceMan&) = delete;
     int PlayMusic(const char* file);
 
     static CVoiceMan* s_pInstance;

@@ -62,6 +62,8 @@ class CgmNamedSprite : public CgmSprite {
 public:
     CgmNamedSprite() = default;
     ~CgmNamedSprite() override;
+    CgmNamedSprite(const CgmNamedSprite&) = delete;
+    CgmNamedSprite& operator=(const CgmNamedSprite&) = delete;
     int LoadTexture(const char* name);
     void SetTextureName(const char* name, int texW, int texH);
 
@@ -73,6 +75,8 @@ class CSpriteItem : public CgmSprite {
 public:
     explicit CSpriteItem(int animated = 0);
     ~CSpriteItem() override;
+    CSpriteItem(const CSpriteItem&) = delete;
+    CSpriteItem& operator=(const CSpriteItem&) = delete;
 
     int SetTexture(CTexture* tex, int texW, int texH);
     // An animated item hands x, y, w, h, u, v to its animation and drops uR and vB.

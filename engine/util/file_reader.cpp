@@ -5,8 +5,7 @@
 int CFileReader::Open(const char* path) {
     Close();
     if (path == nullptr) return 0;
-    m_pFile = plat::OpenFile(path, "rb");
-    return m_pFile != nullptr ? 1 : 0;
+    return plat::OpenOutsideFile(path, plat::file_limit::kData, &m_pFile) == plat::FileRead::Ok ? 1 : 0;
 }
 
 int CFileReader::Read(void* buffer, int size) {

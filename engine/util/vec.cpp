@@ -2,6 +2,8 @@
 
 #include <cmath>
 
+#include "platform/sys/math_constants.h"
+
 float CVec3::Distance(const float v[3]) const {
     float dx = v[0] - x, dy = v[1] - y, dz = v[2] - z;
     return std::sqrt(dx * dx + dy * dy + dz * dz);
@@ -26,8 +28,8 @@ float VecDistance(const float a[3], const float b[3]) {
 float VecDot(const float a[3], const float b[3]) { return a[0] * b[0] + a[1] * b[1] + a[2] * b[2]; }
 
 void SphereToVector(float polarDeg, float azimuthDeg, float* x, float* y, float* z) {
-    const float kDegToRadPolar = 3.14159265358979f / 180.0f;
-    const float kDegToRadAzimuth = 2.0f * 3.14159265358979f / 360.0f;
+    const float kDegToRadPolar = plat::kPiF / 180.0f;
+    const float kDegToRadAzimuth = 2.0f * plat::kPiF / 360.0f;
     float polar = polarDeg * kDegToRadPolar;
     float azimuth = azimuthDeg * kDegToRadAzimuth;
     *y = std::cos(polar);

@@ -224,8 +224,13 @@ int NullSystem::LoadBank(AudioBank** ppBank, const char* path) {
     std::vector<uint8_t> bytes;
     WaveBank parsed;
     std::string why;
-    if (!ReadWholeFile(path, bytes)) {
+    const FileRead read = ReadOutsideFile(path, file_limit::kSoundBank, bytes, &why);
+    if (read == FileRead::Missing) {
         DebugOutput(("**** audio : sound bank not found : " + std::string(path) + " \n").c_str());
+        return 0;
+    }
+    if (read != FileRead::Ok) {
+        DebugOutput(("**** audio : bad sound bank " + std::string(path) + " : " + why + " \n").c_str());
         return 0;
     }
     if (!ParseWaveBank(bytes.data(), bytes.size(), parsed, &why)) {

@@ -424,12 +424,17 @@ int ALSystem::LoadBank(AudioBank** ppBank, const char* path) {
     if (ppBank) *ppBank = nullptr;
     if (ppBank == nullptr || path == nullptr) return 0;
     std::vector<uint8_t> bytes;
-    if (!ReadWholeFile(path, bytes)) {
+    std::string why;
+    const FileRead read = ReadOutsideFile(path, file_limit::kSoundBank, bytes, &why);
+    if (read == FileRead::Missing) {
         Log("**** audio : sound bank not found : %s \n", path);
         return 0;
     }
+    if (read != FileRead::Ok) {
+        Log("**** audio : bad sound bank %s : %s \n", path, why.c_str());
+        return 0;
+    }
     WaveBank parsed;
-    std::string why;
     if (!ParseWaveBank(bytes.data(), bytes.size(), parsed, &why)) {
         Log("**** audio : bad sound bank %s : %s \n", path, why.c_str());
         return 0;

@@ -20,9 +20,10 @@ SoundFileReader::~SoundFileReader() {
 }
 
 std::unique_ptr<SoundFileReader> SoundFileReader::Open(std::string_view gamePath, std::string* error) {
-    const std::string path = ResolvePath(gamePath);
+    int fd = -1;
+    if (OpenOutsideFile(gamePath, file_limit::kSound, &fd, nullptr, error) != FileRead::Ok) return nullptr;
     SF_INFO info{};
-    SNDFILE* file = sf_open(path.c_str(), SFM_READ, &info);
+    SNDFILE* file = sf_open_fd(fd, SFM_READ, &info, SF_TRUE);
     if (file == nullptr) {
         if (error) *error = sf_strerror(nullptr);
         return nullptr;

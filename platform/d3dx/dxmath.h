@@ -89,6 +89,4 @@ Quaternion* QuaternionRotationYawPitchRoll(Quaternion* out, float yaw, float pit
 // Shortest arc; linear weights when the two are within 0.001 of each other; not renormalised.
 Quaternion* QuaternionSlerp(Quaternion* out, const Quaternion* a, const Quaternion* b, float t);
 
-constexpr float kPi = 3.141592654f;
-
 }  // namespace dx

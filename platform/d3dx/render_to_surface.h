@@ -17,6 +17,8 @@ public:
     uint32_t Width() const { return m_width; }
     uint32_t Height() const { return m_height; }
     gfx::Format GetFormat() const { return m_format; }
+    RenderToSurface(const RenderToSurface&) = delete;
+    RenderToSurface& operator=(const RenderToSurface&) = delete;
 
 private:
     friend gfx::HRESULT CreateRenderToSurface(gfx::Device*, uint32_t, uint32_t, gfx::Format, int, gfx::Format,

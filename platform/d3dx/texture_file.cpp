@@ -617,13 +617,16 @@ bool DecodeImage(const uint8_t* data, size_t size, std::string_view name, Decode
 bool LoadImageFile(std::string_view gamePath, DecodedImage& out) {
     std::vector<uint8_t> bytes;
     std::string path(gamePath);
-    if (!plat::ReadWholeFile(gamePath, bytes)) {
+    std::string why;
+    const plat::FileRead read = plat::ReadOutsideFile(gamePath, plat::file_limit::kTexture, bytes, &why);
+    if (read != plat::FileRead::Ok) {
         out.Clear();
-        std::string line = "*** Texture file : not found. file = " + path + " \n";
+        const std::string line = read == plat::FileRead::Missing
+                                     ? "*** Texture file : not found. file = " + path + " \n"
+                                     : "*** Texture file : refused, " + why + ". file = " + path + " \n";
         plat::DebugOutput(line.c_str());
         return false;
     }
-    std::string why;
     if (!DecodeImage(bytes.data(), bytes.size(), gamePath, out, &why)) {
         std::string line = "*** Texture file : refused, " + why + ". file = " + path + " \n";
         plat::DebugOutput(line.c_str());

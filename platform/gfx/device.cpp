@@ -14,13 +14,25 @@ namespace gfx {
 
 namespace {
 
-// One lock for every device call: the device is used from the game thread, the window thread
-// (reset) and the loader thread (resource creation), as a multithreaded Direct3D device is.
-std::recursive_mutex& DeviceLock() {
-    static std::recursive_mutex lock;
-    return lock;
-}
 using Guard = std::lock_guard<std::recursive_mutex>;
+
+// Holds the lock of the device a resource belongs to; nothing once the device is gone (the
+// resource is then only memory of its own). A resource must not be released on one thread
+// while its device's last reference goes on another, as with Direct3D.
+class ResourceGuard {
+public:
+    explicit ResourceGuard(const Device* device) : m_lock(device ? &device->Mutex() : nullptr) {
+        if (m_lock) m_lock->lock();
+    }
+    ~ResourceGuard() {
+        if (m_lock) m_lock->unlock();
+    }
+    ResourceGuard(const ResourceGuard&) = delete;
+    ResourceGuard& operator=(const ResourceGuard&) = delete;
+
+private:
+    std::recursive_mutex* m_lock;
+};
 
 void Log(const std::string& text) { plat::DebugOutput(text.c_str()); }
 
@@ -191,7 +203,7 @@ void SetDefaultState(DeviceState* s, bool zEnable, uint32_t width, uint32_t heig
 
 Resource::Resource(Device* device) : m_pDevice(device) {
     if (m_pDevice) {
-        Guard g(DeviceLock());
+        Guard g(m_pDevice->m_lock);
         m_pDevice->m_resources.insert(this);
     }
 }
@@ -203,10 +215,12 @@ uint32_t Resource::AddRef() { return ++m_refs; }
 uint32_t Resource::Release() {
     uint32_t left = --m_refs;
     if (left == 0) {
-        Guard g(DeviceLock());
-        if (m_pDevice) {
-            m_pDevice->m_resources.erase(this);
-            m_pDevice->ResourceDestroyed(this);
+        {
+            ResourceGuard g(m_pDevice);
+            if (m_pDevice) {
+                m_pDevice->m_resources.erase(this);
+                m_pDevice->ResourceDestroyed(this);
+            }
         }
         delete this;
     }
@@ -246,7 +260,7 @@ HRESULT Texture::GetLevelDesc(uint32_t level, SurfaceDesc* desc) const {
 }
 
 HRESULT Texture::LockRect(uint32_t level, LockedRect* locked, const Rect* rect, DWORD) {
-    Guard g(DeviceLock());
+    ResourceGuard g(m_pDevice);
     if (level >= m_levels.size() || locked == nullptr || IsRenderTarget()) return ERR_INVALIDCALL;
     Level& l = m_levels[level];
     if (l.locked) return ERR_INVALIDCALL;
@@ -270,7 +284,7 @@ HRESULT Texture::LockRect(uint32_t level, LockedRect* locked, const Rect* rect, 
 }
 
 HRESULT Texture::UnlockRect(uint32_t level) {
-    Guard g(DeviceLock());
+    ResourceGuard g(m_pDevice);
     if (level >= m_levels.size() || !m_levels[level].locked) return ERR_INVALIDCALL;
     m_levels[level].locked = false;
     if (level < 32) m_dirtyLevels |= 1u << level;
@@ -319,7 +333,7 @@ HRESULT Surface::UnlockRect() {
 Buffer::Buffer(Device* device, const BufferDesc& desc) : Resource(device), m_desc(desc) { m_data.assign(desc.size, 0); }
 Buffer::~Buffer() = default;
 HRESULT Buffer::Lock(uint32_t offset, uint32_t size, uint8_t** out, DWORD) {
-    Guard g(DeviceLock());
+    ResourceGuard g(m_pDevice);
     if (out == nullptr || m_locked) return ERR_INVALIDCALL;
     if (offset > m_data.size() || size > m_data.size() - offset) return ERR_INVALIDCALL;
     m_locked = true;
@@ -328,7 +342,7 @@ HRESULT Buffer::Lock(uint32_t offset, uint32_t size, uint8_t** out, DWORD) {
     return OK;
 }
 HRESULT Buffer::Unlock() {
-    Guard g(DeviceLock());
+    ResourceGuard g(m_pDevice);
     if (!m_locked) return ERR_INVALIDCALL;
     m_locked = false;
     return OK;
@@ -454,6 +468,7 @@ Device::Device(std::unique_ptr<Backend> backend, const PresentParameters& params
 }
 
 Device::~Device() {
+    Guard g(m_lock);
     // Unbind everything first (the bindings hold references).
     for (Texture*& t : m_state.textures) Bind(t, static_cast<Texture*>(nullptr));
     for (VertexBuffer*& v : m_state.streams) Bind(v, static_cast<VertexBuffer*>(nullptr));
@@ -470,10 +485,7 @@ Device::~Device() {
 uint32_t Device::AddRef() { return ++m_refs; }
 uint32_t Device::Release() {
     uint32_t left = --m_refs;
-    if (left == 0) {
-        Guard g(DeviceLock());
-        delete this;
-    }
+    if (left == 0) delete this;
     return left;
 }
 
@@ -484,6 +496,41 @@ void Device::Bind(T*& slot, T* value) {
     T* old = slot;
     slot = value;
     if (old) old->Release();
+}
+
+template <class T>
+void Device::Store(T& slot, const T& value, uint32_t groups) {
+    // Compared as bytes: a float state set to the same bits is no change.
+    if (std::memcmp(&slot, &value, sizeof(T)) == 0) return;
+    slot = value;
+    m_changed |= groups;
+}
+
+uint32_t RenderStateGroups(RenderState state) {
+    switch (state) {
+    case RS_ZENABLE: case RS_ZWRITEENABLE: case RS_ZFUNC: return SG_DEPTH;
+    case RS_ALPHABLENDENABLE: case RS_SRCBLEND: case RS_DESTBLEND: case RS_BLENDOP: return SG_BLEND;
+    case RS_CULLMODE: case RS_FILLMODE: case RS_COLORWRITEENABLE: return SG_RASTER;
+    case RS_STENCILENABLE: case RS_STENCILFAIL: case RS_STENCILZFAIL: case RS_STENCILPASS: case RS_STENCILFUNC:
+    case RS_STENCILREF: case RS_STENCILMASK: case RS_STENCILWRITEMASK: return SG_STENCIL;
+    case RS_ZBIAS: case RS_FOGSTART: case RS_FOGEND: case RS_FOGDENSITY: case RS_FOGCOLOR: case RS_TEXTUREFACTOR:
+    case RS_ALPHAREF: case RS_AMBIENT: case RS_POINTSIZE: case RS_POINTSIZE_MIN: case RS_POINTSIZE_MAX:
+    case RS_POINTSCALE_A: case RS_POINTSCALE_B: case RS_POINTSCALE_C: return SG_UNIFORMS;
+    case RS_SHADEMODE: case RS_LASTPIXEL: case RS_DITHERENABLE: case RS_CLIPPING: case RS_MULTISAMPLEANTIALIAS:
+    case RS_MULTISAMPLEMASK: case RS_PATCHSEGMENTS: return 0;   // not drawn with
+    default: return SG_KEY | SG_UNIFORMS;   // the lighting and fog switches, and anything not named here
+    }
+}
+
+uint32_t StageStateGroups(uint32_t stage, TextureStageState type) {
+    if (stage >= kDrawStages) return 0;   // stages past the drawn ones are kept, never drawn
+    switch (type) {
+    case TSS_ADDRESSU: case TSS_ADDRESSV: case TSS_ADDRESSW: case TSS_BORDERCOLOR: case TSS_MAGFILTER:
+    case TSS_MINFILTER: case TSS_MIPFILTER: case TSS_MIPMAPLODBIAS: case TSS_MAXMIPLEVEL: case TSS_MAXANISOTROPY:
+        return SG_SAMPLER0 << stage;
+    case TSS_BUMPENVMAT00: case TSS_BUMPENVMAT01: case TSS_BUMPENVMAT10: case TSS_BUMPENVMAT11: return SG_UNIFORMS;
+    default: return SG_KEY;
+    }
 }
 
 void Device::ResourceDestroyed(Resource* r) {
@@ -501,23 +548,27 @@ void Device::LogOnce(const std::string& what) {
 }
 
 bool Device::IsNull() const { return m_backend->IsNull(); }
+uint64_t Device::StateCallCount() const {
+    Guard g(m_lock);
+    return m_backend->StateCallCount();
+}
 NullRecorder* Device::GetRecorder() { return m_backend->Recorder(); }
 
 void Device::SimulateLost(bool lost) {
-    Guard g(DeviceLock());
+    Guard g(m_lock);
     if (lost) m_lost = 1;
     else if (m_lost == 1) m_lost = 2;
 }
 
 HRESULT Device::TestCooperativeLevel() {
-    Guard g(DeviceLock());
+    Guard g(m_lock);
     if (m_lost == 1) return ERR_DEVICELOST;
     if (m_lost == 2) return ERR_DEVICENOTRESET;
     return OK;
 }
 
 HRESULT Device::Reset(PresentParameters* params) {
-    Guard g(DeviceLock());
+    Guard g(m_lock);
     if (params == nullptr) return ERR_INVALIDCALL;
     PresentParameters p = *params;
     if (p.BackBufferWidth == 0 || p.BackBufferHeight == 0) {
@@ -541,6 +592,8 @@ HRESULT Device::Reset(PresentParameters* params) {
     Bind(m_state.renderTarget, static_cast<Surface*>(nullptr));
     Bind(m_state.program, static_cast<ShaderProgram*>(nullptr));
     SetDefaultState(&m_state, p.EnableAutoDepthStencil != 0, p.BackBufferWidth, p.BackBufferHeight);
+    m_changed = SG_ALL;
+    m_layoutValid = false;
     m_lost = 0;
     m_inScene = false;
     return OK;
@@ -553,6 +606,7 @@ HRESULT Device::GetDeviceCaps(Caps* caps) const {
 }
 
 HRESULT Device::GetDisplayMode(DisplayMode* mode) const {
+    Guard g(m_lock);
     if (!mode) return ERR_INVALIDCALL;
     *mode = DisplayMode{m_params.BackBufferWidth, m_params.BackBufferHeight, 0, kDisplayFormat};
     return OK;
@@ -561,7 +615,7 @@ HRESULT Device::GetDisplayMode(DisplayMode* mode) const {
 uint32_t Device::GetAvailableTextureMem() const { return kTextureMemory; }
 
 HRESULT Device::BeginScene() {
-    Guard g(DeviceLock());
+    Guard g(m_lock);
     if (m_inScene) return ERR_INVALIDCALL;
     m_inScene = true;
     m_backend->BeginScene();
@@ -569,7 +623,7 @@ HRESULT Device::BeginScene() {
 }
 
 HRESULT Device::EndScene() {
-    Guard g(DeviceLock());
+    Guard g(m_lock);
     if (!m_inScene) return ERR_INVALIDCALL;
     m_inScene = false;
     m_backend->EndScene();
@@ -577,7 +631,7 @@ HRESULT Device::EndScene() {
 }
 
 HRESULT Device::Clear(DWORD count, const Rect* rects, DWORD flags, COLOR color, float z, DWORD stencil) {
-    Guard g(DeviceLock());
+    Guard g(m_lock);
     if (m_lost) return ERR_DEVICELOST;
     if ((flags & (CLEAR_TARGET | CLEAR_ZBUFFER | CLEAR_STENCIL)) == 0) return ERR_INVALIDCALL;
     if (count > 0 && rects == nullptr) return ERR_INVALIDCALL;
@@ -586,13 +640,13 @@ HRESULT Device::Clear(DWORD count, const Rect* rects, DWORD flags, COLOR color, 
 }
 
 HRESULT Device::Present(const Rect*, const Rect*, void*, const void*) {
-    Guard g(DeviceLock());
+    Guard g(m_lock);
     if (m_lost) return ERR_DEVICELOST;
     return m_backend->Present();
 }
 
 HRESULT Device::CreateTexture(uint32_t width, uint32_t height, uint32_t levels, DWORD usage, Format format, Pool pool, Texture** out) {
-    Guard g(DeviceLock());
+    Guard g(m_lock);
     if (out == nullptr) return ERR_INVALIDCALL;
     *out = nullptr;
     Caps caps = FixedCaps();
@@ -619,7 +673,7 @@ HRESULT Device::CreateTexture(uint32_t width, uint32_t height, uint32_t levels, 
 }
 
 HRESULT Device::CreateVertexBuffer(uint32_t length, DWORD usage, DWORD fvf, Pool pool, VertexBuffer** out) {
-    Guard g(DeviceLock());
+    Guard g(m_lock);
     if (out == nullptr) return ERR_INVALIDCALL;
     *out = nullptr;
     if (length == 0 || length > (256u << 20)) return ERR_INVALIDCALL;
@@ -628,7 +682,7 @@ HRESULT Device::CreateVertexBuffer(uint32_t length, DWORD usage, DWORD fvf, Pool
 }
 
 HRESULT Device::CreateIndexBuffer(uint32_t length, DWORD usage, Format format, Pool pool, IndexBuffer** out) {
-    Guard g(DeviceLock());
+    Guard g(m_lock);
     if (out == nullptr) return ERR_INVALIDCALL;
     *out = nullptr;
     if (length == 0 || length > (256u << 20)) return ERR_INVALIDCALL;
@@ -638,7 +692,7 @@ HRESULT Device::CreateIndexBuffer(uint32_t length, DWORD usage, Format format, P
 }
 
 HRESULT Device::CreateVertexShader(const VertexElement* elements, uint32_t count, DWORD* handle, DWORD) {
-    Guard g(DeviceLock());
+    Guard g(m_lock);
     if (handle == nullptr) return ERR_INVALIDCALL;
     *handle = 0;
     if (elements == nullptr || count == 0 || count > 16) return ERR_INVALIDCALL;
@@ -656,17 +710,21 @@ HRESULT Device::CreateVertexShader(const VertexElement* elements, uint32_t count
 }
 
 HRESULT Device::DeleteVertexShader(DWORD handle) {
-    Guard g(DeviceLock());
+    Guard g(m_lock);
     if ((handle & 1u) == 0) return ERR_INVALIDCALL;
     size_t index = handle >> 1;
     if (index >= m_declarations.size() || m_declarations[index].empty()) return ERR_INVALIDCALL;
     m_declarations[index].clear();
-    if (m_state.vertexShader == handle) m_state.vertexShader = 0;
+    if (m_state.vertexShader == handle) {
+        m_state.vertexShader = 0;
+        m_layoutValid = false;
+        m_changed |= SG_KEY;
+    }
     return OK;
 }
 
 HRESULT Device::SetRenderTarget(Surface* target, Surface*) {
-    Guard g(DeviceLock());
+    Guard g(m_lock);
     if (target == m_pBackBuffer) target = nullptr;
     if (target != nullptr && (target->GetTexture() == nullptr || !target->GetTexture()->IsRenderTarget())) return ERR_INVALIDCALL;
     Bind(m_state.renderTarget, target);
@@ -678,11 +736,13 @@ HRESULT Device::SetRenderTarget(Surface* target, Surface*) {
     // Direct3D sets the viewport to the whole new target.
     m_state.viewport = Viewport{0, 0, w, h, 0.0f, 1.0f};
     m_state.depthStencilBound = target == nullptr;
+    // Whether depth and stencil apply goes with the target.
+    m_changed |= SG_VIEWPORT | SG_DEPTH | SG_STENCIL;
     return OK;
 }
 
 HRESULT Device::GetRenderTarget(Surface** target) {
-    Guard g(DeviceLock());
+    Guard g(m_lock);
     if (!target) return ERR_INVALIDCALL;
     *target = m_state.renderTarget ? m_state.renderTarget : m_pBackBuffer;
     (*target)->AddRef();
@@ -690,6 +750,7 @@ HRESULT Device::GetRenderTarget(Surface** target) {
 }
 
 HRESULT Device::GetBackBuffer(uint32_t index, Surface** out) {
+    Guard g(m_lock);
     if (!out || index != 0) return ERR_INVALIDCALL;
     m_pBackBuffer->AddRef();
     *out = m_pBackBuffer;
@@ -697,45 +758,51 @@ HRESULT Device::GetBackBuffer(uint32_t index, Surface** out) {
 }
 
 HRESULT Device::SetRenderState(RenderState state, DWORD value) {
-    Guard g(DeviceLock());
+    Guard g(m_lock);
     if (state >= kRenderStateCount) return ERR_INVALIDCALL;
-    m_state.renderStates[state] = value;
+    Store(m_state.renderStates[state], value, RenderStateGroups(state));
     return OK;
 }
 
 HRESULT Device::GetRenderState(RenderState state, DWORD* value) const {
+    Guard g(m_lock);
     if (state >= kRenderStateCount || value == nullptr) return ERR_INVALIDCALL;
     *value = m_state.renderStates[state];
     return OK;
 }
 
 HRESULT Device::SetTextureStageState(uint32_t stage, TextureStageState type, DWORD value) {
-    Guard g(DeviceLock());
+    Guard g(m_lock);
     if (stage >= kMaxStages || type >= kStageStateCount) return ERR_INVALIDCALL;
-    m_state.stageStates[stage][type] = value;
+    Store(m_state.stageStates[stage][type], value, StageStateGroups(stage, type));
     return OK;
 }
 
 HRESULT Device::GetTextureStageState(uint32_t stage, TextureStageState type, DWORD* value) const {
+    Guard g(m_lock);
     if (stage >= kMaxStages || type >= kStageStateCount || value == nullptr) return ERR_INVALIDCALL;
     *value = m_state.stageStates[stage][type];
     return OK;
 }
 
 HRESULT Device::SetTexture(uint32_t stage, Texture* texture) {
-    Guard g(DeviceLock());
+    Guard g(m_lock);
     if (stage >= kMaxStages) return ERR_INVALIDCALL;
+    // The texture's format shapes the fixed-function program.
+    if (m_state.textures[stage] != texture && stage < kDrawStages) m_changed |= (SG_TEXTURE0 << stage) | SG_KEY;
     Bind(m_state.textures[stage], texture);
     return OK;
 }
 
 HRESULT Device::SetProgram(ShaderProgram* program) {
-    Guard g(DeviceLock());
+    Guard g(m_lock);
+    if (m_state.program != program) m_changed |= SG_PROGRAM;
     Bind(m_state.program, program);
     return OK;
 }
 
 HRESULT Device::GetProgram(ShaderProgram** program) const {
+    Guard g(m_lock);
     if (program == nullptr) return ERR_INVALIDCALL;
     *program = m_state.program;
     if (*program) (*program)->AddRef();
@@ -743,7 +810,7 @@ HRESULT Device::GetProgram(ShaderProgram** program) const {
 }
 
 HRESULT Device::CreateProgram(const char* name, const char* vertexSource, const char* fragmentSource, ShaderProgram** out) {
-    Guard g(DeviceLock());
+    Guard g(m_lock);
     if (out == nullptr) return ERR_INVALIDCALL;
     *out = nullptr;
     if (vertexSource == nullptr || fragmentSource == nullptr || vertexSource[0] == '\0' || fragmentSource[0] == '\0')
@@ -761,46 +828,60 @@ ProgramValue* ShaderProgram::Slot(const char* name, ProgramValueKind kind) {
     if (name == nullptr || name[0] == '\0') return nullptr;
     for (ProgramValue& v : m_values)
         if (v.name == name) {
-            v.kind = kind;
+            if (v.kind != kind) {
+                v.kind = kind;
+                ++m_version;
+            }
             return &v;
         }
     m_values.push_back(ProgramValue{});
     m_values.back().name = name;
     m_values.back().kind = kind;
+    ++m_version;
     return &m_values.back();
 }
 
+namespace {
+// Copies a value in, moving the version on only when it differs.
+template <class T>
+void StoreValue(T* slot, const T* value, size_t count, uint32_t* version) {
+    if (std::memcmp(slot, value, count * sizeof(T)) == 0) return;
+    std::memcpy(slot, value, count * sizeof(T));
+    ++*version;
+}
+}  // namespace
+
 HRESULT ShaderProgram::SetMatrix(const char* name, const Matrix* m) {
-    Guard g(DeviceLock());
+    ResourceGuard g(m_pDevice);
     if (m == nullptr) return ERR_INVALIDCALL;
     ProgramValue* v = Slot(name, ProgramValueKind::Matrix);
     if (!v) return ERR_INVALIDCALL;
-    std::memcpy(v->f, m->Floats(), sizeof v->f);
+    StoreValue(v->f, m->Floats(), 16, &m_version);
     return OK;
 }
 
 HRESULT ShaderProgram::SetUint(const char* name, DWORD value) {
-    Guard g(DeviceLock());
+    ResourceGuard g(m_pDevice);
     ProgramValue* v = Slot(name, ProgramValueKind::Uint);
     if (!v) return ERR_INVALIDCALL;
-    v->u = value;
+    StoreValue(&v->u, &value, 1, &m_version);
     return OK;
 }
 
 HRESULT ShaderProgram::SetInt(const char* name, int32_t value) {
-    Guard g(DeviceLock());
+    ResourceGuard g(m_pDevice);
     ProgramValue* v = Slot(name, ProgramValueKind::Int);
     if (!v) return ERR_INVALIDCALL;
-    v->i = value;
+    StoreValue(&v->i, &value, 1, &m_version);
     return OK;
 }
 
 HRESULT ShaderProgram::SetVector(const char* name, const float vec[4]) {
-    Guard g(DeviceLock());
+    ResourceGuard g(m_pDevice);
     if (vec == nullptr) return ERR_INVALIDCALL;
     ProgramValue* v = Slot(name, ProgramValueKind::Vector);
     if (!v) return ERR_INVALIDCALL;
-    std::memcpy(v->f, vec, 4 * sizeof(float));
+    StoreValue(v->f, vec, 4, &m_version);
     return OK;
 }
 
@@ -812,11 +893,12 @@ const ProgramValue* ShaderProgram::FindValue(const char* name) const {
 }
 
 std::vector<ProgramValue> ShaderProgram::Values() const {
-    Guard g(DeviceLock());
+    ResourceGuard g(m_pDevice);
     return m_values;
 }
 
 HRESULT Device::GetTexture(uint32_t stage, Texture** texture) const {
+    Guard g(m_lock);
     if (stage >= kMaxStages || texture == nullptr) return ERR_INVALIDCALL;
     *texture = m_state.textures[stage];
     if (*texture) (*texture)->AddRef();
@@ -833,15 +915,21 @@ Matrix* TransformSlot(DeviceState& s, uint32_t type) {
 }
 }  // namespace
 
+namespace {
+// Table fog reads the projection's shape, so the projection also shapes the program.
+uint32_t TransformGroups(uint32_t type) { return type == TS_PROJECTION ? SG_TRANSFORM | SG_KEY : SG_TRANSFORM; }
+}  // namespace
+
 HRESULT Device::SetTransform(uint32_t type, const Matrix* m) {
-    Guard g(DeviceLock());
+    Guard g(m_lock);
     Matrix* slot = TransformSlot(m_state, type);
     if (slot == nullptr || m == nullptr) return ERR_INVALIDCALL;
-    *slot = *m;
+    Store(*slot, *m, TransformGroups(type));
     return OK;
 }
 
 HRESULT Device::GetTransform(uint32_t type, Matrix* m) const {
+    Guard g(m_lock);
     Matrix* slot = TransformSlot(const_cast<DeviceState&>(m_state), type);
     if (slot == nullptr || m == nullptr) return ERR_INVALIDCALL;
     *m = *slot;
@@ -849,17 +937,17 @@ HRESULT Device::GetTransform(uint32_t type, Matrix* m) const {
 }
 
 HRESULT Device::MultiplyTransform(uint32_t type, const Matrix* m) {
-    Guard g(DeviceLock());
+    Guard g(m_lock);
     Matrix* slot = TransformSlot(m_state, type);
     if (slot == nullptr || m == nullptr) return ERR_INVALIDCALL;
     Matrix r;
     dx::MatrixMultiply(&r, m, slot);
-    *slot = r;
+    Store(*slot, r, TransformGroups(type));
     return OK;
 }
 
 HRESULT Device::SetViewport(const Viewport* vp) {
-    Guard g(DeviceLock());
+    Guard g(m_lock);
     if (vp == nullptr) return ERR_INVALIDCALL;
     uint32_t w = m_params.BackBufferWidth, h = m_params.BackBufferHeight;
     if (m_state.renderTarget) {
@@ -870,83 +958,92 @@ HRESULT Device::SetViewport(const Viewport* vp) {
     if (vp->Width == 0 || vp->Height == 0 || vp->X > w || vp->Y > h || vp->Width > w - vp->X || vp->Height > h - vp->Y)
         return ERR_INVALIDCALL;
     if (!(vp->MinZ >= 0.0f && vp->MaxZ <= 1.0f && vp->MinZ <= vp->MaxZ)) return ERR_INVALIDCALL;
-    m_state.viewport = *vp;
+    Store(m_state.viewport, *vp, SG_VIEWPORT);
     return OK;
 }
 
 HRESULT Device::GetViewport(Viewport* vp) const {
+    Guard g(m_lock);
     if (vp == nullptr) return ERR_INVALIDCALL;
     *vp = m_state.viewport;
     return OK;
 }
 
 HRESULT Device::SetMaterial(const Material* m) {
-    Guard g(DeviceLock());
+    Guard g(m_lock);
     if (!m) return ERR_INVALIDCALL;
-    m_state.material = *m;
+    Store(m_state.material, *m, SG_LIGHTING);
     return OK;
 }
 
 HRESULT Device::GetMaterial(Material* m) const {
+    Guard g(m_lock);
     if (!m) return ERR_INVALIDCALL;
     *m = m_state.material;
     return OK;
 }
 
 HRESULT Device::SetLight(uint32_t index, const Light* light) {
-    Guard g(DeviceLock());
+    Guard g(m_lock);
     if (index >= kMaxLights || light == nullptr) return ERR_INVALIDCALL;
     if (light->Type != LIGHT_DIRECTIONAL) LogOnce("only directional lights are drawn; a point or spot light acts as directional");
-    m_state.lights[index] = *light;
+    Store(m_state.lights[index], *light, SG_LIGHTING);
     return OK;
 }
 
 HRESULT Device::GetLight(uint32_t index, Light* light) const {
+    Guard g(m_lock);
     if (index >= kMaxLights || light == nullptr) return ERR_INVALIDCALL;
     *light = m_state.lights[index];
     return OK;
 }
 
 HRESULT Device::LightEnable(uint32_t index, int enable) {
-    Guard g(DeviceLock());
+    Guard g(m_lock);
     if (index >= kMaxLights) return ERR_INVALIDCALL;
-    m_state.lightEnabled[index] = enable != 0;
+    Store(m_state.lightEnabled[index], enable != 0, SG_LIGHTING | SG_KEY);
     return OK;
 }
 
 HRESULT Device::GetLightEnable(uint32_t index, int* enable) const {
+    Guard g(m_lock);
     if (index >= kMaxLights || enable == nullptr) return ERR_INVALIDCALL;
     *enable = m_state.lightEnabled[index] ? 1 : 0;
     return OK;
 }
 
 HRESULT Device::SetVertexShader(DWORD handle) {
-    Guard g(DeviceLock());
+    Guard g(m_lock);
+    if (m_state.vertexShader == handle) return OK;
     m_state.vertexShader = handle;
+    m_layoutValid = false;
+    m_changed |= SG_KEY;
     return OK;
 }
 
 HRESULT Device::GetVertexShader(DWORD* handle) const {
+    Guard g(m_lock);
     if (!handle) return ERR_INVALIDCALL;
     *handle = m_state.vertexShader;
     return OK;
 }
 
 HRESULT Device::SetPixelShader(DWORD handle) {
-    Guard g(DeviceLock());
+    Guard g(m_lock);
     if (handle != 0) return ERR_INVALIDCALL;   // programmable pixel shaders are not offered
     m_state.pixelShader = 0;
     return OK;
 }
 
 HRESULT Device::GetPixelShader(DWORD* handle) const {
+    Guard g(m_lock);
     if (!handle) return ERR_INVALIDCALL;
     *handle = m_state.pixelShader;
     return OK;
 }
 
 HRESULT Device::SetStreamSource(uint32_t stream, VertexBuffer* vb, uint32_t stride) {
-    Guard g(DeviceLock());
+    Guard g(m_lock);
     if (stream >= kMaxStreams || stride > 256) return ERR_INVALIDCALL;
     Bind(m_state.streams[stream], vb);
     m_state.streamStrides[stream] = stride;
@@ -954,6 +1051,7 @@ HRESULT Device::SetStreamSource(uint32_t stream, VertexBuffer* vb, uint32_t stri
 }
 
 HRESULT Device::GetStreamSource(uint32_t stream, VertexBuffer** vb, uint32_t* stride) const {
+    Guard g(m_lock);
     if (stream >= kMaxStreams || vb == nullptr || stride == nullptr) return ERR_INVALIDCALL;
     *vb = m_state.streams[stream];
     if (*vb) (*vb)->AddRef();
@@ -962,13 +1060,14 @@ HRESULT Device::GetStreamSource(uint32_t stream, VertexBuffer** vb, uint32_t* st
 }
 
 HRESULT Device::SetIndices(IndexBuffer* ib, uint32_t baseVertexIndex) {
-    Guard g(DeviceLock());
+    Guard g(m_lock);
     Bind(m_state.indices, ib);
     m_state.baseVertexIndex = baseVertexIndex;
     return OK;
 }
 
 HRESULT Device::GetIndices(IndexBuffer** ib, uint32_t* baseVertexIndex) const {
+    Guard g(m_lock);
     if (!ib || !baseVertexIndex) return ERR_INVALIDCALL;
     *ib = m_state.indices;
     if (*ib) (*ib)->AddRef();
@@ -999,11 +1098,14 @@ bool Device::ResolveLayout(VertexLayout* layout) const {
 HRESULT Device::Draw(DrawCall& call) {
     if (m_lost) return ERR_DEVICELOST;
     if (!m_inScene) LogOnce("drawing outside BeginScene/EndScene");
-    VertexLayout layout;
-    if (!ResolveLayout(&layout)) {
-        LogOnce("draw with a vertex format that cannot be drawn");
-        return ERR_INVALIDCALL;
+    if (!m_layoutValid) {
+        m_layoutValid = ResolveLayout(&m_layout);
+        if (!m_layoutValid) {
+            LogOnce("draw with a vertex format that cannot be drawn");
+            return ERR_INVALIDCALL;
+        }
     }
+    const VertexLayout& layout = m_layout;
     call.layout = &layout;
     // Every stream the layout reads must be there and hold every vertex the draw reaches.
     uint32_t available = 0xFFFFFFFFu;
@@ -1035,7 +1137,9 @@ HRESULT Device::Draw(DrawCall& call) {
             }
         }
     }
-    return m_backend->Draw(m_state, call);
+    uint32_t changed = m_changed;
+    m_changed = 0;
+    return m_backend->Draw(m_state, call, changed);
 }
 
 namespace {
@@ -1058,7 +1162,7 @@ void FillStream(DrawCall& call, uint32_t s, VertexBuffer* vb, uint32_t stride, u
 }  // namespace
 
 HRESULT Device::DrawPrimitive(PrimitiveType type, uint32_t startVertex, uint32_t primitiveCount) {
-    Guard g(DeviceLock());
+    Guard g(m_lock);
     uint32_t count = VertexCountFor(type, primitiveCount);
     if (count == 0) return primitiveCount == 0 ? OK : ERR_INVALIDCALL;
     DrawCall call;
@@ -1071,7 +1175,7 @@ HRESULT Device::DrawPrimitive(PrimitiveType type, uint32_t startVertex, uint32_t
 }
 
 HRESULT Device::DrawIndexedPrimitive(PrimitiveType type, uint32_t, uint32_t, uint32_t startIndex, uint32_t primitiveCount) {
-    Guard g(DeviceLock());
+    Guard g(m_lock);
     uint32_t count = VertexCountFor(type, primitiveCount);
     if (count == 0) return primitiveCount == 0 ? OK : ERR_INVALIDCALL;
     IndexBuffer* ib = m_state.indices;
@@ -1099,7 +1203,7 @@ HRESULT Device::DrawIndexedPrimitive(PrimitiveType type, uint32_t, uint32_t, uin
 }
 
 HRESULT Device::DrawPrimitiveUP(PrimitiveType type, uint32_t primitiveCount, const void* vertices, uint32_t stride) {
-    Guard g(DeviceLock());
+    Guard g(m_lock);
     uint32_t count = VertexCountFor(type, primitiveCount);
     if (vertices == nullptr || stride == 0) return ERR_INVALIDCALL;
     if (count == 0) return primitiveCount == 0 ? OK : ERR_INVALIDCALL;
@@ -1120,7 +1224,7 @@ HRESULT Device::DrawPrimitiveUP(PrimitiveType type, uint32_t primitiveCount, con
 
 HRESULT Device::DrawIndexedPrimitiveUP(PrimitiveType type, uint32_t minIndex, uint32_t numVertices, uint32_t primitiveCount,
                                        const void* indices, Format indexFormat, const void* vertices, uint32_t stride) {
-    Guard g(DeviceLock());
+    Guard g(m_lock);
     uint32_t count = VertexCountFor(type, primitiveCount);
     if (vertices == nullptr || indices == nullptr || stride == 0) return ERR_INVALIDCALL;
     if (indexFormat != FMT_INDEX16 && indexFormat != FMT_INDEX32) return ERR_INVALIDCALL;
@@ -1142,7 +1246,7 @@ HRESULT Device::DrawIndexedPrimitiveUP(PrimitiveType type, uint32_t minIndex, ui
 }
 
 bool Device::ReadPixels(std::vector<uint32_t>* pixels, uint32_t* width, uint32_t* height) {
-    Guard g(DeviceLock());
+    Guard g(m_lock);
     if (!pixels || !width || !height) return false;
     return m_backend->ReadPixels(m_state, pixels, width, height);
 }

@@ -22,6 +22,7 @@
 #include <atomic>
 #include <cstdint>
 #include <memory>
+#include <mutex>
 #include <string>
 #include <unordered_set>
 #include <vector>
@@ -175,6 +176,10 @@ public:
     HRESULT SetVector(const char* name, const float v[4]);
     const ProgramValue* FindValue(const char* name) const;
     std::vector<ProgramValue> Values() const;
+    // For a backend drawing under the device lock: the values in the order first set (a value
+    // keeps its place), and a number that changes whenever one of them does.
+    const std::vector<ProgramValue>& ValueList() const { return m_values; }
+    uint32_t Version() const { return m_version; }
     uint32_t m_backendId = 0;
 
 private:
@@ -184,6 +189,7 @@ private:
     ProgramValue* Slot(const char* name, ProgramValueKind kind);
     std::string m_name, m_vertex, m_fragment;
     std::vector<ProgramValue> m_values;
+    uint32_t m_version = 1;
 };
 
 // A vertex input layout: where each input register is found.
@@ -375,6 +381,11 @@ public:
     void SimulateLost(bool lost);
     // Creates a device directly on a backend (tests). null backend when nativeWindow is null.
     static Device* CreateForWindow(void* nativeWindow, const PresentParameters& params, HRESULT* result);
+    // GL state calls the OpenGL backend has made to get ready for draws (0 on the null backend).
+    uint64_t StateCallCount() const;
+    // The device's lock: every call on the device or its resources holds it, from whichever
+    // thread (the game, the window thread's reset, the loader creating resources).
+    std::recursive_mutex& Mutex() const { return m_lock; }
 
 private:
     friend class Direct3D;
@@ -390,11 +401,18 @@ private:
     bool ResolveLayout(VertexLayout* layout) const;
     void LogOnce(const std::string& what);
     template <class T> void Bind(T*& slot, T* value);
+    // Stores a value; marks its groups changed when it differs from what was there.
+    template <class T> void Store(T& slot, const T& value, uint32_t groups);
 
+    mutable std::recursive_mutex m_lock;
     std::atomic<uint32_t> m_refs{1};
     std::unique_ptr<Backend> m_backend;
     PresentParameters m_params;
     DeviceState m_state;
+    uint32_t m_changed = 0xFFFFFFFFu;   // StateGroup bits changed since the last draw
+    // The vertex layout of m_state.vertexShader, resolved once per change of the handle.
+    VertexLayout m_layout;
+    bool m_layoutValid = false;
     bool m_inScene = false;
     int m_lost = 0;   // 0 working, 1 lost, 2 waiting for a reset
     std::vector<std::vector<VertexElement>> m_declarations;   // handle (i << 1) | 1

@@ -2,19 +2,15 @@
 
 #include <cstring>
 
+#include "platform/gfx/ff_shader.h"
 #include "platform/sys/files.h"
 
 namespace gfx {
 
 namespace {
 
-const char kVertexPrelude[] = R"(#version 330 core
-layout(location = 0) in vec4 aPos;
-layout(location = 2) in vec3 aNormal;
-layout(location = 3) in vec4 aDiffuse;
-layout(location = 5) in vec4 aTex0;
-layout(location = 6) in vec4 aTex1;
-uniform mat4 uWorldView[3];
+// Follows the version line and the vertex inputs (VertexInputDeclarations).
+const char kVertexPrelude[] = R"(uniform mat4 uWorldView[3];
 uniform mat3 uNormalMat[3];
 uniform mat4 uProj;
 uniform mat4 uTexMat[4];
@@ -77,7 +73,9 @@ std::string ParamUniforms(const EffectDesc& d) {
 
 }  // namespace
 
-std::string EffectVertexPrelude(const EffectDesc& desc) { return kVertexPrelude + ParamUniforms(desc); }
+std::string EffectVertexPrelude(const EffectDesc& desc) {
+    return "#version 330 core\n" + VertexInputDeclarations() + kVertexPrelude + ParamUniforms(desc);
+}
 
 std::string EffectFragmentPrelude(const EffectDesc& desc) {
     std::string s = kFragmentPrelude + ParamUniforms(desc);
@@ -314,13 +312,16 @@ HRESULT CreateEffectFromFile(Device* device, const char* path, Effect** out, std
     if (path == nullptr || path[0] == '\0') return ERR_INVALIDCALL;
     std::vector<uint8_t> text;
     const std::string gamePath = std::string("Media\\DATA\\") + path;
-    if (plat::FileSize(gamePath) > static_cast<int64_t>(kEffectMaxFileSize)) {
-        if (error) *error = "file too large";
-        return ERR_INVALIDCALL;
-    }
-    if (!plat::ReadWholeFile(gamePath, text)) {
+    std::string why;
+    static_assert(plat::file_limit::kEffect.maxSize == kEffectMaxFileSize, "one limit for effect files");
+    const plat::FileRead read = plat::ReadOutsideFile(gamePath, plat::file_limit::kEffect, text, &why);
+    if (read == plat::FileRead::Missing) {
         if (error) *error = "cannot read " + gamePath;
         return ERR_NOTAVAILABLE;
+    }
+    if (read != plat::FileRead::Ok) {
+        if (error) *error = why;
+        return ERR_INVALIDCALL;
     }
     return CreateEffect(device, reinterpret_cast<const char*>(text.data()), text.size(), out, error, path);
 }

@@ -59,6 +59,23 @@ DWORD EffectiveBlend(DWORD v, DWORD fallback) { return (v >= BLEND_ZERO && v <= 
 DWORD EffectiveFill(DWORD v) { return (v >= FILL_POINT && v <= FILL_SOLID) ? v : FILL_SOLID; }
 DWORD EffectiveZBias(DWORD v) { return v > kMaxZBias ? kMaxZBias : v; }
 
+const std::string& VertexInputDeclarations() {
+    static const std::string text = [] {
+        struct Input { AttribLocation loc; const char* decl; };
+        static const Input kInputs[] = {
+            {ATTR_POSITION, "vec4 aPos"}, {ATTR_WEIGHTS, "vec4 aWeights"}, {ATTR_NORMAL, "vec3 aNormal"},
+            {ATTR_DIFFUSE, "vec4 aDiffuse"}, {ATTR_SPECULAR, "vec4 aSpecular"}, {ATTR_TEX0, "vec4 aTex0"},
+            {static_cast<AttribLocation>(ATTR_TEX0 + 1), "vec4 aTex1"}, {static_cast<AttribLocation>(ATTR_TEX0 + 2), "vec4 aTex2"},
+            {static_cast<AttribLocation>(ATTR_TEX0 + 3), "vec4 aTex3"}, {ATTR_PSIZE, "float aPSize"},
+        };
+        static_assert(sizeof kInputs / sizeof kInputs[0] == ATTR_COUNT, "one declaration per input");
+        std::string s;
+        for (const Input& in : kInputs) s += "layout(location = " + std::to_string(in.loc) + ") in " + in.decl + ";\n";
+        return s;
+    }();
+    return text;
+}
+
 size_t FFKeyHash::operator()(const FFKey& k) const {
     const auto* p = reinterpret_cast<const uint8_t*>(&k);
     uint64_t h = 1469598103934665603ull;
@@ -196,18 +213,7 @@ namespace {
 
 std::string N(int v) { return std::to_string(v); }
 
-const char* kVertexHeader = R"(#version 330 core
-layout(location = 0) in vec4 aPos;
-layout(location = 1) in vec4 aWeights;
-layout(location = 2) in vec3 aNormal;
-layout(location = 3) in vec4 aDiffuse;
-layout(location = 4) in vec4 aSpecular;
-layout(location = 5) in vec4 aTex0;
-layout(location = 6) in vec4 aTex1;
-layout(location = 7) in vec4 aTex2;
-layout(location = 8) in vec4 aTex3;
-layout(location = 9) in float aPSize;
-uniform mat4 uWorldView[3];
+const char* kVertexHeader = R"(uniform mat4 uWorldView[3];
 uniform mat3 uNormalMat[3];
 uniform mat4 uProj;
 uniform mat4 uTexMat[4];
@@ -243,7 +249,7 @@ std::string ColorSrc(int src, const char* material) {
 }  // namespace
 
 std::string FFVertexSource(const FFKey& k) {
-    std::string s = kVertexHeader;
+    std::string s = "#version 330 core\n" + VertexInputDeclarations() + kVertexHeader;
     s += "void main() {\n";
     if (k.pretransformed) {
         s += "  float w = aPos.w == 0.0 ? 1.0 : 1.0 / aPos.w;\n";

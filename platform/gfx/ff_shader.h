@@ -9,6 +9,7 @@
 #include <cstdint>
 #include <cstring>
 #include <string>
+#include <type_traits>
 
 #include "platform/gfx/device.h"
 
@@ -19,6 +20,9 @@ enum AttribLocation : uint32_t {
     ATTR_POSITION = 0, ATTR_WEIGHTS = 1, ATTR_NORMAL = 2, ATTR_DIFFUSE = 3, ATTR_SPECULAR = 4,
     ATTR_TEX0 = 5, ATTR_PSIZE = 9, ATTR_COUNT = 10,
 };
+// Those inputs as GLSL declarations (aPos, aWeights, ...), for every program the backend feeds:
+// the generated ones and the effects' own.
+const std::string& VertexInputDeclarations();
 
 struct FFStageKey {
     uint8_t colorOp = 0, colorArg[3] = {}, alphaOp = 0, alphaArg[3] = {};
@@ -49,7 +53,8 @@ struct FFKey {
 
     bool operator==(const FFKey& o) const { return std::memcmp(this, &o, sizeof *this) == 0; }
 };
-static_assert(sizeof(FFKey) % 1 == 0, "byte key");
+// The key is compared and hashed as bytes, so it must have no padding.
+static_assert(std::has_unique_object_representations_v<FFKey>, "the key must have no padding bytes");
 
 struct FFKeyHash {
     size_t operator()(const FFKey& k) const;

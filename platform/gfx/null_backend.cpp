@@ -81,6 +81,7 @@ public:
     void BeginScene() override { ++m_rec.beginSceneCount; }
     void EndScene() override { ++m_rec.endSceneCount; }
     HRESULT Clear(const DeviceState& state, DWORD count, const Rect*, DWORD flags, COLOR color, float z, DWORD stencil) override {
+        if (!m_rec.recording) return OK;
         RecordedClear c;
         c.flags = flags;
         c.color = color;
@@ -99,7 +100,8 @@ public:
         m_rec.clears.clear();
         return OK;
     }
-    HRESULT Draw(const DeviceState& state, const DrawCall& call) override {
+    HRESULT Draw(const DeviceState& state, const DrawCall& call, uint32_t) override {
+        if (!m_rec.recording) return OK;
         RecordedDraw d;
         d.type = call.type;
         d.primitiveCount = call.primitiveCount;
@@ -123,15 +125,14 @@ public:
             }
             d.vertices.push_back(Decode(call, v));
         }
-        // A headless run without presents must not grow without end.
-        if (m_rec.draws.size() >= kMaxDrawsPerFrame) m_rec.draws.erase(m_rec.draws.begin());
+        // A run without presents must not grow without end; dropping the oldest is constant time.
+        if (m_rec.draws.size() >= NullRecorder::kMaxDrawsPerFrame) m_rec.draws.pop_front();
         m_rec.draws.push_back(std::move(d));
         return OK;
     }
     NullRecorder* Recorder() override { return &m_rec; }
 
 private:
-    static constexpr size_t kMaxDrawsPerFrame = 4096;
     NullRecorder m_rec;
 };
 

@@ -1,11 +1,14 @@
 // The null backend's record of what was drawn: every draw with the state it was drawn with and
-// its vertices decoded, every clear and every present. Tests read it to check what a sprite, a
-// gauge or a model would draw, without pixels.
+// its vertices decoded, and every clear. Tests read it to check what a sprite, a gauge or a model
+// would draw, without pixels.
 //
-// The record holds the frame being drawn (since the last Present) and the last presented frame,
-// so a long headless run does not grow it.
+// Recording is off until a test starts it (StartRecording): a headless game run only counts
+// scenes, presents and resets, and pays next to nothing per draw. Once on, the record holds the
+// frame being drawn (since the last Present, its latest kMaxDrawsPerFrame draws) and the last
+// presented frame, so a long headless run does not grow it.
 #pragma once
 #include <cstdint>
+#include <deque>
 #include <string>
 #include <vector>
 
@@ -51,17 +54,24 @@ struct RecordedClear {
 
 class NullRecorder {
 public:
+    // A frame without a present keeps only its latest draws.
+    static constexpr size_t kMaxDrawsPerFrame = 4096;
+
+    // Draws and clears are recorded from now on (counters always are).
+    void StartRecording() { recording = true; }
+    bool recording = false;
+
     // The frame being drawn.
-    std::vector<RecordedDraw> draws;
+    std::deque<RecordedDraw> draws;
     std::vector<RecordedClear> clears;
     // The frame last presented.
-    std::vector<RecordedDraw> lastFrameDraws;
+    std::deque<RecordedDraw> lastFrameDraws;
     std::vector<RecordedClear> lastFrameClears;
     uint64_t presentCount = 0;
     uint64_t beginSceneCount = 0;
     uint64_t endSceneCount = 0;
     uint64_t resetCount = 0;
-    // Forgets everything recorded.
+    // Forgets everything recorded (recording stays on or off as it was).
     void Forget();
 };
 

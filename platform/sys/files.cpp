@@ -1,15 +1,19 @@
 #include "platform/sys/files.h"
 
-#include <algorithm>
-#include <atomic>
-#include <cerrno>
-#include <cstring>
 #include <dirent.h>
 #include <fcntl.h>
-#include <mutex>
 #include <strings.h>
 #include <sys/stat.h>
 #include <unistd.h>
+
+#include <algorithm>
+#include <atomic>
+#include <cerrno>
+#include <csignal>
+#include <cstring>
+#include <mutex>
+
+#include "platform/sys/debug_output.h"
 
 namespace plat {
 
@@ -19,6 +23,7 @@ std::mutex g_dirMutex;
 std::string g_programDir;     // guarded by g_dirMutex
 std::string g_programDirOverride;
 std::atomic<int64_t> g_failAfter{-1};
+std::atomic<bool> g_killAtFailure{false};
 
 std::string FindProgramDir() {
     std::vector<char> buf(4096);
@@ -156,48 +161,215 @@ int64_t FileSize(std::string_view gamePath) {
     return static_cast<int64_t>(st.st_size);
 }
 
-bool ReadWholeFile(std::string_view gamePath, std::vector<uint8_t>& out) {
+namespace {
+
+std::string SizeText(uint64_t n) { return std::to_string(n) + (n == 1 ? " byte" : " bytes"); }
+
+std::string KindText(const FileLimit& limit) {
+    const char* k = limit.kind != nullptr ? limit.kind : "file";
+    const char first = k[0];
+    const bool vowel = first == 'a' || first == 'e' || first == 'i' || first == 'o' || first == 'u';
+    return std::string(vowel ? "an " : "a ") + k;
+}
+
+void SetWhy(std::string* why, std::string text) {
+    if (why != nullptr) *why = std::move(text);
+}
+
+}  // namespace
+
+FileRead OpenOutsideFile(std::string_view gamePath, const FileLimit& limit, int* fd, uint64_t* size,
+                         std::string* why) {
+    if (fd != nullptr) *fd = -1;
+    if (size != nullptr) *size = 0;
+    const std::string path = ResolvePath(gamePath);
+    // Non-blocking, so that opening a FIFO with no writer returns at once rather than waiting.
+    const int f = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC | O_NOCTTY);
+    if (f < 0) {
+        const int err = errno;
+        SetWhy(why, std::strerror(err));
+        return err == ENOENT || err == ENOTDIR ? FileRead::Missing : FileRead::Refused;
+    }
+    struct stat st;
+    if (fstat(f, &st) != 0) {
+        SetWhy(why, std::strerror(errno));
+        ::close(f);
+        return FileRead::Refused;
+    }
+    if (!S_ISREG(st.st_mode)) {
+        SetWhy(why, S_ISDIR(st.st_mode) ? "a folder, not a file" : "not a regular file");
+        ::close(f);
+        return FileRead::Refused;
+    }
+    const uint64_t n = static_cast<uint64_t>(st.st_size);
+    if (n < limit.minSize || n > limit.maxSize) {
+        if (limit.minSize == limit.maxSize) {
+            SetWhy(why, SizeText(n) + " where " + KindText(limit) + " has " + SizeText(limit.maxSize));
+        } else if (n > limit.maxSize) {
+            SetWhy(why, SizeText(n) + ", more than " + KindText(limit) + " may have (" + SizeText(limit.maxSize) + ")");
+        } else {
+            SetWhy(why, SizeText(n) + ", less than " + KindText(limit) + " needs (" + SizeText(limit.minSize) + ")");
+        }
+        ::close(f);
+        return FileRead::Refused;
+    }
+    // A regular file never blocks; reads go back to the ordinary mode all the same.
+    const int flags = fcntl(f, F_GETFL);
+    if (flags >= 0) fcntl(f, F_SETFL, flags & ~O_NONBLOCK);
+    if (fd != nullptr) {
+        *fd = f;
+    } else {
+        ::close(f);
+    }
+    if (size != nullptr) *size = n;
+    return FileRead::Ok;
+}
+
+FileRead OpenOutsideFile(std::string_view gamePath, const FileLimit& limit, FILE** file, std::string* why) {
+    if (file != nullptr) *file = nullptr;
+    int fd = -1;
+    const FileRead r = OpenOutsideFile(gamePath, limit, &fd, nullptr, why);
+    if (r != FileRead::Ok) return r;
+    FILE* f = fdopen(fd, "rb");
+    if (f == nullptr) {
+        SetWhy(why, std::strerror(errno));
+        ::close(fd);
+        return FileRead::Refused;
+    }
+    if (file != nullptr) {
+        *file = f;
+    } else {
+        std::fclose(f);
+    }
+    return FileRead::Ok;
+}
+
+FileRead ReadOutsideFile(std::string_view gamePath, const FileLimit& limit, std::vector<uint8_t>& out,
+                         std::string* why) {
     out.clear();
-    FILE* f = OpenFile(gamePath, "rb");
-    if (f == nullptr) return false;
-    bool ok = true;
-    uint8_t buf[65536];
-    for (;;) {
-        size_t n = std::fread(buf, 1, sizeof buf, f);
-        out.insert(out.end(), buf, buf + n);
-        if (n < sizeof buf) {
-            ok = std::ferror(f) == 0;
+    int fd = -1;
+    uint64_t size = 0;
+    const FileRead r = OpenOutsideFile(gamePath, limit, &fd, &size, why);
+    if (r != FileRead::Ok) return r;
+    out.resize(static_cast<size_t>(size));
+    size_t got = 0;
+    while (got < out.size()) {
+        const ssize_t n = ::read(fd, out.data() + got, out.size() - got);
+        if (n < 0 && errno == EINTR) continue;
+        if (n < 0) {
+            SetWhy(why, std::string("read error: ") + std::strerror(errno));
             break;
         }
+        if (n == 0) {
+            SetWhy(why, "the file became shorter while it was read");
+            break;
+        }
+        got += static_cast<size_t>(n);
     }
-    std::fclose(f);
-    if (!ok) out.clear();
-    return ok;
+    ::close(fd);
+    if (got != out.size()) {
+        out.clear();
+        out.shrink_to_fit();
+        return FileRead::Refused;
+    }
+    return FileRead::Ok;
+}
+
+namespace {
+
+// Every temporary file of a save is this prefix and mkstemp's six characters, so that what a
+// killed save left behind can be told from anything else in the folder.
+constexpr std::string_view kTempPrefix = ".torvane-save-";
+constexpr size_t kTempRandom = 6;
+
+// One save at a time in this process, so that removing leftovers never takes the temporary
+// file of a save still being written (a second game cannot run: see instance.h).
+std::mutex g_saveMutex;
+
+std::string FolderOf(const std::string& path) {
+    const size_t slash = path.find_last_of('/');
+    if (slash == std::string::npos) return ".";
+    if (slash == 0) return "/";
+    return path.substr(0, slash);
+}
+
+void LogSaveFailure(const std::string& path, const char* step, int err) {
+    const std::string line = "*** WriteFileAtomic : cannot save " + path + " : " + step + " : " + std::strerror(err) + " \n";
+    DebugOutput(line.c_str());
+}
+
+int RemoveLeftoversIn(const std::string& dir) {
+    DIR* d = opendir(dir.c_str());
+    if (d == nullptr) return 0;
+    int removed = 0;
+    while (struct dirent* e = readdir(d)) {
+        if (!IsSaveTempName(e->d_name)) continue;
+        const std::string path = dir + "/" + e->d_name;
+        struct stat st;
+        if (lstat(path.c_str(), &st) == 0 && S_ISREG(st.st_mode) && ::unlink(path.c_str()) == 0) ++removed;
+    }
+    closedir(d);
+    return removed;
+}
+
+}  // namespace
+
+bool IsSaveTempName(std::string_view name) {
+    if (name.size() != kTempPrefix.size() + kTempRandom || name.substr(0, kTempPrefix.size()) != kTempPrefix) return false;
+    for (char c : name.substr(kTempPrefix.size())) {
+        const bool alnum = (c >= '0' && c <= '9') || (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z');
+        if (!alnum) return false;
+    }
+    return true;
+}
+
+int RemoveLeftoverTempFiles(std::string_view gameDir) {
+    std::string dir = ResolvePath(gameDir);
+    while (dir.size() > 1 && dir.back() == '/') dir.pop_back();
+    std::lock_guard<std::mutex> lock(g_saveMutex);
+    return RemoveLeftoversIn(dir);
 }
 
 bool WriteFileAtomic(std::string_view gamePath, const void* data, size_t size) {
-    std::string path = ResolvePath(gamePath);
-    size_t slash = path.find_last_of('/');
-    std::string dir = slash == std::string::npos ? std::string(".") : path.substr(0, slash);
-    std::string tmpl = dir + "/.tmp-XXXXXX";
+    const std::string path = ResolvePath(gamePath);
+    const std::string dir = FolderOf(path);
+    std::lock_guard<std::mutex> lock(g_saveMutex);
+    RemoveLeftoversIn(dir);
+
+    // The new file keeps the permissions of the one it replaces; mkstemp's own 0600 would
+    // hide a save from the other accounts that could read it before.
+    mode_t mode = 0644;
+    struct stat old;
+    if (stat(path.c_str(), &old) == 0 && S_ISREG(old.st_mode)) mode = old.st_mode & 0777;
+
+    std::string tmpl = dir + "/" + std::string(kTempPrefix) + std::string(kTempRandom, 'X');
     std::vector<char> name(tmpl.begin(), tmpl.end());
     name.push_back('\0');
-    int fd = mkstemp(name.data());
-    if (fd < 0) return false;
+    const int fd = mkstemp(name.data());
+    if (fd < 0) {
+        LogSaveFailure(path, "cannot create a file in its folder", errno);
+        return false;
+    }
     const char* p = static_cast<const char*>(data);
     size_t left = size;
-    int64_t failAfter = g_failAfter.load();
+    const int64_t failAfter = g_failAfter.load();
     size_t written = 0;
     bool ok = true;
     while (left > 0) {
         size_t chunk = left;
         if (failAfter >= 0) {
-            if (static_cast<int64_t>(written) >= failAfter) { ok = false; break; }
+            if (static_cast<int64_t>(written) >= failAfter) {
+                if (g_killAtFailure.load()) ::kill(::getpid(), SIGKILL);
+                LogSaveFailure(path, "write failed", ENOSPC);
+                ok = false;
+                break;
+            }
             chunk = std::min<size_t>(chunk, static_cast<size_t>(failAfter) - written);
         }
-        ssize_t n = ::write(fd, p, chunk);
+        const ssize_t n = ::write(fd, p, chunk);
         if (n <= 0) {
             if (n < 0 && errno == EINTR) continue;
+            LogSaveFailure(path, "write failed", n < 0 ? errno : ENOSPC);
             ok = false;
             break;
         }
@@ -205,11 +377,32 @@ bool WriteFileAtomic(std::string_view gamePath, const void* data, size_t size) {
         left -= static_cast<size_t>(n);
         written += static_cast<size_t>(n);
     }
-    if (ok && fsync(fd) != 0) ok = false;
-    if (::close(fd) != 0) ok = false;
-    if (ok && std::rename(name.data(), path.c_str()) != 0) ok = false;
-    if (!ok) ::unlink(name.data());
-    return ok;
+    if (ok && fchmod(fd, mode) != 0) {
+        LogSaveFailure(path, "cannot set its permissions", errno);
+        ok = false;
+    }
+    if (ok && fsync(fd) != 0) {
+        LogSaveFailure(path, "flush to disk failed", errno);
+        ok = false;
+    }
+    if (::close(fd) != 0 && ok) {
+        LogSaveFailure(path, "close failed", errno);
+        ok = false;
+    }
+    if (ok && std::rename(name.data(), path.c_str()) != 0) {
+        LogSaveFailure(path, "cannot replace the old file", errno);
+        ok = false;
+    }
+    if (!ok) {
+        ::unlink(name.data());
+        return false;
+    }
+    // The rename is only lasting once the folder itself is on disk. The new file is in place
+    // either way, so a failure here is logged but the save stands.
+    const int dfd = ::open(dir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (dfd < 0 || fsync(dfd) != 0) LogSaveFailure(path, "flush of the folder failed", errno);
+    if (dfd >= 0) ::close(dfd);
+    return true;
 }
 
 bool RemoveFile(std::string_view gamePath) {
@@ -237,6 +430,9 @@ std::vector<std::string> ListFiles(std::string_view gameDir) {
     return names;
 }
 
-void SetWriteFailureAfter(int64_t bytes) { g_failAfter.store(bytes); }
+void SetWriteFailureAfter(int64_t bytes, bool kill) {
+    g_killAtFailure.store(kill);
+    g_failAfter.store(bytes);
+}
 
 }  // namespace plat

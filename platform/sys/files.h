@@ -31,12 +31,67 @@ bool MakeDirectories(std::string_view gamePath);
 // The size of a file, or -1.
 int64_t FileSize(std::string_view gamePath);
 
-// Reads a whole file. False (and out cleared) when it cannot be opened or read.
-bool ReadWholeFile(std::string_view gamePath, std::vector<uint8_t>& out);
+// What the game accepts of an outside file before it reads a byte: the sizes a kind of file
+// may have (an exact size when both bounds are equal), and the kind's name for log lines.
+// Files come from players and mods, so a file named like a save may be anything: a 1.5 GB
+// image read whole before its size was looked at took seconds and gigabytes to refuse.
+struct FileLimit {
+    const char* kind;
+    uint64_t minSize;
+    uint64_t maxSize;
+};
+
+constexpr FileLimit ExactFileSize(const char* kind, uint64_t size) { return FileLimit{kind, size, size}; }
+
+// The upper sizes of the kinds of files the game reads whole. Each is well above the largest
+// file of its kind the game can use, and small enough that a stray file costs nothing.
+namespace file_limit {
+// A 4096 x 4096 32-bit picture with all its smaller levels, or an 8192 x 8192 compressed one.
+constexpr FileLimit kTexture{"texture", 0, uint64_t(128) << 20};
+constexpr FileLimit kModel{"model", 0, uint64_t(64) << 20};
+constexpr FileLimit kAnimation{"animation", 0, uint64_t(16) << 20};
+constexpr FileLimit kSoundBank{"sound bank", 0, uint64_t(128) << 20};
+// Long music is played from the file piece by piece; a whole hour of CD sound is 635 MB.
+constexpr FileLimit kSound{"sound", 0, uint64_t(1) << 30};
+constexpr FileLimit kEffect{"effect", 0, uint64_t(64) << 10};
+constexpr FileLimit kControllerDef{"controller definition", 0, uint64_t(1) << 20};
+// Anything else read through the game's raw file reader.
+constexpr FileLimit kData{"data file", 0, uint64_t(64) << 20};
+}  // namespace file_limit
+
+enum class FileRead {
+    Ok,
+    Missing,  // no such file (or a folder on its way is missing)
+    Refused,  // there, but not a plain file of an acceptable size, or unreadable
+};
+
+// Opens an outside file for reading after checking it: only a regular file (never waiting on
+// a FIFO or a device) whose size lies within the limit. On Ok, *fd is an open descriptor the
+// caller closes and *size the file's size; otherwise *why says why (for the caller's one log
+// line) and nothing is left open.
+FileRead OpenOutsideFile(std::string_view gamePath, const FileLimit& limit, int* fd, uint64_t* size,
+                         std::string* why = nullptr);
+// The same, as a stdio stream.
+FileRead OpenOutsideFile(std::string_view gamePath, const FileLimit& limit, FILE** file,
+                         std::string* why = nullptr);
+
+// Reads a whole outside file after the checks of OpenOutsideFile; at most the size the file
+// had when it was checked is ever read. out is empty unless Ok.
+FileRead ReadOutsideFile(std::string_view gamePath, const FileLimit& limit, std::vector<uint8_t>& out,
+                         std::string* why = nullptr);
 
 // Writes a file so that a failure never destroys what was there: the data goes to a
-// temporary file in the same folder, is flushed to disk, then renamed over the old file.
+// temporary file in the same folder, is flushed to disk, then renamed over the old file, and
+// the folder is flushed so the rename survives a power cut. The file keeps the old one's
+// permissions (0644 for a new file). Temporary files left by a save that was killed are
+// removed first. A failure writes one log line saying why.
 bool WriteFileAtomic(std::string_view gamePath, const void* data, size_t size);
+
+// Removes the temporary files a killed save left in a folder (only names WriteFileAtomic
+// makes; nothing else is touched). The number removed.
+int RemoveLeftoverTempFiles(std::string_view gameDir);
+// True when a file name is one WriteFileAtomic gives its temporary files.
+bool IsSaveTempName(std::string_view name);
 
 // Removes a file. True when it is gone.
 bool RemoveFile(std::string_view gamePath);
@@ -44,8 +99,9 @@ bool RemoveFile(std::string_view gamePath);
 // The names (not paths) of the plain files in a folder, sorted without regard to case.
 std::vector<std::string> ListFiles(std::string_view gameDir);
 
-// A hook for tests: when set, WriteFileAtomic fails after writing this many bytes of the
-// temporary file (-1 = never), as a full disk or a crash would.
-void SetWriteFailureAfter(int64_t bytes);
+// Hooks for tests: when set, WriteFileAtomic stops after writing this many bytes of the
+// temporary file (-1 = never): it fails as on a full disk, or, with kill, the process is
+// killed there as a crash or a power cut would end it.
+void SetWriteFailureAfter(int64_t bytes, bool kill = false);
 
 }  // namespace plat

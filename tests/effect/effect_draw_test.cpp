@@ -10,6 +10,7 @@
 #include "engine/util/random.h"
 #include "platform/gfx/device.h"
 #include "platform/gfx/null_backend.h"
+#include "platform/sys/math_constants.h"
 
 using namespace gfx;
 
@@ -26,11 +27,12 @@ protected:
         HRESULT hr;
         dev = Device::CreateForWindow(nullptr, pp, &hr);
         ASSERT_NE(dev, nullptr);
+        dev->GetRecorder()->StartRecording();
         SetEffectDevice(dev);
         const dx::Vector3 eye(10, 20, 30), at(11, 20, 31), up(0, 1, 0);
         dx::MatrixLookAtLH(&view, &eye, &at, &up);
         dev->SetTransform(TS_VIEW, &view);
-        dx::MatrixPerspectiveFovLH(&proj, dx::kPi / 4, 4.0f / 3.0f, 0.1f, 1000.0f);
+        dx::MatrixPerspectiveFovLH(&proj, plat::kPiF / 4, 4.0f / 3.0f, 0.1f, 1000.0f);
         dev->SetTransform(TS_PROJECTION, &proj);
     }
     void TearDown() override {

@@ -21,6 +21,7 @@ Device* MakeNullDevice() {
     HRESULT hr = ERR_FAIL;
     Device* d = Device::CreateForWindow(nullptr, pp, &hr);
     EXPECT_EQ(hr, OK);
+    if (d) d->GetRecorder()->StartRecording();
     return d;
 }
 

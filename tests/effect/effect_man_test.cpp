@@ -34,6 +34,7 @@ protected:
         ASSERT_EQ(g_pGraphMan->Create(nullptr, 6, kLayerSizes, 0), 1);
         ASSERT_EQ(g_pGraphMan->Initialize3DEnvironment(), OK);
         dev = g_pGraphMan->m_pd3dDevice;
+        dev->GetRecorder()->StartRecording();
         fx.Init();
         SetEffectsOptionSource(nullptr);
         // A one-triangle mesh.

@@ -8,9 +8,10 @@
 #include "flight/instruments.h"
 #include "flight/plane_flight_model.h"
 #include "flight/plane_spec.h"
+#include "platform/sys/math_constants.h"
 
 constexpr double kDt = 1.0 / 120.0;
-constexpr double kPiD = 3.141592653589793;
+constexpr double kPiD = plat::kPi;
 constexpr double kDeg = kPiD / 180.0;
 
 // A model of one aircraft kind resting on flat ground at height 0, as the aircraft object

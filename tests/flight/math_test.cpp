@@ -4,9 +4,10 @@
 
 #include "flight/flight_env.h"
 #include "flight/flight_math.h"
+#include "platform/sys/math_constants.h"
 
 namespace {
-constexpr double kPi = 3.141592653589793;
+using plat::kPi;
 }
 
 TEST(FlightMath, Random16SequenceFromSeedZero) {

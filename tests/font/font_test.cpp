@@ -48,6 +48,7 @@ protected:
         ASSERT_NE(m_dev, nullptr);
         m_rec = m_dev->GetRecorder();
         ASSERT_NE(m_rec, nullptr);
+        m_rec->StartRecording();
     }
     void TearDown() override {
         if (m_font) m_font->Release();

@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
+#include <filesystem>
 #include <string>
 
 #include "engine/effect/effect_draw.h"
@@ -26,6 +27,13 @@ std::string Setup() {
     const char* dir = mkdtemp(tmpl);
     if (dir == nullptr) std::abort();
     const std::string root = std::string(dir) + "/";
+    // The folder goes when the run ends (libFuzzer leaves through exit at the end of a run).
+    static std::string made;
+    made = dir;
+    std::atexit([] {
+        std::error_code ec;
+        std::filesystem::remove_all(made, ec);
+    });
     plat::SetProgramDir(root);
     g_pGraphMan = new CGraphMan;
     g_pGraphMan->m_bSound = 0;

@@ -1,42 +1,72 @@
 // The pilot-slot file: an image is refused or taken whole; a taken image lists and loads every
 // used slot without reading out of bounds.
+//
+// Between inputs both the work image and the save's own image are all zeros, and only the
+// parts an input wrote are put back to zero: a whole 721,272-byte image copied or scanned byte
+// by byte several times per input held the target to a few dozen inputs a second.
+#include <algorithm>
 #include <cstdint>
 #include <cstdlib>
 #include <cstring>
 #include <memory>
 #include <vector>
 
+#include "platform/sys/debug_output.h"
 #include "state/game_stat.h"
 #include "state/player_save.h"
 
+namespace {
+
+constexpr size_t kFile = CPlayerSave::kFileSize;
+constexpr size_t kLater = CPlayerSave::kHeaderSize + 57 * CPlayerSave::kSlotSize;
+
+bool AllZero(const std::vector<uint8_t>& bytes) {
+    static const std::vector<uint8_t> zeros(kFile, 0);
+    return bytes.size() == kFile && std::memcmp(bytes.data(), zeros.data(), kFile) == 0;
+}
+
+}  // namespace
+
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     static CPlayerSave* ps = new CPlayerSave();
-    static std::vector<uint8_t> image(CPlayerSave::kFileSize, 0);
-    // The input fills the file from its start; a second copy goes to a slot further on.
-    std::memset(image.data(), 0, image.size());
-    std::memcpy(image.data(), data, size < image.size() ? size : image.size());
-    size_t later = CPlayerSave::kHeaderSize + 57 * CPlayerSave::kSlotSize;
-    if (size > 0 && (data[0] & 1) != 0) std::memcpy(image.data() + later, data, size < CPlayerSave::kSlotSize ? size : CPlayerSave::kSlotSize);
+    static std::vector<uint8_t> image(kFile, 0);
+    static const bool quiet = !plat::SetDebugEcho(false);  // a log line per input costs more than the input
+    (void)quiet;
 
-    ps->Image.assign(CPlayerSave::kFileSize, 0);
-    if (ps->SetImage(data, size) && size != CPlayerSave::kFileSize) std::abort();
-    if (!ps->SetImage(image.data(), image.size())) {
-        for (uint8_t b : ps->Image) {
-            if (b != 0) std::abort();  // a refused image changes nothing
+    // The input straight as a file: only an image of the exact size can be taken.
+    if (ps->SetImage(data, size)) {
+        if (size != kFile) std::abort();
+        std::memset(ps->Image.data(), 0, kFile);
+    } else if (!AllZero(ps->Image)) {
+        std::abort();  // a refused image changes nothing
+    }
+
+    // The input fills the file from its start; a second copy goes to a slot further on.
+    const size_t head = std::min(size, kFile);
+    const size_t copy = size > 0 && (data[0] & 1) != 0 ? std::min(size, CPlayerSave::kSlotSize) : 0;
+    std::memcpy(image.data(), data, head);
+    std::memcpy(image.data() + kLater, data, copy);
+    const bool taken = ps->SetImage(image.data(), image.size());
+    if (!taken) {
+        if (!AllZero(ps->Image)) std::abort();
+    } else {
+        // Made once: under the sanitizer every fresh allocation is filled and paged in.
+        static CPilotList* list = new CPilotList();
+        static CGameStat* rec = new CGameStat();
+        ps->ListPilots(list);
+        if (list->iCount < 0 || list->iCount > 100 || list->iCount != ps->CountUsed()) std::abort();
+        for (int i = 0; i < list->iCount; ++i) {
+            if (std::strlen(list->Entry[i].szPilotName) > 21) std::abort();
         }
-        return 0;
+        for (int slot = 0; slot < 100; ++slot) {
+            const uint8_t* p = ps->Image.data() + CPlayerSave::kHeaderSize + CPlayerSave::kSlotSize * static_cast<size_t>(slot);
+            if (p[0] == 0 && p[1] == 0) continue;
+            if (ps->LoadGameStat(*rec, slot) != 1 || !rec->HasValidIndices()) std::abort();
+        }
+        std::memset(ps->Image.data(), 0, head);
+        std::memset(ps->Image.data() + kLater, 0, copy);
     }
-    auto list = std::make_unique<CPilotList>();
-    ps->ListPilots(list.get());
-    if (list->iCount < 0 || list->iCount > 100 || list->iCount != ps->CountUsed()) std::abort();
-    for (int i = 0; i < list->iCount; ++i) {
-        if (std::strlen(list->Entry[i].szPilotName) > 21) std::abort();
-    }
-    auto rec = std::make_unique<CGameStat>();
-    for (int slot = 0; slot < 100; ++slot) {
-        const uint8_t* p = ps->Image.data() + CPlayerSave::kHeaderSize + CPlayerSave::kSlotSize * static_cast<size_t>(slot);
-        if (p[0] == 0 && p[1] == 0) continue;
-        if (ps->LoadGameStat(*rec, slot) != 1 || !rec->HasValidIndices()) std::abort();
-    }
+    std::memset(image.data(), 0, head);
+    std::memset(image.data() + kLater, 0, copy);
     return 0;
 }

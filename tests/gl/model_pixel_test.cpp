@@ -18,6 +18,7 @@
 #include "platform/sys/window.h"
 #include "tests/model/model_fixtures.h"
 #include "tests/support/gl_test_device.h"
+#include "platform/sys/math_constants.h"
 
 using namespace fixture;
 
@@ -57,7 +58,7 @@ protected:
         // Camera at the origin looking along +z; the model 2 ahead.
         gfx::Matrix identity, proj, world;
         dx::MatrixIdentity(&identity);
-        dx::MatrixPerspectiveFovLH(&proj, dx::kPi / 2, 1.0f, 0.5f, 100.0f);
+        dx::MatrixPerspectiveFovLH(&proj, plat::kPiF / 2, 1.0f, 0.5f, 100.0f);
         dx::MatrixTranslation(&world, 0, 0, 2);
         m_dev->SetTransform(gfx::TS_VIEW, &identity);
         m_dev->SetTransform(gfx::TS_PROJECTION, &proj);

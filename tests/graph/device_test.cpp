@@ -9,7 +9,8 @@
 
 namespace {
 
-gfx::Device* MakeNullDevice(uint32_t w = 640, uint32_t h = 480) {
+// A null device that records its draws and clears (record false: one as a game run has it).
+gfx::Device* MakeNullDevice(uint32_t w = 640, uint32_t h = 480, bool record = true) {
     gfx::PresentParameters pp;
     pp.BackBufferWidth = w;
     pp.BackBufferHeight = h;
@@ -18,6 +19,7 @@ gfx::Device* MakeNullDevice(uint32_t w = 640, uint32_t h = 480) {
     gfx::HRESULT hr = gfx::ERR_FAIL;
     gfx::Device* d = gfx::Device::CreateForWindow(nullptr, pp, &hr);
     EXPECT_EQ(hr, gfx::OK);
+    if (d && record) d->GetRecorder()->StartRecording();
     return d;
 }
 
@@ -337,6 +339,68 @@ TEST(Device, ResourcesMayOutliveTheDevice) {
     back->Release();
     t->Release();
     vb->Release();
+}
+
+}  // namespace
+
+namespace {
+
+// One pre-transformed point per draw, its x the draw's number.
+gfx::HRESULT DrawNumbered(gfx::Device* d, int n) {
+    TL v = {static_cast<float>(n), 0, 0, 1, 0xFFFFFFFFu, 0, 0};
+    return d->DrawPrimitiveUP(gfx::PT_POINTLIST, 1, &v, sizeof(TL));
+}
+
+TEST(Device, WithoutRecordingDrawsAreCheckedAndCountedButNotKept) {
+    gfx::Device* d = MakeNullDevice(640, 480, false);
+    gfx::NullRecorder* rec = d->GetRecorder();
+    ASSERT_FALSE(rec->recording);
+    d->SetVertexShader(gfx::FVF_XYZRHW | gfx::FVF_DIFFUSE | gfx::FVF_TEX1);
+    for (int frame = 0; frame < 3; ++frame) {
+        d->Clear(0, nullptr, gfx::CLEAR_TARGET, 0xFF000000u, 1.0f, 0);
+        d->BeginScene();
+        for (int i = 0; i < 100; ++i) ASSERT_EQ(DrawNumbered(d, i), gfx::OK);
+        // A draw the device cannot make is still refused.
+        EXPECT_EQ(d->DrawPrimitiveUP(gfx::PT_POINTLIST, 1, nullptr, sizeof(TL)), gfx::ERR_INVALIDCALL);
+        d->EndScene();
+        d->Present();
+    }
+    EXPECT_TRUE(rec->draws.empty());
+    EXPECT_TRUE(rec->lastFrameDraws.empty());
+    EXPECT_TRUE(rec->lastFrameClears.empty());
+    EXPECT_EQ(rec->presentCount, 3u);
+    EXPECT_EQ(rec->beginSceneCount, 3u);
+    EXPECT_EQ(rec->endSceneCount, 3u);
+    // Asked for, the record starts with the next draw.
+    rec->StartRecording();
+    d->BeginScene();
+    ASSERT_EQ(DrawNumbered(d, 7), gfx::OK);
+    d->EndScene();
+    ASSERT_EQ(rec->draws.size(), 1u);
+    EXPECT_EQ(rec->draws[0].vertices[0].position[0], 7.0f);
+    d->Release();
+}
+
+TEST(Device, AFrameWithoutPresentKeepsItsLatestDraws) {
+    const size_t cap = gfx::NullRecorder::kMaxDrawsPerFrame;
+    struct Case { size_t draws; size_t kept; } cases[] = {{1, 1}, {cap, cap}, {cap + 1, cap}, {3 * cap + 5, cap}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.draws);
+        gfx::Device* d = MakeNullDevice();
+        gfx::NullRecorder* rec = d->GetRecorder();
+        d->SetVertexShader(gfx::FVF_XYZRHW | gfx::FVF_DIFFUSE | gfx::FVF_TEX1);
+        d->BeginScene();
+        for (size_t i = 0; i < c.draws; ++i) ASSERT_EQ(DrawNumbered(d, static_cast<int>(i)), gfx::OK);
+        d->EndScene();
+        ASSERT_EQ(rec->draws.size(), c.kept);
+        // The oldest went first: the record is the last draws in their order.
+        EXPECT_EQ(rec->draws.front().vertices[0].position[0], static_cast<float>(c.draws - c.kept));
+        EXPECT_EQ(rec->draws.back().vertices[0].position[0], static_cast<float>(c.draws - 1));
+        d->Present();
+        EXPECT_TRUE(rec->draws.empty());
+        EXPECT_EQ(rec->lastFrameDraws.size(), c.kept);
+        d->Release();
+    }
 }
 
 }  // namespace

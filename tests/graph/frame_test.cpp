@@ -16,6 +16,7 @@ TEST(Frame, EveryStepClearsAndPresents) {
     ASSERT_NE(dev, nullptr);
     ASSERT_TRUE(dev->IsNull());
     gfx::NullRecorder* rec = dev->GetRecorder();
+    rec->StartRecording();
     g_pGraphMan->m_dwClearColor = 0xFF102030u;
     uint64_t before = rec->presentCount;
     ASSERT_TRUE(game.Step());

@@ -5,9 +5,13 @@
 #include <cstring>
 #include <functional>
 #include <string>
+#include <type_traits>
+#include <utility>
 #include <vector>
 
 #include "engine/graph/graph_man.h"
+#include "engine/graph/pack_man.h"
+#include "engine/graph/vb.h"
 #include "engine/obj/obj.h"
 #include "engine/obj/obj_man.h"
 #include "platform/gfx/null_backend.h"
@@ -48,6 +52,7 @@ protected:
         ASSERT_EQ(g_pGraphMan->Create(nullptr, 6, kLayerSizes, 0), 1);
         ASSERT_EQ(g_pGraphMan->Initialize3DEnvironment(), gfx::OK);
         ASSERT_NE(g_pGraphMan->m_pd3dDevice, nullptr);
+        g_pGraphMan->m_pd3dDevice->GetRecorder()->StartRecording();
         g_pObjMan = new CObjMan;
     }
     void TearDown() override {
@@ -398,3 +403,68 @@ TEST_F(GraphTest, BufferCreationFailureIsLoggedAndNull) {
 }
 
 }  // namespace
+
+// Owners of buffers are move-only: a copy would release the same buffer twice.
+static_assert(!std::is_copy_constructible_v<CgmVB> && !std::is_copy_assignable_v<CgmVB> &&
+              std::is_nothrow_move_constructible_v<CgmVB> && std::is_nothrow_move_assignable_v<CgmVB>);
+static_assert(!std::is_copy_constructible_v<CgmIB> && !std::is_copy_assignable_v<CgmIB> &&
+              std::is_nothrow_move_constructible_v<CgmIB> && std::is_nothrow_move_assignable_v<CgmIB>);
+static_assert(!std::is_copy_constructible_v<CPackBuffer> && !std::is_copy_assignable_v<CPackBuffer> &&
+              std::is_nothrow_move_constructible_v<CPackBuffer> && std::is_nothrow_move_assignable_v<CPackBuffer>);
+static_assert(!std::is_copy_constructible_v<CPackLayer> && !std::is_copy_assignable_v<CPackLayer> &&
+              std::is_nothrow_move_constructible_v<CPackLayer> && std::is_nothrow_move_assignable_v<CPackLayer>);
+static_assert(!std::is_copy_constructible_v<CPackMan> && !std::is_copy_constructible_v<CGraphMan>);
+
+TEST_F(GraphTest, MovedBuffersAreReleasedOnceByTheirLastOwner) {
+    CgmVB* vb = TenTriangles();
+    vb->m_pIndexBuffer = g_pGraphMan->CreateIndexBuffer(6 * 2, 0, gfx::FMT_INDEX16, gfx::POOL_MANAGED);
+    ASSERT_NE(vb->m_pIndexBuffer, nullptr);
+    gfx::VertexBuffer* vertices = vb->m_pVertexBuffer;
+    gfx::IndexBuffer* indices = vb->m_pIndexBuffer->m_pIndexBuffer;
+    ASSERT_NE(vertices, nullptr);
+    ASSERT_NE(indices, nullptr);
+    vertices->AddRef();  // the test's own references, to count what the owners release
+    indices->AddRef();
+
+    CgmVB moved(std::move(*vb));
+    EXPECT_EQ(vb->m_pVertexBuffer, nullptr);
+    EXPECT_EQ(vb->m_pIndexBuffer, nullptr);
+    EXPECT_EQ(moved.m_pVertexBuffer, vertices);
+    EXPECT_EQ(moved.m_iPrimCount, 10);
+    EXPECT_EQ(moved.m_iStride, 28);
+    delete vb;  // owns nothing any more
+
+    // Moved over an owner of another buffer: that one is released, this one goes across.
+    CgmVB* other = TenTriangles();
+    gfx::VertexBuffer* replaced = other->m_pVertexBuffer;
+    replaced->AddRef();
+    *other = std::move(moved);
+    EXPECT_EQ(moved.m_pVertexBuffer, nullptr);
+    EXPECT_EQ(other->m_pVertexBuffer, vertices);
+    ASSERT_NE(other->m_pIndexBuffer, nullptr);
+    EXPECT_EQ(other->m_pIndexBuffer->m_pIndexBuffer, indices);
+    EXPECT_EQ(replaced->Release(), 0u);
+    delete other;
+    EXPECT_EQ(vertices->Release(), 0u);
+    EXPECT_EQ(indices->Release(), 0u);
+}
+
+TEST_F(GraphTest, MovedPackBufferTakesItsLayers) {
+    CPackBuffer a;
+    a.SetLayerCount(3);
+    ASSERT_EQ(a.SetLayerSize(1, 4), 1);
+    a.m_iSequence = 7;
+    CPackBuffer b(std::move(a));
+    EXPECT_EQ(a.m_pLayers, nullptr);
+    EXPECT_EQ(a.m_iLayerCount, 0);
+    ASSERT_EQ(b.m_iLayerCount, 3);
+    EXPECT_EQ(b.m_pLayers[1].m_iCapacity, 4);
+    EXPECT_EQ(b.m_iSequence, 7);
+    CPackBuffer c;
+    c.SetLayerCount(1);
+    c = std::move(b);
+    EXPECT_EQ(b.m_pLayers, nullptr);
+    ASSERT_EQ(c.m_iLayerCount, 3);
+    EXPECT_EQ(c.m_pLayers[1].m_iCapacity, 4);
+    EXPECT_EQ(c.SetLayerSize(2, 2), 1);
+}

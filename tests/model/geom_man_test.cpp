@@ -17,6 +17,7 @@
 #include "platform/sys/debug_output.h"
 #include "platform/sys/files.h"
 #include "tests/model/model_fixtures.h"
+#include "platform/sys/math_constants.h"
 
 using namespace fixture;
 
@@ -50,6 +51,7 @@ protected:
         g_pGraphMan->m_rcClient = plat::Rect{0, 0, 640, 480};
         ASSERT_EQ(g_pGraphMan->Create(nullptr, 6, kLayerSizes, 0), 1);
         ASSERT_EQ(g_pGraphMan->Initialize3DEnvironment(), gfx::OK);
+        g_pGraphMan->m_pd3dDevice->GetRecorder()->StartRecording();
         g_pGraphMan->m_pTexMan->m_szDir = "Media\\DATA\\";
         man = g_pGraphMan->m_pGeomMan;
         ASSERT_NE(man, nullptr);
@@ -307,7 +309,7 @@ TEST_F(GeomManTest, ALoadedSurfaceHidesTheSunFromTheCamera) {
     gfx::Device* dev = g_pGraphMan->m_pd3dDevice;
     gfx::Matrix view, proj, identity;
     dx::MatrixTranslation(&view, 0, 0, 5);
-    dx::MatrixPerspectiveFovLH(&proj, dx::kPi / 2, 1.0f, 1.0f, 100.0f);
+    dx::MatrixPerspectiveFovLH(&proj, plat::kPiF / 2, 1.0f, 1.0f, 100.0f);
     dx::MatrixIdentity(&identity);
     dev->SetTransform(gfx::TS_VIEW, &view);
     dev->SetTransform(gfx::TS_PROJECTION, &proj);

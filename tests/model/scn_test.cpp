@@ -4,6 +4,7 @@
 
 #include "engine/model/geom_data.h"
 #include "tests/model/model_fixtures.h"
+#include "platform/sys/math_constants.h"
 
 using namespace fixture;
 
@@ -137,7 +138,7 @@ TEST(Animation, TwoKeyTrackInterpolatesPositionAndSlerpsTheQuaternion) {
         EXPECT_NEAR(p.z, 30 * c.s, 1e-4);
         // One unit along x from the pivot turns by s x 90 degrees about y (left-handed: x -> -z).
         const dx::Vector3 q = Apply(local, 2, 0, 0);
-        const float angle = c.s * dx::kPi / 2;
+        const float angle = c.s * plat::kPiF / 2;
         EXPECT_NEAR(q.x - p.x, std::cos(angle), 1e-4);
         EXPECT_NEAR(q.z - p.z, -std::sin(angle), 1e-4);
     }

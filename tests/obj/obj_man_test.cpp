@@ -305,6 +305,7 @@ TEST(StartUp, FocusObjectGetsTheStepsCommands) {
 TEST(Fade, DrawsAFullScreenQuadOfItsLevel) {
     GameHarness h({"/FULLSCREEN", "0", "/WIDTH", "800"});
     h.Start();
+    g_pGraphMan->m_pd3dDevice->GetRecorder()->StartRecording();
     ASSERT_TRUE(h.Step());
     auto* fade = dynamic_cast<CObjFade*>(g_pObjMan->FindObject(OBJID_FADE));
     ASSERT_NE(fade, nullptr);

@@ -504,3 +504,36 @@ TEST_F(Gauges, RoundHorizonAtLevelFlightSplitsTheCircleInHalves) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(Gauges, IlsGlassPointersBesideTheAttitudeDisplay) {
+    g_RunwayTable.iCount = 1;
+    g_RunwayTable.bHasIls[0] = 1;
+    g_RunwayTable.vCoursePoint[0] = CVec3(0, 0, 0);
+    g_RunwayTable.vCourseDir[0] = CVec3(0, 0, 1);
+    g_RunwayTable.vGlidePoint[0] = CVec3(0, 0, 500);
+    CInstPanel& panel = MakePanel(5);
+    CGaugeILS* ils = panel.m_pIls;
+    // 1.365 degrees above the glide point's line: a glide-path error of -1.635, half scale low.
+    const double along = 3000.0;
+    m_Plane.m_vPos = CVec3(static_cast<float>(3500 * std::tan(1.02 * kDeg)), static_cast<float>(along * std::tan(1.365 * kDeg)),
+                           static_cast<float>(500 + along));
+    Rec()->draws.clear();
+    ils->Render(0);
+    EXPECT_EQ(Rec()->draws.size(), 2u);   // only the two pointers
+    EXPECT_NEAR(ils->m_fGlideDev, -0.5f, 0.01f);
+    EXPECT_EQ(ils->m_pGsPointer->m_fY, 325.0f - 25.0f);
+    EXPECT_EQ(ils->m_pGsPointer->m_fX, 133.0f);
+    EXPECT_EQ(ils->m_pLocPointer->m_fX, 204.0f + 26.0f);   // 1.02 degrees: trunc(0.51 x 51.5)
+    EXPECT_EQ(ils->m_pLocPointer->m_fY, 390.0f);
+    // The compact layouts draw the square instrument on the glass panel too.
+    Rec()->draws.clear();
+    ils->m_iX = 279;
+    ils->m_iY = 370;
+    ils->Render(1);
+    EXPECT_EQ(Rec()->draws.size(), 3u);
+    EXPECT_EQ(ils->m_pBack->m_fX, 279.0f);
+}
+
+}  // namespace

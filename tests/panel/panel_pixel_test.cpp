@@ -42,7 +42,7 @@ protected:
         g_pGraphMan->m_pTexMan->Create(16);
         g_pGraphMan->m_pTexMan->m_szDir = "Media\\DATA\\";
         const std::vector<uint8_t> tga =
-            worldgen::EncodeTga32(worldgen::PaintPanelTexture(), worldgen::kPanelArtSize, worldgen::kPanelArtSize);
+            worldgen::EncodeTga(worldgen::ArgbImage(worldgen::PaintPanelTexture(), worldgen::kPanelArtSize, worldgen::kPanelArtSize));
         std::ofstream(m_dir / "Media" / "DATA" / "INST_PNL.tga", std::ios::binary)
             .write(reinterpret_cast<const char*>(tga.data()), static_cast<std::streamsize>(tga.size()));
         if (g_pGraphMan->m_pTexMan->NewLoad("INST_PNL.tga") != 1) return "the panel texture did not load";

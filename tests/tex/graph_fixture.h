@@ -28,6 +28,7 @@ protected:
         gfx::HRESULT hr = 0;
         m_pDevice = gfx::Device::CreateForWindow(nullptr, pp, &hr);
         ASSERT_NE(m_pDevice, nullptr);
+        m_pDevice->GetRecorder()->StartRecording();
         g_pGraphMan = new CGraphMan;
         g_pGraphMan->m_rcClient.right = 1280;
         g_pGraphMan->m_rcClient.bottom = 960;

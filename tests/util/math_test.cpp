@@ -10,6 +10,7 @@
 #include "engine/util/vec.h"
 #include "platform/d3dx/dxmath.h"
 #include "platform/sys/debug_output.h"
+#include "platform/sys/math_constants.h"
 
 TEST(TimeHms, SplitsSeconds) {
     struct Case { float s; int h; int m; float sec; } cases[] = {
@@ -47,7 +48,7 @@ TEST(Matrix, TransformPointTranslatesAndDividesByW) {
 
     CMatrix proj;
     dx::Matrix d;
-    dx::MatrixPerspectiveFovLH(&d, dx::kPi / 4, 4.0f / 3.0f, 10.0f, 200000.0f);
+    dx::MatrixPerspectiveFovLH(&d, plat::kPiF / 4, 4.0f / 3.0f, 10.0f, 200000.0f);
     proj.SetFloats(d.Floats());
     CVec3 q = TransformPoint(proj, CVec3(0, 0, 10));
     EXPECT_NEAR(q.z, 0.0f, 1e-6);  // the near plane maps to depth 0
@@ -134,12 +135,12 @@ TEST(DxMath, LookAtAndYawPitchRoll) {
 TEST(DxMath, SlerpTakesShortestArcAndHalfway) {
     dx::Quaternion a(0, 0, 0, 1), b, out;
     dx::Vector3 axis(0, 1, 0);
-    dx::QuaternionRotationAxis(&b, &axis, dx::kPi / 2);
+    dx::QuaternionRotationAxis(&b, &axis, plat::kPiF / 2);
     dx::QuaternionSlerp(&out, &a, &b, 0.5f);
-    EXPECT_NEAR(out.y, std::sin(dx::kPi / 8), 1e-6);
+    EXPECT_NEAR(out.y, std::sin(plat::kPiF / 8), 1e-6);
     dx::Quaternion nb(-b.x, -b.y, -b.z, -b.w);  // same rotation, other sign
     dx::QuaternionSlerp(&out, &a, &nb, 0.5f);
-    EXPECT_NEAR(std::fabs(out.y), std::sin(dx::kPi / 8), 1e-6);
+    EXPECT_NEAR(std::fabs(out.y), std::sin(plat::kPiF / 8), 1e-6);
     EXPECT_GT(out.w, 0.0f);
 }
 

@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "tests/world/world_fixtures.h"
+#include "platform/sys/math_constants.h"
 
 using namespace worldfix;
 
@@ -73,7 +74,7 @@ TEST_F(RunwayTable, CourseAngleStaysFiniteAllRoundAnyDirection) {
     g_RunwayTable.vCourseDir[0] = dir;
     g_RunwayTable.vCoursePoint[0].Set(0, 10, -300);
     for (int i = 0; i < 7200; ++i) {
-        const double a = i * (3.14159265358979 / 3600.0);
+        const double a = i * (plat::kPi / 3600.0);
         const CVec3 pos(static_cast<float>(std::sin(a) * 7777.7), 0, static_cast<float>(std::cos(a) * 7777.7 - 300));
         const float deg = GetCourseAngle(0, &pos);
         ASSERT_TRUE(std::isfinite(deg)) << i;

@@ -1,5 +1,5 @@
-// A whole world generated for the test: the same bytes every time, every airfield's starts and
-// points, the runway table complete; and a broken file found by name.
+// Worlds generated for the test: the same bytes every time; in a whole world every airfield's
+// starts and points, the runway table complete; and a broken file found by name.
 #include <gtest/gtest.h>
 
 #include <cstdio>
@@ -66,18 +66,28 @@ bool FullWorld::generated = false;
 
 }  // namespace
 
-TEST_F(FullWorld, GeneratingAgainGivesTheSameBytes) {
-    TempDir again;
-    ASSERT_TRUE(RunGenerator((again.path / "Media/DATA").string(), "full"));
-    const auto first = Files(dir->path / "Media/DATA"), second = Files(again.path / "Media/DATA");
+// Two runs into two folders: the same files with the same bytes. The small world takes every
+// code path the full one does (terrain, zones, lights, textures drawn side by side), in a
+// fraction of the time.
+TEST(Generator, GeneratingTwiceGivesTheSameBytes) {
+    TempDir a, b;
+    ASSERT_TRUE(RunGenerator((a.path / "Media/DATA").string(), "small"));
+    ASSERT_TRUE(RunGenerator((b.path / "Media/DATA").string(), "small"));
+    const auto first = Files(a.path / "Media/DATA"), second = Files(b.path / "Media/DATA");
     ASSERT_EQ(first.size(), second.size());
-    // Every tile, its texture, the runway textures, the placeholders.
-    EXPECT_GE(first.size(), 37u * 2 + 5 + 2);
+    // 16 tiles and their textures, the runway textures, the pavement, the placeholders.
+    EXPECT_GE(first.size(), 16u * 2 + 5 + 1 + 2);
     for (const auto& [name, bytes] : first) {
         auto it = second.find(name);
         ASSERT_NE(it, second.end()) << name;
         EXPECT_TRUE(bytes == it->second) << name << " differs between two runs";
     }
+}
+
+TEST(Generator, RefusesAnUnknownProfile) {
+    TempDir a;
+    EXPECT_FALSE(RunGenerator((a.path / "Media/DATA").string(), "medium"));
+    EXPECT_FALSE(std::filesystem::exists(a.path / "Media/DATA/372511.BSO"));
 }
 
 TEST_F(FullWorld, AFreeFlightFindsEveryRunwayPointAndEveryStartOnItsGround) {

@@ -1,4 +1,5 @@
 // The cloud layer: where the reference altitude lies in it, the twelve sheets and the backdrop.
+#include <deque>
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -11,7 +12,7 @@ namespace {
 class Clouds : public NullWorldTest {
 protected:
     // Draws the layer once with the camera at height eyeY; the recorded draws.
-    const std::vector<gfx::RecordedDraw>& Draw(CObjCloud01& cloud, float eyeY) {
+    const std::deque<gfx::RecordedDraw>& Draw(CObjCloud01& cloud, float eyeY) {
         gfx::Matrix view;
         const dx::Vector3 eye(0, eyeY, 0), at(0, eyeY, 100), up(0, 1, 0);
         dx::MatrixLookAtLH(&view, &eye, &at, &up);

@@ -16,6 +16,7 @@ protected:
         gfx::HRESULT hr = gfx::OK;
         m_dev = gfx::Device::CreateForWindow(nullptr, pp, &hr);
         ASSERT_NE(m_dev, nullptr);
+        m_dev->GetRecorder()->StartRecording();
         worldscene::InstallManagers(m_dev);
         worldscene::SetLessonFlight(1, 0);
     }

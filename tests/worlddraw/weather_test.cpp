@@ -1,4 +1,5 @@
 // Weather: the sun's glare, rain and the in-cloud veil, and the sky values the weather keeps.
+#include <deque>
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -28,13 +29,13 @@ protected:
         dx::MatrixLookAtLH(&view, &eye, &at, &up);
         m_dev->SetTransform(gfx::TS_VIEW, &view);
     }
-    const std::vector<gfx::RecordedDraw>& Render() {
+    const std::deque<gfx::RecordedDraw>& Render() {
         Rec().draws.clear();
         m_weather->Render();
         return Rec().draws;
     }
     // The draws of the rain (a list of 200 triangles).
-    static int RainDraws(const std::vector<gfx::RecordedDraw>& draws) {
+    static int RainDraws(const std::deque<gfx::RecordedDraw>& draws) {
         int n = 0;
         for (const gfx::RecordedDraw& d : draws) n += (d.type == gfx::PT_TRIANGLELIST && d.primitiveCount == 200) ? 1 : 0;
         return n;

@@ -24,6 +24,7 @@ const Writer kWriters[] = {
     {"ground textures", worldgen::WriteGroundTextures},
     {"placeholder models", worldgen::WritePlaceholderModels},
     {"world map", worldgen::WriteWorldMap},
+    {"panel art", worldgen::WritePanelArt},
     {"sky, sea, light and weather textures", worldgen::WriteSkyTextures},
     {"aircraft", worldgen::WriteAircraft},
 };

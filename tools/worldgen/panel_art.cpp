@@ -1,5 +1,7 @@
 #include "tools/worldgen/panel_art.h"
 
+#include "tools/worldgen/worldgen.h"
+
 #include <algorithm>
 #include <cmath>
 #include <cstring>
@@ -499,23 +501,20 @@ std::vector<uint32_t> PaintNumberTexture() {
     return out;
 }
 
-std::vector<uint8_t> EncodeTga32(const std::vector<uint32_t>& argb, int width, int height) {
-    std::vector<uint8_t> out(18, 0);
-    out[2] = 2;   // uncompressed true colour
-    out[12] = static_cast<uint8_t>(width & 255);
-    out[13] = static_cast<uint8_t>(width >> 8);
-    out[14] = static_cast<uint8_t>(height & 255);
-    out[15] = static_cast<uint8_t>(height >> 8);
-    out[16] = 32;
-    out[17] = 0x28;   // 8 alpha bits, top-left origin
-    out.reserve(out.size() + argb.size() * 4);
-    for (uint32_t p : argb) {
-        out.push_back(static_cast<uint8_t>(p & 255));
-        out.push_back(static_cast<uint8_t>((p >> 8) & 255));
-        out.push_back(static_cast<uint8_t>((p >> 16) & 255));
-        out.push_back(static_cast<uint8_t>(p >> 24));
-    }
-    return out;
+Image ArgbImage(const std::vector<uint32_t>& argb, int width, int height) {
+    Image img(width, height);
+    for (int y = 0; y < height; ++y)
+        for (int x = 0; x < width; ++x) {
+            const uint32_t p = argb[static_cast<size_t>(y) * width + x];
+            img.Set(x, y, static_cast<uint8_t>((p >> 16) & 255), static_cast<uint8_t>((p >> 8) & 255),
+                    static_cast<uint8_t>(p & 255), static_cast<uint8_t>(p >> 24));
+        }
+    return img;
+}
+
+bool WritePanelArt(const Context& ctx) {
+    return WriteDataFile(ctx, "INST_PNL.tga", EncodeTga(ArgbImage(PaintPanelTexture(), kPanelArtSize, kPanelArtSize))) &&
+           WriteDataFile(ctx, "number.dds", EncodeDds(ArgbImage(PaintNumberTexture(), kNumberArtSize, kNumberArtSize)));
 }
 
 }  // namespace worldgen

@@ -5,6 +5,8 @@
 #include <cstdint>
 #include <vector>
 
+#include "tools/worldgen/image_write.h"
+
 namespace worldgen {
 
 constexpr int kPanelArtSize = 512;
@@ -17,7 +19,7 @@ std::vector<uint32_t> PaintPanelTexture();
 constexpr int kNumberArtSize = 256;
 std::vector<uint32_t> PaintNumberTexture();
 
-// An uncompressed 32-bit TGA of the image (top-left origin).
-std::vector<uint8_t> EncodeTga32(const std::vector<uint32_t>& argb, int width, int height);
+// The painted texels as an image for the image writers.
+Image ArgbImage(const std::vector<uint32_t>& argb, int width, int height);
 
 }  // namespace worldgen

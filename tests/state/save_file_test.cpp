@@ -1,0 +1,239 @@
+// Reading outside files and writing saves at the file level: what is refused before a byte is
+// read, what a save killed part-way leaves, the permissions a save keeps and the reasons a
+// failed save gives.
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <csignal>
+#include <filesystem>
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "../support/child_process.h"
+#include "platform/sys/debug_output.h"
+#include "platform/sys/files.h"
+#include "state/game_stat.h"
+#include "state/player_save.h"
+#include "state/replay_data.h"
+#include "state_fixture.h"
+
+namespace {
+
+class OutsideFileRead : public SaveFolderTest {};
+
+std::vector<uint8_t> Counting(size_t n) {
+    std::vector<uint8_t> b(n);
+    for (size_t i = 0; i < n; ++i) b[i] = static_cast<uint8_t>(i * 7 + 1);
+    return b;
+}
+
+TEST_F(OutsideFileRead, OnlyPlainFilesOfAnAcceptableSizeAreRead) {
+    const plat::FileLimit upTo10{"thing", 0, 10};
+    const plat::FileLimit from5{"thing", 5, 10};
+    const plat::FileLimit exact10 = plat::ExactFileSize("save", 10);
+    WriteBytes(m_dir + "ten", Counting(10));
+    WriteBytes(m_dir + "eleven", Counting(11));
+    WriteBytes(m_dir + "nine", Counting(9));
+    WriteBytes(m_dir + "four", Counting(4));
+    WriteBytes(m_dir + "empty", {});
+    WriteBytes(m_dir + "afile", Counting(3));
+    std::filesystem::create_directories(m_dir + "afolder");
+
+    struct Case {
+        const char* path;
+        plat::FileLimit limit;
+        plat::FileRead status;
+        const char* why;  // part of the reason ("" for a read file)
+        size_t size;      // of what was read
+    };
+    const Case cases[] = {
+        {"ten", upTo10, plat::FileRead::Ok, "", 10},
+        {"empty", upTo10, plat::FileRead::Ok, "", 0},
+        {"eleven", upTo10, plat::FileRead::Refused, "11 bytes, more than a thing may have (10 bytes)", 0},
+        {"four", from5, plat::FileRead::Refused, "4 bytes, less than a thing needs (5 bytes)", 0},
+        {"ten", exact10, plat::FileRead::Ok, "", 10},
+        {"nine", exact10, plat::FileRead::Refused, "9 bytes where a save has 10 bytes", 0},
+        {"eleven", exact10, plat::FileRead::Refused, "11 bytes where a save has 10 bytes", 0},
+        {"nothing", upTo10, plat::FileRead::Missing, "No such file", 0},
+        {"afile\\below", upTo10, plat::FileRead::Missing, "Not a directory", 0},
+        {"afolder", upTo10, plat::FileRead::Refused, "a folder, not a file", 0},
+        {"/dev/null", upTo10, plat::FileRead::Refused, "not a regular file", 0},
+    };
+    for (const Case& c : cases) {
+        std::vector<uint8_t> out{1, 2, 3};
+        std::string why;
+        EXPECT_EQ(plat::ReadOutsideFile(c.path, c.limit, out, &why), c.status) << c.path;
+        EXPECT_NE(why.find(c.why), std::string::npos) << c.path << ": " << why;
+        if (c.status == plat::FileRead::Ok) {
+            EXPECT_EQ(out, Counting(c.size)) << c.path;
+        } else {
+            EXPECT_TRUE(out.empty()) << c.path;
+        }
+    }
+}
+
+// A FIFO with no writer and a huge sparse file, both named like the saves: each load returns
+// at once with one log line giving the reason, and reads nothing of the huge file.
+TEST_F(OutsideFileRead, SavesThatAreFifosOrHugeAreRefusedAtOnce) {
+    struct Load {
+        const char* file;
+        std::function<int()> load;
+    };
+    const std::vector<Load> loads = {
+        {"PlayerSave.SAV", [] { return std::make_unique<CPlayerSave>()->Read(); }},
+        {"SaveGame.sav", [] { return std::make_unique<CGameStat>()->LoadGame(u"Aya", "x"); }},
+        {"REPLAY01_01_Aya.sav", [] { return std::make_unique<CReplayData>()->Load("REPLAY01_01_Aya.sav", "k"); }},
+    };
+    for (const Load& l : loads) {
+        for (const bool fifo : {true, false}) {
+            const std::string path = SaveDir() + l.file;
+            std::filesystem::remove(path);
+            if (fifo) {
+                ASSERT_EQ(mkfifo(path.c_str(), 0644), 0);
+            } else {
+                WriteBytes(path, {});
+                ASSERT_EQ(truncate(path.c_str(), int64_t(1536) << 20), 0);
+            }
+            const test_support::ChildResult r = test_support::RunInChild([&] {
+                const long before = test_support::PeakMemoryKb();
+                plat::DebugCapture log;
+                const int loaded = l.load();
+                const long grew = test_support::PeakMemoryKb() - before;
+                std::string bad;
+                if (loaded != 0) bad += "loaded; ";
+                if (grew > 32 * 1024) bad += "peak memory grew by " + std::to_string(grew) + " kB; ";
+                std::vector<std::string> reasons;
+                for (const std::string& t : log.Texts()) {
+                    if (t.find("ERROR") != std::string::npos) reasons.push_back(t);
+                }
+                const char* want = fifo ? "not a regular file" : "1610612736 bytes where";
+                if (reasons.size() != 1 || reasons[0].find(want) == std::string::npos) bad += "log: " + log.All();
+                return bad;
+            }, 10);
+            EXPECT_TRUE(r.exited) << l.file << (fifo ? " (FIFO)" : " (huge)") << ": ended by signal " << r.code;
+            EXPECT_EQ(r.message, "") << l.file << (fifo ? " (FIFO)" : " (huge)");
+            std::filesystem::remove(path);
+        }
+    }
+}
+
+class SaveWrite : public SaveFolderTest {
+protected:
+    std::vector<std::string> TempFiles() const {
+        std::vector<std::string> temps;
+        for (const std::string& n : SaveFiles()) {
+            if (plat::IsSaveTempName(n)) temps.push_back(n);
+        }
+        return temps;
+    }
+    static std::unique_ptr<CPlayerSave> WithPilot(int slot, uint16_t first) {
+        auto ps = std::make_unique<CPlayerSave>();
+        auto rec = std::make_unique<CGameStat>();
+        rec->wszPilotName[0] = static_cast<char16_t>(first);
+        rec->iPlayerSlot = slot;
+        ps->StoreGameStat(*rec, slot);
+        return ps;
+    }
+};
+
+// A save killed at any point keeps the old file; the next save takes away what it left.
+TEST_F(SaveWrite, SaveKilledMidWriteKeepsTheOldFileAndTheNextSaveTidiesUp) {
+    auto first = WithPilot(3, 'A');
+    ASSERT_EQ(first->Write(), 1);
+    const std::vector<uint8_t> before = ReadBytes(SaveDir() + "PlayerSave.SAV");
+    auto second = WithPilot(9, 'B');
+    for (int64_t cut : {int64_t(0), int64_t(1), int64_t(300000), int64_t(CPlayerSave::kFileSize - 1)}) {
+        const test_support::ChildResult r = test_support::RunInChild([&] {
+            plat::SetWriteFailureAfter(cut, true);
+            second->Write();
+            return std::string("the save was not killed");
+        });
+        ASSERT_FALSE(r.exited) << cut << ": " << r.message;
+        EXPECT_EQ(r.code, SIGKILL) << cut;
+        EXPECT_EQ(ReadBytes(SaveDir() + "PlayerSave.SAV"), before) << cut;
+        // Exactly one leftover: each save removed the one killed before it.
+        const std::vector<std::string> temps = TempFiles();
+        ASSERT_EQ(temps.size(), 1u) << cut;
+        EXPECT_EQ(std::filesystem::file_size(SaveDir() + temps[0]), uint64_t(cut));
+    }
+    ASSERT_EQ(second->Write(), 1);
+    EXPECT_EQ(SaveFiles(), std::vector<std::string>{"PlayerSave.SAV"});
+    auto back = std::make_unique<CPlayerSave>();
+    ASSERT_EQ(back->Read(), 1);
+    EXPECT_EQ(back->Image, second->Image);
+}
+
+// At start the game removes its own leftovers and nothing else, whatever resembles them.
+TEST_F(SaveWrite, LeftoversAreRemovedByNameOnly) {
+    const std::vector<std::string> ours = {".torvane-save-a1B2c3", ".torvane-save-ZZZZZZ"};
+    const std::vector<std::string> others = {".torvane-save-abc",    ".torvane-save-abcdefg", "torvane-save-abcdef",
+                                             ".torvane-save-ab_def", "PlayerSave.SAV",        ".tmp-abcdef",
+                                             "notes.txt"};
+    for (const std::string& n : ours) WriteBytes(SaveDir() + n, Counting(5));
+    for (const std::string& n : others) WriteBytes(SaveDir() + n, Counting(5));
+    std::filesystem::create_directories(SaveDir() + ".torvane-save-DIRDIR");
+    EXPECT_EQ(plat::RemoveLeftoverTempFiles("Media\\Save\\"), 2);
+    std::vector<std::string> left = others;
+    left.push_back(".torvane-save-DIRDIR");
+    std::sort(left.begin(), left.end());
+    EXPECT_EQ(SaveFiles(), left);
+}
+
+// A save keeps the permissions of the file it replaces, whatever the process's umask.
+TEST_F(SaveWrite, SavedFileKeepsTheOldMode) {
+    const mode_t oldMask = umask(077);
+    struct Case {
+        int oldMode;  // -1: no file before
+        int mode;
+    };
+    for (const Case c : {Case{-1, 0644}, Case{0600, 0600}, Case{0640, 0640}, Case{0444, 0444}, Case{0664, 0664}}) {
+        const std::string path = SaveDir() + "SaveGame.sav";
+        std::filesystem::remove(path);
+        if (c.oldMode >= 0) {
+            WriteBytes(path, Counting(7800));
+            ASSERT_EQ(chmod(path.c_str(), mode_t(c.oldMode)), 0);
+        }
+        auto rec = std::make_unique<CGameStat>();
+        ASSERT_EQ(rec->SaveToSaveDir(), 1) << c.oldMode;
+        struct stat st {};
+        ASSERT_EQ(stat(path.c_str(), &st), 0);
+        EXPECT_EQ(int(st.st_mode & 0777), c.mode) << std::oct << c.oldMode;
+    }
+    umask(oldMask);
+}
+
+// A failed save says why in one line, and leaves no temporary file.
+TEST_F(SaveWrite, FailedSaveSaysWhy) {
+    WriteBytes(SaveDir() + "blocker", Counting(4));
+    std::filesystem::create_directories(SaveDir() + "adir/inside");
+    struct Case {
+        const char* path;
+        int64_t failAfter;
+        const char* why;
+    };
+    const Case cases[] = {
+        {"Media\\SAVE\\blocker\\x.sav", -1, "Not a directory"},
+        {"Media\\NOWHERE\\x.sav", -1, "No such file or directory"},
+        {"Media\\SAVE\\x.sav", 100, "No space left on device"},
+        {"Media\\SAVE\\adir", -1, "Is a directory"},
+    };
+    for (const Case& c : cases) {
+        plat::SetWriteFailureAfter(c.failAfter);
+        plat::DebugCapture log;
+        const std::vector<uint8_t> data = Counting(1000);
+        EXPECT_FALSE(plat::WriteFileAtomic(c.path, data.data(), data.size())) << c.path;
+        ASSERT_EQ(log.Texts().size(), 1u) << c.path << ": " << log.All();
+        EXPECT_NE(log.All().find(c.why), std::string::npos) << log.All();
+        EXPECT_NE(log.All().find("cannot save"), std::string::npos) << log.All();
+        EXPECT_TRUE(TempFiles().empty()) << c.path;
+    }
+    plat::SetWriteFailureAfter(-1);
+    EXPECT_EQ(ReadBytes(SaveDir() + "blocker"), Counting(4));
+    EXPECT_FALSE(std::filesystem::exists(SaveDir() + "x.sav"));
+}
+
+}  // namespace
