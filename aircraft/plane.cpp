@@ -27,6 +27,7 @@
 #include "worlddraw/aircraft_link.h"
 #include "worlddraw/cloud.h"
 
+CObjPlane* g_pMyPlane = nullptr;
 CCameraShipView* g_pCameraShip = nullptr;
 CVec3 g_vSoundPrevPos;
 float g_fBogieTilt747 = 0.5f;

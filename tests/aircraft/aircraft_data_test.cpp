@@ -139,7 +139,7 @@ TEST_F(GeneratedAircraft, EveryBankHoldsTheCuesItsFamilyPlays) {
     const SoundRow* table = GetSoundRows(&rows);
     auto load = [&](const std::string& name, plat::audio::WaveBank& bank) {
         std::vector<uint8_t> bytes;
-        ASSERT_TRUE(plat::ReadWholeFile("Media\\DATA\\" + name, bytes)) << name;
+        ASSERT_EQ(plat::ReadOutsideFile("Media\\DATA\\" + name, plat::file_limit::kSound, bytes), plat::FileRead::Ok) << name;
         std::string why;
         ASSERT_TRUE(plat::audio::ParseWaveBank(bytes.data(), bytes.size(), bank, &why)) << name << ": " << why;
     };
