@@ -150,7 +150,18 @@ bool CControlState::_ReplayFrame(CFlightModel* pModel) {
                 m_iReplayFrame = 0;
                 return false;
             }
-            if (pModel != nullptr) pModel->SetState(&m_KeyState, 1);
+            if (pModel != nullptr) {
+                // The keyframe restores where the aircraft was, not what it has lived through:
+                // without its air state, touchdown grade and clock a replay would grade a landing
+                // afresh (and could see a crash the flight never had) or lose the touchdown.
+                const int airState = pModel->m_iAirState;
+                const int touchdown = pModel->m_iTouchdown;
+                const double time = pModel->m_dTime;
+                pModel->SetState(&m_KeyState, 1);
+                pModel->m_iAirState = airState;
+                pModel->m_iTouchdown = touchdown;
+                pModel->m_dTime = time;
+            }
         }
         uint8_t frame[ControlFrameRec::kSize];
         if (g_ReplayData.Read(frame, static_cast<int>(sizeof frame)) != 1) {

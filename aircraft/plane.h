@@ -1,26 +1,78 @@
 // The aircraft the player flies: its frame chain, flight model and instruments, control state,
 // sounds, exterior model and instrument panel. The lessons, the world, the panel and the
 // flight scene reach the current one through g_pMyPlane.
-//
-// The default member values are the state right after construction; the constructor itself,
-// which also points g_pMyPlane at the new aircraft, comes with the aircraft's operations.
 #pragma once
+#include <cstdint>
+#include <optional>
+
+#include "aircraft/control_state.h"
 #include "aircraft/plane_sound.h"
 #include "engine/util/matrix.h"
 #include "engine/util/vec.h"
-#include "aircraft/control_state.h"
+#include "flight/instruments.h"
 #include "panel/inst_panel.h"
 
 class CNamedFrame;
 class CPlaneFlightModel;
-class RAF_Instruments;
 class CPlaneModel;
 class CGeomMan;
 class CGeomManEntry;
 struct CPlaneState;
 
+constexpr int kPlaneKindCount = 15;
+constexpr int kPlaneSoundCount = 12;
+constexpr int kPlaneAnimSlots = 49;
+
+// The six families the fifteen kinds share sounds, part animations and surface scales in.
+enum PlaneFamily {
+    FAMILY_NONE = -1,
+    FAMILY_BONANZA = 0,
+    FAMILY_SENECA,
+    FAMILY_B747,
+    FAMILY_CESSNA172,
+    FAMILY_YS11,
+    FAMILY_B777,
+};
+
+struct PlaneKindInfo {
+    const char* szModel;        // exterior model file
+    const char* szSpec;         // specification record
+    int iPanelKind;             // 0 light aircraft, 1 jet
+    int bSpoilerReverser;
+    int bRetractableGear;
+    int iFamily;
+};
+
+// The row of a kind, or null outside 0..14.
+const PlaneKindInfo* GetPlaneKindInfo(int kind);
+int GetPlaneFamily(int kind);
+
+// The family's part-animation files (entry 0 first) and their count; null and 0 for none.
+const char* const* GetPartAnimList(int family, int* count);
+
+// A propeller or fan of a family: its entry in the part-animation list.
+struct RotorList {
+    int iCount;
+    int bProps;
+    int iEntries[4];
+};
+const RotorList* GetRotorList(int family);
+
+// The camera the player is looking through, as far as the aircraft needs it: the aircraft the
+// camera belongs to and its eye. The player-aircraft object points g_pCameraShip at its own.
+struct CCameraShipView {
+    class CObjPlane* pPlane = nullptr;
+    CVec3 vCamEye;
+};
+extern CCameraShipView* g_pCameraShip;
+
 class CObjPlane {
 public:
+    CObjPlane();
+    ~CObjPlane();
+    CObjPlane(const CObjPlane&) = delete;
+    CObjPlane& operator=(const CObjPlane&) = delete;
+
     // Start values, stored for the next CreateFlightModel (degrees for the angles).
     void SetStartPos(float x, float y, float z);
     void SetStartAttitude(float heading, float pitch, float bank);
@@ -28,6 +80,10 @@ public:
     int LoadModel(int kind);
     int CreateFlightModel();
     int RecreateFlightModel();
+    // One 1/30-s game step. 0 when a replay has run out of data, else 1.
+    int Update();
+    // One pilot input: a code and its 32-bit value (a float or an int by the code). 1.
+    int Command(int code, uint32_t value);
     void GetPosition(float* x, float* y, float* z) const {
         *x = m_vPos.x;
         *y = m_vPos.y;
@@ -39,6 +95,11 @@ public:
     int DrawParts();
     static int SavePlaneState(CPlaneState* out);
     static void LoadPlaneState(const CPlaneState* in);
+
+    // Indicated airspeed (knots) and vertical speed (ft/min) of the instruments; 0 without them.
+    float IndicatedAirspeed() const;
+    float VerticalSpeedFpm() const;
+    int IsAirborne() const;
 
     CNamedFrame* m_pTurnFrame = nullptr;    // turned 180 degrees about the vertical axis
     CNamedFrame* m_pInnerFrame = nullptr;   // innermost; its world matrix is read back each frame
@@ -58,12 +119,13 @@ public:
     CVec3 m_vPos;                           // world axes: x east, y up, z north (m)
     CVec3 m_vForward;                       // nose direction
     CPlaneFlightModel* m_pFlightModel = nullptr;   // owned
-    RAF_Instruments* m_pInstruments = nullptr;     // owned
-    CPlaneSound m_Sound[12];
+    // Held in place, so that a flight never runs without its instruments.
+    std::optional<RAF_Instruments> m_Instruments;
+    CPlaneSound m_Sound[kPlaneSoundCount];
     CMatrix m_matWorld;
     CMatrix m_matWorldCopy;
     CControlState m_ControlState;
-    int m_iAnim[49] = {};
+    int m_iAnim[kPlaneAnimSlots] = {};
     float m_fGearRetract = 1.0f;            // 0 down and locked .. 1 up
     int m_iGearLever = 0;                   // 0 down, 1 moving down, 2 up, 3 moving up
     float m_fFlaps = 0.0f;
@@ -72,6 +134,25 @@ public:
     float m_fYawTarget = 0.0f, m_fRollTarget = 0.0f, m_fPitchTarget = 0.0f;
     CInstPanel m_InstPanel;
     CPlaneModel* m_pModel = nullptr;        // owned
+    // The reverser input of the last frame: a held input acts once, on its press.
+    int m_bReverserHeld = 0;
+    int m_bReverserSeen = 0;
+
+private:
+    void SetUpSounds();
+    void StepSounds(int paused);
+    void StepAnimations();
+    void StepRotors();
+    void ThrustReverserCommand();
 };
 
 extern CObjPlane* g_pMyPlane;
+
+// The aircraft position of the previous frame, for the direction of the engine sounds.
+extern CVec3 g_vSoundPrevPos;
+// Main-gear bogie tilts of the two jet families, kept between frames.
+extern float g_fBogieTilt747;
+extern float g_fBogieTilt777;
+
+// A curve of a sound record at x: volume (1.0 = full) and pitch factor (1.0 = natural).
+void EvaluateSoundCurve(const CPlaneSound& s, float x, float* volume, float* pitch);

@@ -26,6 +26,7 @@ const Writer kWriters[] = {
     {"world map", worldgen::WriteWorldMap},
     {"panel art", worldgen::WritePanelArt},
     {"sky, sea, light and weather textures", worldgen::WriteSkyTextures},
+    {"aircraft", worldgen::WriteAircraft},
 };
 
 int Usage() {

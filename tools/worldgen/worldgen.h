@@ -34,6 +34,7 @@ bool WritePlaceholderModels(const Context& ctx);  // placeholder_models.cpp
 bool WriteWorldMap(const Context& ctx);           // world_map.cpp
 bool WritePanelArt(const Context& ctx);           // panel_art.cpp: "INST_PNL.tga", "number.dds"
 bool WriteSkyTextures(const Context& ctx);        // sky_textures.cpp
+bool WriteAircraft(const Context& ctx);           // aircraft_models.cpp
 
 // The top-down map of the whole world.
 Image DrawWorldMap();
