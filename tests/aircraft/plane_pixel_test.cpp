@@ -71,6 +71,10 @@ protected:
         dx::MatrixPerspectiveFovLH(&proj, 0.7853982f, static_cast<float>(kW) / static_cast<float>(kH), 1.0f, 200000.0f);
         m_dev->SetTransform(gfx::TS_VIEW, &view);
         m_dev->SetTransform(gfx::TS_PROJECTION, &proj);
+        // The camera sets the scene pack's view too, as the player's camera does: the shadow map
+        // is placed on the ground from that view, not from the device's.
+        const CVec3 camEye(eye.x, eye.y, eye.z), camAt(at.x, at.y, at.z), camUp(0.0f, 1.0f, 0.0f);
+        g_pGraphMan->m_CameraSet.SetView(0, &camEye, &camAt, &camUp);
         gfx::Viewport vp;
         vp.Width = kW;
         vp.Height = kH;
@@ -93,6 +97,19 @@ protected:
     static int R(uint32_t c) { return (c >> 16) & 255; }
     static int G(uint32_t c) { return (c >> 8) & 255; }
     static int B(uint32_t c) { return c & 255; }
+    // Mean brightness (0..255) of a box of the frame.
+    double Brightness(uint32_t x0, uint32_t y0, uint32_t x1, uint32_t y1) const {
+        double sum = 0.0;
+        for (uint32_t y = y0; y < y1; ++y)
+            for (uint32_t x = x0; x < x1; ++x) sum += (R(At(x, y)) + G(At(x, y)) + B(At(x, y))) / 3.0;
+        return sum / static_cast<double>((x1 - x0) * (y1 - y0));
+    }
+    // The runway where the aircraft's shadow falls is clearly darker than the runway beside it.
+    void ExpectShadow(const uint32_t shade[4], const uint32_t lit[4]) const {
+        const double inShadow = Brightness(shade[0], shade[1], shade[2], shade[3]);
+        const double beside = Brightness(lit[0], lit[1], lit[2], lit[3]);
+        EXPECT_LT(inShadow, beside * 0.75) << "no shadow on the runway: " << inShadow << " against " << beside;
+    }
     template <class F> int Count(uint32_t x0, uint32_t y0, uint32_t x1, uint32_t y1, F f) const {
         int n = 0;
         for (uint32_t y = y0; y < y1; ++y)
@@ -121,6 +138,9 @@ TEST_F(AircraftPixels, LightAircraftByDay) {
     // The green light on the right wing tip, well right of the body; the white body itself.
     EXPECT_GT(Count(440, 150, 560, 230, [](uint32_t c) { return G(c) > 150 && G(c) > R(c) + 20; }), 3);
     EXPECT_GT(Count(200, 150, 500, 300, [](uint32_t c) { return R(c) > 200 && G(c) > 200 && B(c) > 200; }), 1500);
+    // The left wing's shadow, below and left of the aircraft, against the runway to the right.
+    const uint32_t wingShadow[4] = {190, 325, 240, 338}, runway[4] = {470, 322, 560, 340};
+    ExpectShadow(wingShadow, runway);
     const std::string diff = planegolden::Compare("c172_day", m_px, m_w, m_h);
     EXPECT_TRUE(diff.empty()) << diff;
 }
@@ -131,6 +151,9 @@ TEST_F(AircraftPixels, JetByDay) {
     EXPECT_GT(Count(200, 180, 520, 300, [](uint32_t c) { return R(c) > 200 && G(c) > 200 && B(c) > 200; }), 1000);
     // No lit windows by day.
     EXPECT_LT(Count(200, 180, 520, 300, [](uint32_t c) { return R(c) > 200 && G(c) > 150 && B(c) < 140; }), 5);
+    // The tailplane's shadow, in front of the aircraft, against the runway to its right.
+    const uint32_t tailShadow[4] = {360, 338, 420, 350}, runway[4] = {480, 365, 540, 380};
+    ExpectShadow(tailShadow, runway);
     const std::string diff = planegolden::Compare("b777_day", m_px, m_w, m_h);
     EXPECT_TRUE(diff.empty()) << diff;
 }
