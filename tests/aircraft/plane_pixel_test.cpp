@@ -10,12 +10,15 @@
 #include "aircraft/plane_model.h"
 #include "flight/flight_env.h"
 #include "flight/plane_flight_model.h"
-#include "tests/aircraft/golden.h"
+#include "tests/support/golden.h"
 #include "tests/support/gl_test_device.h"
 #include "tests/worlddraw/world_scene.h"
 #include "world/ground_height.h"
 
 namespace {
+
+// The expected pictures, kept beside this test.
+const std::filesystem::path kGoldenDir = std::filesystem::path(__FILE__).parent_path() / "golden";
 
 constexpr uint32_t kW = 640, kH = 480;
 
@@ -141,7 +144,7 @@ TEST_F(AircraftPixels, LightAircraftByDay) {
     // The left wing's shadow, below and left of the aircraft, against the runway to the right.
     const uint32_t wingShadow[4] = {190, 325, 240, 338}, runway[4] = {470, 322, 560, 340};
     ExpectShadow(wingShadow, runway);
-    const std::string diff = planegolden::Compare("c172_day", m_px, m_w, m_h);
+    const std::string diff = golden::Compare(kGoldenDir, "c172_day", m_px, m_w, m_h);
     EXPECT_TRUE(diff.empty()) << diff;
 }
 
@@ -154,7 +157,7 @@ TEST_F(AircraftPixels, JetByDay) {
     // The tailplane's shadow, in front of the aircraft, against the runway to its right.
     const uint32_t tailShadow[4] = {360, 338, 420, 350}, runway[4] = {480, 365, 540, 380};
     ExpectShadow(tailShadow, runway);
-    const std::string diff = planegolden::Compare("b777_day", m_px, m_w, m_h);
+    const std::string diff = golden::Compare(kGoldenDir, "b777_day", m_px, m_w, m_h);
     EXPECT_TRUE(diff.empty()) << diff;
 }
 
@@ -163,7 +166,7 @@ TEST_F(AircraftPixels, JetByNight) {
     Frame(5, 3, 90.0f, 16.0f);
     // The night livery's lit windows along the fuselage.
     EXPECT_GT(Count(200, 180, 520, 300, [](uint32_t c) { return R(c) > 200 && G(c) > 150 && B(c) < 140; }), 30);
-    const std::string diff = planegolden::Compare("b777_night", m_px, m_w, m_h);
+    const std::string diff = golden::Compare(kGoldenDir, "b777_night", m_px, m_w, m_h);
     EXPECT_TRUE(diff.empty()) << diff;
 }
 
@@ -173,7 +176,7 @@ TEST_F(AircraftPixels, LightAircraftByNight) {
     // A light aircraft has no night livery: no lit windows; its lights still shine.
     EXPECT_LT(Count(200, 150, 500, 330, [](uint32_t c) { return R(c) > 200 && G(c) > 150 && B(c) < 140; }), 5);
     EXPECT_GT(Count(440, 150, 560, 230, [](uint32_t c) { return G(c) > 150 && G(c) > R(c) + 20; }), 3);
-    const std::string diff = planegolden::Compare("c172_night", m_px, m_w, m_h);
+    const std::string diff = golden::Compare(kGoldenDir, "c172_night", m_px, m_w, m_h);
     EXPECT_TRUE(diff.empty()) << diff;
 }
 

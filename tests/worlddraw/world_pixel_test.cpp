@@ -5,10 +5,13 @@
 #include <memory>
 
 #include "tests/support/gl_test_device.h"
-#include "tests/worlddraw/golden.h"
+#include "tests/support/golden.h"
 #include "tests/worlddraw/world_scene.h"
 
 namespace {
+
+// The expected pictures, kept beside this test.
+const std::filesystem::path kGoldenDir = std::filesystem::path(__FILE__).parent_path() / "golden";
 
 constexpr uint32_t kW = 640, kH = 480;
 
@@ -83,7 +86,7 @@ TEST_F(WorldPixels, AirfieldByDay) {
                   return std::abs(R(c) - G(c)) < 12 && std::abs(R(c) - B(c)) < 16 && R(c) > 50 && R(c) < 200;
               }),
               100);
-    const std::string diff = golden::Compare("airfield_day", m_px, m_w, m_h);
+    const std::string diff = golden::Compare(kGoldenDir, "airfield_day", m_px, m_w, m_h);
     EXPECT_TRUE(diff.empty()) << diff;
 }
 
@@ -98,6 +101,6 @@ TEST_F(WorldPixels, AirfieldByNight) {
     // The runway's lights shine below the horizon; the land itself stays dark.
     EXPECT_GT(Count(0, 200, 640, 480, [](uint32_t c) { return R(c) > 150 && G(c) > 120; }), 30);
     EXPECT_LT(Count(0, 400, 200, 480, [](uint32_t c) { return R(c) + G(c) + B(c) > 200; }), 2000);
-    const std::string diff = golden::Compare("airfield_night", m_px, m_w, m_h);
+    const std::string diff = golden::Compare(kGoldenDir, "airfield_night", m_px, m_w, m_h);
     EXPECT_TRUE(diff.empty()) << diff;
 }

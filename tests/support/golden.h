@@ -16,8 +16,6 @@
 
 namespace golden {
 
-inline std::filesystem::path Dir() { return std::filesystem::path(__FILE__).parent_path() / "golden"; }
-
 inline void WritePng(const std::filesystem::path& path, const std::vector<uint32_t>& argb, uint32_t w, uint32_t h) {
     std::vector<uint8_t> rgba(argb.size() * 4);
     for (size_t i = 0; i < argb.size(); ++i) {
@@ -31,12 +29,12 @@ inline void WritePng(const std::filesystem::path& path, const std::vector<uint32
     std::ofstream(path, std::ios::binary).write(reinterpret_cast<const char*>(png.data()), static_cast<std::streamsize>(png.size()));
 }
 
-// "" when the frame matches the golden picture: at most `allowed` pixels (a fraction of all)
-// with a channel more than `tolerance` away. Otherwise what is wrong.
-inline std::string Compare(const std::string& name, const std::vector<uint32_t>& argb, uint32_t w, uint32_t h,
-                           int tolerance = 24, double allowed = 0.003) {
-    const std::filesystem::path expected = Dir() / (name + ".png");
-    const std::filesystem::path actual = Dir() / (name + ".actual.png");
+// "" when the frame matches the golden picture dir/NAME.png: at most `allowed` pixels (a
+// fraction of all) with a channel more than `tolerance` away. Otherwise what is wrong.
+inline std::string Compare(const std::filesystem::path& dir, const std::string& name, const std::vector<uint32_t>& argb,
+                           uint32_t w, uint32_t h, int tolerance = 24, double allowed = 0.003) {
+    const std::filesystem::path expected = dir / (name + ".png");
+    const std::filesystem::path actual = dir / (name + ".actual.png");
     const char* update = std::getenv("TORVANE_UPDATE_GOLDEN");
     if (update != nullptr && std::string(update) == "1") {
         WritePng(expected, argb, w, h);
