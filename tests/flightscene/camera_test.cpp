@@ -70,7 +70,7 @@ TEST_F(CameraTest, ViewCommandsAndTheirLimits) {
     for (int i = 0; i < 120; ++i) Press(7, -1.0f);
     EXPECT_FLOAT_EQ(ship->m_fCamPitch, 1.6f * kPi);
     // The azimuth turns without a stop.
-    for (int i = 0; i < 250; ++i) Press(10);
+    for (int i = 0; i < 80; ++i) Press(10, 3.0f);
     EXPECT_GE(ship->m_fCamYaw, 0.0f);
     EXPECT_LT(ship->m_fCamYaw, 2.0f * kPi);
 
@@ -87,7 +87,7 @@ TEST_F(CameraTest, ViewCommandsAndTheirLimits) {
     EXPECT_LT(ship->m_fCamPitch, 0.4f * kPi);
     for (int i = 0; i < 40; ++i) Press(15);
     EXPECT_EQ(ship->m_fCamDist, 15.0f);
-    for (int i = 0; i < 2000; ++i) Press(16);
+    for (int i = 0; i < 200; ++i) Press(16, 10.0f);
     EXPECT_EQ(ship->m_fCamDist, 400.0f);
 
     // Paused, the views do not change.
