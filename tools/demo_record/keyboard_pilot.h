@@ -41,7 +41,7 @@ public:
             const double err = Wrap(heading - (m_bOnRunway ? kRunwayHeading : kStartHeading));
             const bool lined = m_bOnRunway && std::fabs(err) < 4.0;
             Steer(err, 1.0, keys);
-            if (throttle < (lined ? 1.0f : 0.3f)) keys.push_back(di::DIK_X);
+            if (throttle < (lined ? 1.0f : 0.45f)) keys.push_back(di::DIK_X);
             if (lined && ias > 55.0f) Pitch(pitch, 8.0, keys);
             return keys;
         }
@@ -49,7 +49,7 @@ public:
         if (m_iLeg < 0) m_iLeg = 0;
         const double height = p.m_vPos.y;
         // The legs start once the aircraft is well clear of the ground.
-        if (height < 120.0 || m_iLeg >= static_cast<int>(m_Legs.size())) {
+        if (height < 60.0 || m_iLeg >= static_cast<int>(m_Legs.size())) {
             Pitch(pitch, 8.0, keys);
             Bank(bank, 0.0, keys);
             return keys;
@@ -62,7 +62,7 @@ public:
                 m_bLegReached = true;
                 m_iLegSteps = 0;
             } else {
-                wantBank = 20.0 * leg.side;
+                wantBank = 25.0 * leg.side;
             }
         } else {
             wantBank = std::fmax(-10.0, std::fmin(10.0, err * 2.0));
