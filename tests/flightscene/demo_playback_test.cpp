@@ -3,11 +3,14 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
 #include <cstring>
 #include <initializer_list>
 #include <string>
 #include <vector>
 
+#include "engine/graph/graph_man.h"
+#include "platform/gfx/null_backend.h"
 #include "engine/obj/factory.h"
 #include "flightscene/flight_start.h"
 #include "platform/input/dik.h"
@@ -59,22 +62,41 @@ TEST_F(DemoPlayback, EachRecordingPlaysToItsEndWithNothingCounted) {
         StartDemo(file);
         EXPECT_EQ(g_pSceneFlight->m_bShowPanel, 0);
         ASSERT_NE(g_pSceneFlight->m_pReplayMark, nullptr) << "the demo mark";
-        int steps = 0, running = 0;
+        int steps = 0, running = 0, zoomed = 0, framesSeen = 0;
+        gfx::NullRecorder* rec = g_pGraphMan->m_pd3dDevice->GetRecorder();
+        ASSERT_NE(rec, nullptr);
         float highest = 0.0f;
         while (g_pSceneFlight != nullptr && steps++ < 4000) {
+            const bool look = rec->recording;
             Keys({});
+            if (look && g_pSceneFlight != nullptr) {
+                // The world of this frame is drawn with the projection of the tower camera's zoom.
+                const float fov = (1.0f - g_pSceneFlight->m_fZoom) * 0.7363108f + 0.049087387f;
+                int matching = 0;
+                for (const gfx::RecordedDraw& d : rec->lastFrameDraws)
+                    if (std::fabs(d.state.projection.m[1][1] - 1.0f / std::tan(fov / 2.0f)) < 1e-3f) ++matching;
+                EXPECT_GT(matching, 0) << "zoom " << g_pSceneFlight->m_fZoom;
+                ++framesSeen;
+                rec->recording = false;
+                rec->Forget();
+            }
             if (g_pSceneFlight != nullptr && g_pSceneFlight->m_iState == 10) {
                 ++running;
                 const int mode = g_pSceneFlight->m_pMyShip->m_iCameraMode;
                 // From its first running step the demo watches from the television view.
                 if (running > 1) ASSERT_TRUE(mode == 12 || mode == 13) << "mode " << mode << " step " << running;
                 if (g_pMyPlane != nullptr) highest = std::max(highest, g_pMyPlane->m_vPos.y);
+                // Now and then a frame with the camera zoomed in is looked at.
+                const float zoom = g_pSceneFlight->m_fZoom;
+                if (zoom > 0.1f && ++zoomed % 400 == 1) rec->StartRecording();
             }
         }
         EXPECT_EQ(g_pSceneFlight, nullptr);
         EXPECT_EQ(g_iPlaceholderSceneId, 5);
         EXPECT_EQ(running, 3001) << "a hundred seconds of flight";
         EXPECT_GT(highest, 200.0f) << "the recording takes off and climbs";
+        EXPECT_GT(zoomed, 100) << "the tower camera zooms in on the aircraft";
+        EXPECT_GT(framesSeen, 0);
         EXPECT_EQ(g_GameStat.iTotalTakeoffs, before.takeoffs);
         EXPECT_EQ(g_GameStat.iTotalLandings, before.landings);
         EXPECT_EQ(g_GameStat.iTotalCrashes, before.crashes);
