@@ -100,8 +100,9 @@ int CObjSceneFlight::Render() {
         m_bProjDone = 1;
         return 1;
     }
-    // The scene lets go of the aircraft object when it asks for its deletion.
-    CObjMyShip* ship = m_pMyShip;
+    // The scene lets go of the aircraft object when it asks for its deletion. A flight that a
+    // newer one has replaced shows no panel: the newer one reloaded the textures it was cut from.
+    CObjMyShip* ship = g_pSceneFlight == this ? m_pMyShip : nullptr;
     if (m_bShowPanel == 1 && ship != nullptr && ship->m_pPlane != nullptr) {
         const int mode = ship->m_iCameraMode;
         if (mode != 1 && mode != 12 && mode != 13) ship->m_pPlane->m_InstPanel.Render();
