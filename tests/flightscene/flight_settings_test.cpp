@@ -40,10 +40,13 @@ TEST_F(FlightTest, StartFlightLoadsTheAircraftsBanks) {
 TEST_F(FlightTest, ReplaySettingsOutOfRangeFallBackToDefaults) {
     FreeFlightSettings(3, 0);
     Start(2);
-    for (int i = 0; i < 40; ++i) Step();
+    // The scene reads its messages from the running flight on; the flight must be gone before
+    // the next one starts.
+    StepToState(10);
     ScriptedSceneFlight::s_Messages.push_back(1);
     ScriptedSceneFlight::s_Messages.push_back(2);
     StepToEnd();
+    ASSERT_EQ(g_pSceneFlight, nullptr);
     // A replay file whose settings would index past the tables.
     CFlightStat& header = g_ReplayData.FlightStat;
     header.iPlaneType = 40;

@@ -28,6 +28,7 @@ const Writer kWriters[] = {
     {"sky, sea, light and weather textures", worldgen::WriteSkyTextures},
     {"aircraft", worldgen::WriteAircraft},
     {"instructor voices", worldgen::WriteVoices},
+    {"flight overlays", worldgen::WriteFlightOverlays},
 };
 
 int Usage() {

@@ -512,6 +512,21 @@ Image ArgbImage(const std::vector<uint32_t>& argb, int width, int height) {
     return img;
 }
 
+void DrawPanelText(Image& img, int x, int y, const std::string& s, uint8_t r, uint8_t g, uint8_t b, int sx, int sy) {
+    for (char c : s) {
+        for (const Glyph& gl : kFont) {
+            if (gl.c != c) continue;
+            for (int row = 0; row < 7; ++row)
+                for (int col = 0; col < 5; ++col)
+                    if (gl.rows[row][col] == '#')
+                        img.Fill(x + col * sx, y + row * sy, x + (col + 1) * sx, y + (row + 1) * sy, r, g, b);
+        }
+        x += 6 * sx;
+    }
+}
+
+int PanelTextWidth(const std::string& s, int sx) { return Canvas::TextWidth(s, sx); }
+
 bool WritePanelArt(const Context& ctx) {
     return WriteDataFile(ctx, "INST_PNL.tga", EncodeTga(ArgbImage(PaintPanelTexture(), kPanelArtSize, kPanelArtSize))) &&
            WriteDataFile(ctx, "number.dds", EncodeDds(ArgbImage(PaintNumberTexture(), kNumberArtSize, kNumberArtSize)));

@@ -36,6 +36,7 @@ bool WritePanelArt(const Context& ctx);           // panel_art.cpp: "INST_PNL.tg
 bool WriteSkyTextures(const Context& ctx);        // sky_textures.cpp
 bool WriteAircraft(const Context& ctx);           // aircraft_models.cpp
 bool WriteVoices(const Context& ctx);             // voices.cpp: the instructor's voices
+bool WriteFlightOverlays(const Context& ctx);     // flight_overlays.cpp: pause window, caution, labels
 
 // The top-down map of the whole world.
 Image DrawWorldMap();
