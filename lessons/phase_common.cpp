@@ -68,19 +68,11 @@ float DistanceFrom(CScenario& sc, const float mark[3]) {
     return std::sqrt(dx * dx + dy * dy + dz * dz);
 }
 
-void AdviceAdd(int advice, int p) {
-    unsigned char& c = g_AdviceCount[advice];
-    if (c == 255) return;  // already the cause of a failure
-    const int v = c + p;
-    c = static_cast<unsigned char>(v > 254 ? 254 : v);
-}
+void AdviceAdd(int advice, int p) { AddAdvice(advice, p); }
 
-void AdviceFail(int advice) { g_AdviceCount[advice] = 255; }
+void AdviceFail(int advice) { MarkAdviceFailed(advice); }
 
-void RemindPenalty(int advice) {
-    g_CheckScore[0] -= 1;
-    AdviceAdd(advice, 1);
-}
+void RemindPenalty(int advice) { Penalize(0, advice, 1); }
 
 void TraceStep(const char* script, int status, int* lastStatus) {
     if (status == *lastStatus) return;
