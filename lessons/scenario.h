@@ -120,6 +120,10 @@ extern int g_iLandAttitudePts;
 extern int g_iLandTotalPts;
 extern int g_bLandGearUp;
 
+// The tally of a lesson with its own categories (1, 2, 3, 4, 10, 11, 15, 17, 18); any other
+// lesson number gets the standard tally.
+int LessonTally(int lesson);
+
 // Per-lesson sky tables.
 int GetLessonTimeOfDay(int lesson);
 int GetLessonCloudLevel(int lesson);
