@@ -16,10 +16,10 @@ protected:
 
     void SetUp() override {
         PhaseTest::SetUp();
-        PlaceAt(host.st, kJetLineUpS, 0.0);
-        host.st.heading = kRunwayHeading;
-        host.st.flaps = 0.3f;
-        host.st.flapLever = 2;
+        PlaceAt(host->state, kJetLineUpS, 0.0);
+        host->state.heading = kRunwayHeading;
+        host->state.flaps = 0.3f;
+        host->state.flapLever = 2;
         takeoff.m_iPlaneClass = 2;
         takeoff.SetLessonNo(17);
     }
@@ -33,23 +33,23 @@ protected:
 // pilot closes the throttle and brakes as soon as the failure is announced.
 struct JetPilot {
     bool reject = false;
-    void operator()(FakeHost& h) {
-        PlaneState& st = h.st;
+    void operator()(CTableHost& h) {
+        AircraftState& st = h.state;
         const double alt = st.y * kFeetPerMetre;
-        const bool failed = h.Heard("FL017_006.wav");
-        if (h.Told("TOF005_C.wav") && !failed) {
+        const bool failed = Heard(h, "FL017_006.wav");
+        if (Told(h, "TOF005_C.wav") && !failed) {
             st.throttle = 1.0f;
-            Approach(st.ias, 170.0, 0.2);
+            Approach(st.speed, 170.0, 0.2);
         }
         if (reject && failed) {
             st.throttle = 0.0f;
             st.brake = 1.0f;
-            Approach(st.ias, 0.0, 0.3);
+            Approach(st.speed, 0.0, 0.3);
         }
-        if (!reject && st.ias >= 152.0 && st.air == 0) st.vs = 4500.0;
-        if (h.Told("TOF011.wav")) st.gear = 0.0f;
-        if (h.Told("TOF012.wav")) st.flaps = 0.0f, st.flapLever = 0;
-        if (st.air == 1 && alt >= 2000.0) st.vs = 0.0;
+        if (!reject && st.speed >= 152.0 && st.airState == 0) st.vs = 4500.0;
+        if (Told(h, "TOF011.wav")) st.gear = 0.0f;
+        if (Told(h, "TOF012.wav")) st.flaps = 0.0f, st.flapLever = 0;
+        if (st.airState == 1 && alt >= 2000.0) st.vs = 0.0;
         Fly(st);
     }
 };
@@ -60,17 +60,17 @@ TEST_F(JetTakeoffTest, RejectedTakeoffStopsOnTheRunwayAndCompletesFrozen) {
     JetPilot pilot;
     pilot.reject = true;
     ASSERT_EQ(Run(takeoff, std::ref(pilot), 20000), 1) << "step " << takeoff.m_iScenarioStatus;
-    EXPECT_EQ(host.engineCutMask, 1 << 2) << "engine 3";
-    EXPECT_GE(host.engineCutSpeed, 110.0);
-    EXPECT_LT(host.engineCutSpeed, 110.2) << "cut in the first step at 110 kt";
-    EXPECT_EQ(host.controlLock, 1) << "the lesson releases the aircraft";
-    EXPECT_EQ(host.st.ias, 0.0);
+    EXPECT_EQ(host->engineCut[3], 1) << "engine 3";
+    EXPECT_GE(atCut.speed, 110.0);
+    EXPECT_LT(atCut.speed, 110.2) << "cut in the first step at 110 kt";
+    EXPECT_EQ(host->controlLock, 1) << "the lesson releases the aircraft";
+    EXPECT_EQ(host->state.speed, 0.0);
     EXPECT_EQ(g_CheckScore[0], 0);
     for (int k = 0; k < kAdviceCount; ++k) EXPECT_EQ(g_AdviceCount[k], 0) << "advice " << k;
     for (int n = 0; n < 20; ++n) EXPECT_EQ(takeoff.m_bCheckActive[n], 0) << "check " << n;
     const std::vector<std::string> order = {"TOF004_C.wav", "TOF005_C.wav", "FL017_80KN.wav", "FL017_006.wav",
                                             "FL017_007.wav", "FL017_009.wav"};
-    EXPECT_EQ(host.VoiceNames(), order);
+    EXPECT_EQ(VoiceNames(*host), order);
 }
 
 TEST_F(JetTakeoffTest, RejectedTakeoffOfLesson24SpeaksItsOwnFilesAndOtherLessonsNone) {
@@ -89,21 +89,21 @@ TEST_F(JetTakeoffTest, RejectedTakeoffOfLesson24SpeaksItsOwnFilesAndOtherLessons
         t.m_bRejectedTakeoff = 1;
         t.m_iScenarioStatus = 100;
         // The failure is announced by the engine, not only by a voice: the pilot reacts to it.
-        auto pilot = [&](FakeHost& h) {
-            PlaneState& st = h.st;
-            if (h.Told("TOF005_C.wav") && !h.engineCutMask) {
+        auto pilot = [&](CTableHost& h) {
+            AircraftState& st = h.state;
+            if (Told(h, "TOF005_C.wav") && !h.engineCut[3]) {
                 st.throttle = 1.0f;
-                Approach(st.ias, 170.0, 0.2);
+                Approach(st.speed, 170.0, 0.2);
             }
-            if (h.engineCutMask) {
+            if (h.engineCut[3]) {
                 st.throttle = 0.0f;
-                Approach(st.ias, 0.0, 0.3);
+                Approach(st.speed, 0.0, 0.3);
             }
             Fly(st);
         };
         EXPECT_EQ(Run(t, pilot, 20000), 1) << "lesson " << c.lesson;
-        EXPECT_EQ(host.VoiceNames(), c.voices) << "lesson " << c.lesson;
-        EXPECT_EQ(host.engineCutMask, 1 << 2) << "lesson " << c.lesson;
+        EXPECT_EQ(VoiceNames(*host), c.voices) << "lesson " << c.lesson;
+        EXPECT_EQ(host->engineCut[3], 1) << "lesson " << c.lesson;
     }
 }
 
@@ -122,12 +122,12 @@ TEST_F(JetTakeoffTest, EngineCutsAtItsSpeedAndNotBefore) {
         t.m_iPlaneClass = 2;
         t.SetLessonNo(17);
         t.m_iScenarioStatus = 1030;
-        host.st.ias = c.speed;
-        host.st.throttle = 1.0f;
-        EXPECT_EQ(Run(t, [](FakeHost&) {}, 4), 0);
+        host->state.speed = c.speed;
+        host->state.throttle = 1.0f;
+        EXPECT_EQ(Run(t, [](CTableHost&) {}, 4), 0);
         EXPECT_EQ(t.m_iScenarioStatus, c.step) << c.speed << " kt";
-        EXPECT_EQ(host.engineCutMask != 0, c.cut) << c.speed << " kt";
-        EXPECT_EQ(host.Heard("FL017_006.wav"), c.cut) << c.speed << " kt";
+        EXPECT_EQ(host->engineCut[3] != 0, c.cut) << c.speed << " kt";
+        EXPECT_EQ(Heard(*host, "FL017_006.wav"), c.cut) << c.speed << " kt";
     }
 }
 
@@ -148,11 +148,11 @@ TEST_F(JetTakeoffTest, EightyKnotCallOutBand) {
         t.m_iPlaneClass = 2;
         t.SetLessonNo(17);
         t.m_iScenarioStatus = 1000;
-        host.st.ias = c.speed;
-        host.st.air = c.air;
-        EXPECT_EQ(Run(t, [](FakeHost&) {}, 6), 0);
+        host->state.speed = c.speed;
+        host->state.airState = c.air;
+        EXPECT_EQ(Run(t, [](CTableHost&) {}, 6), 0);
         EXPECT_EQ(t.m_iScenarioStatus, c.step) << c.speed << " kt";
-        EXPECT_EQ(host.Heard("FL017_80KN.wav"), c.callOut) << c.speed << " kt";
+        EXPECT_EQ(Heard(*host, "FL017_80KN.wav"), c.callOut) << c.speed << " kt";
     }
 }
 
@@ -176,22 +176,22 @@ TEST_F(JetTakeoffTest, StopLimitsAlongTheRunway) {
         t.SetLessonNo(17);
         t.m_iScenarioStatus = 1100;  // the throttle reminders are behind
         // The runway's midpoint lies at s = 500 in the frame, its course along s.
-        PlaceAt(host.st, 500.0 + c.distance, 0.0);
-        const CVec3 at(host.st.x, host.st.y, host.st.z);
+        PlaceAt(host->state, 500.0 + c.distance, 0.0);
+        const CVec3 at(host->state.x, host->state.y, host->state.z);
         const float d = GetDistanceAlongRunway(&at);
         ASSERT_NEAR(d, c.distance, 0.05);
-        host.st.heading = kRunwayHeading;
-        host.st.ias = c.speed;
+        host->state.heading = kRunwayHeading;
+        host->state.speed = c.speed;
         // Slowing by a hair for the first pass, then braking hard; the position stays where the
         // case puts it so that every pass measures the same distance.
         const double v0 = c.speed;
-        auto pilot = [&, v0](FakeHost& h) {
+        auto pilot = [&, v0](CTableHost& h) {
             const int f = h.frame;
-            h.st.ias = f < 60 ? v0 - 0.0001 * f : std::max(0.0, v0 - 0.0001 * 60 - 0.5 * (f - 60));
+            h.state.speed = f < 60 ? v0 - 0.0001 * f : std::max(0.0, v0 - 0.0001 * 60 - 0.5 * (f - 60));
         };
         const int r = Run(t, pilot, 5000);
         EXPECT_EQ(r, c.completes ? 1 : -1) << c.distance << " m at " << c.speed << " kt";
-        EXPECT_EQ(host.Heard("TOFOUT.wav"), !c.completes) << c.distance << " m";
+        EXPECT_EQ(Heard(*host, "TOFOUT.wav"), !c.completes) << c.distance << " m";
         EXPECT_EQ(g_AdviceCount[43] == 255, c.advice43) << c.distance << " m at " << c.speed << " kt";
     }
 }
@@ -224,13 +224,13 @@ TEST_P(RtoFailureTest, FailsWithItsVoiceAndAdvice) {
     const RtoFailure& c = GetParam();
     takeoff.m_bRejectedTakeoff = 1;
     StartAt(c.start);
-    PlaceAt(host.st, 0.0, c.fault == RtoFault::OffRunwayInRoll || c.fault == RtoFault::OffRunwayFirst ? 40.0 : 0.0);
-    host.st.ias = c.fault == RtoFault::OffRunwayInRoll ? 60.0 : 80.0;
-    host.st.throttle = c.fault == RtoFault::ThrottleOpen || c.fault == RtoFault::ThrottleReopened ? 0.5f : 0.0f;
-    if (c.fault == RtoFault::HeadingOff) host.st.heading = 100.0;
-    if (c.fault == RtoFault::CreepWhenStopped) host.st.ias = 3.0;
-    auto pilot = [&](FakeHost& h) {
-        PlaneState& st = h.st;
+    PlaceAt(host->state, 0.0, c.fault == RtoFault::OffRunwayInRoll || c.fault == RtoFault::OffRunwayFirst ? 40.0 : 0.0);
+    host->state.speed = c.fault == RtoFault::OffRunwayInRoll ? 60.0 : 80.0;
+    host->state.throttle = c.fault == RtoFault::ThrottleOpen || c.fault == RtoFault::ThrottleReopened ? 0.5f : 0.0f;
+    if (c.fault == RtoFault::HeadingOff) host->state.heading = 100.0;
+    if (c.fault == RtoFault::CreepWhenStopped) host->state.speed = 3.0;
+    auto pilot = [&](CTableHost& h) {
+        AircraftState& st = h.state;
         switch (c.fault) {
         case RtoFault::NoDeceleration:
         case RtoFault::OffRunwayInRoll:
@@ -240,18 +240,18 @@ TEST_P(RtoFailureTest, FailsWithItsVoiceAndAdvice) {
         case RtoFault::OffRunwaySecond:
             // On the runway when the first zone test marks, beside it at the second.
             if (h.frame == 40) PlaceAt(st, 0.0, 40.0);
-            Approach(st.ias, 0.0, 0.2);
+            Approach(st.speed, 0.0, 0.2);
             break;
         case RtoFault::CreepWhenStopped:
-            Approach(st.ias, 1.5, 0.05);
+            Approach(st.speed, 1.5, 0.05);
             break;
         default:
-            Approach(st.ias, 0.0, 0.2);
+            Approach(st.speed, 0.0, 0.2);
             break;
         }
     };
     ASSERT_EQ(Run(takeoff, pilot, 5000), -1) << "step " << takeoff.m_iScenarioStatus;
-    EXPECT_EQ(host.LastVoice(), c.causeVoice);
+    EXPECT_EQ(host->LastVoice(), c.causeVoice);
     for (int k = 0; k < kAdviceCount; ++k) {
         const bool cause = std::find(c.advice255.begin(), c.advice255.end(), k) != c.advice255.end();
         EXPECT_EQ(g_AdviceCount[k] == 255, cause) << "advice " << k;
@@ -274,11 +274,11 @@ TEST_F(JetTakeoffTest, EngineFailsRightAfterLiftOffAndTheClimbGoesOn) {
     StartAt(100);
     JetPilot pilot;
     ASSERT_EQ(Run(takeoff, std::ref(pilot), 30000), 1) << "step " << takeoff.m_iScenarioStatus;
-    EXPECT_EQ(host.engineCutMask, 1 << 2);
-    EXPECT_EQ(host.engineCutAir, 1) << "cut in the air";
-    EXPECT_TRUE(host.Heard("TOFEGF.wav"));
-    EXPECT_FALSE(host.Heard("TOF010_C.wav")) << "the initial-climb call-out is skipped";
-    const std::vector<std::string> names = host.VoiceNames();
+    EXPECT_EQ(host->engineCut[3], 1);
+    EXPECT_EQ(atCut.airState, 1) << "cut in the air";
+    EXPECT_TRUE(Heard(*host, "TOFEGF.wav"));
+    EXPECT_FALSE(Heard(*host, "TOF010_C.wav")) << "the initial-climb call-out is skipped";
+    const std::vector<std::string> names = VoiceNames(*host);
     const auto egf = std::find(names.begin(), names.end(), "TOFEGF.wav");
     ASSERT_NE(egf, names.end());
     ASSERT_NE(egf + 1, names.end());

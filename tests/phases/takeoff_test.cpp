@@ -40,45 +40,45 @@ struct TakeoffPilot {
     Fault fault = Fault::None;
     bool linedUp = false;
 
-    void operator()(FakeHost& h) {
-        PlaneState& st = h.st;
+    void operator()(CTableHost& h) {
+        AircraftState& st = h.state;
         double s, l;
         LocalOf(st, &s, &l);
         const double alt = st.y * kFeetPerMetre;
 
-        if (fault == Fault::StartOutsideAndCreep && !h.Told("TOF003_A.wav")) st.ias = 2.0;
-        if (fault == Fault::CreepInHold && h.Told("TOF002_A1.wav") && !h.Told("TOF003_A.wav")) st.ias = 2.0;
+        if (fault == Fault::StartOutsideAndCreep && !Told(h, "TOF003_A.wav")) st.speed = 2.0;
+        if (fault == Fault::CreepInHold && Told(h, "TOF002_A1.wav") && !Told(h, "TOF003_A.wav")) st.speed = 2.0;
 
-        if (h.Told("TOF003_A.wav") && !linedUp && fault != Fault::NeverTaxi) {
+        if (Told(h, "TOF003_A.wav") && !linedUp && fault != Fault::NeverTaxi) {
             if (l > 1.0) {
                 st.heading = -157.0;  // down the rapid exit
-                st.ias = fault == Fault::TaxiTooFast ? 31.0 : 10.0;
+                st.speed = fault == Fault::TaxiTooFast ? 31.0 : 10.0;
             } else if (fault == Fault::NeverStopOnRunway) {
                 st.heading = kRunwayHeading;
-                st.ias = 3.0;
+                st.speed = 3.0;
             } else {
                 st.heading = fault == Fault::StopOffHeading ? 120.0 : kRunwayHeading;
-                st.ias = 0.0;
+                st.speed = 0.0;
                 linedUp = true;
             }
         }
-        if (h.Told("TOF005_A.wav")) {
+        if (Told(h, "TOF005_A.wav")) {
             st.throttle = fault == Fault::LowPower ? 0.9f : 1.0f;
             if (fault == Fault::RollOffHeading) {
                 st.heading = 100.0;
             } else {
-                Approach(st.ias, 100.0, 0.1);
-                if (fault == Fault::DriftOffRunway && st.ias > 20.0) st.heading = 150.0;
-                if (fault == Fault::Brake && st.ias > 20.0) st.brake = 0.5f;
+                Approach(st.speed, 100.0, 0.1);
+                if (fault == Fault::DriftOffRunway && st.speed > 20.0) st.heading = 150.0;
+                if (fault == Fault::Brake && st.speed > 20.0) st.brake = 0.5f;
             }
         }
-        if (st.ias >= 86.0 && st.air == 0 && fault != Fault::NoLiftOff) st.vs = 3000.0;
-        if (fault == Fault::LevelHigh && st.air == 1 && alt > 1000.0) st.vs = 10000.0;
-        if (h.Told("TOF011.wav") && fault != Fault::GearDown) st.gear = 0.0f;
-        if (h.Told("TOF012.wav") && fault != Fault::FlapsDown) st.flaps = 0.0f, st.flapLever = 0;
-        if (fault == Fault::ClimbOffHeading && st.air == 1 && alt > 500.0) st.heading = 100.0;
+        if (st.speed >= 86.0 && st.airState == 0 && fault != Fault::NoLiftOff) st.vs = 3000.0;
+        if (fault == Fault::LevelHigh && st.airState == 1 && alt > 1000.0) st.vs = 10000.0;
+        if (Told(h, "TOF011.wav") && fault != Fault::GearDown) st.gear = 0.0f;
+        if (Told(h, "TOF012.wav") && fault != Fault::FlapsDown) st.flaps = 0.0f, st.flapLever = 0;
+        if (fault == Fault::ClimbOffHeading && st.airState == 1 && alt > 500.0) st.heading = 100.0;
         const double level = fault == Fault::LevelHigh ? 2300.0 : 2000.0;
-        if (st.air == 1 && alt >= level) st.vs = 0.0;
+        if (st.airState == 1 && alt >= level) st.vs = 0.0;
         Fly(st);
     }
 };
@@ -89,10 +89,10 @@ protected:
 
     void SetUp() override {
         PhaseTest::SetUp();
-        PlaceAt(host.st, 0.0, 60.0);  // the light aircraft's start, facing down the rapid exit
-        host.st.heading = -157.0;
-        host.st.flaps = 0.3f;
-        host.st.flapLever = 2;
+        PlaceAt(host->state, 0.0, 60.0);  // the light aircraft's start, facing down the rapid exit
+        host->state.heading = -157.0;
+        host->state.flaps = 0.3f;
+        host->state.flapLever = 2;
         takeoff.m_iPlaneClass = 0;
     }
 };
@@ -104,20 +104,20 @@ TEST_F(TakeoffTest, NominalFlightCompletesWithItsVoicesAtTheirFrames) {
     EXPECT_EQ(g_CheckScore[0], 0);
     for (int k = 0; k < kAdviceCount; ++k) EXPECT_EQ(g_AdviceCount[k], 0) << "advice " << k;
     EXPECT_FLOAT_EQ(g_fCheckAltitude, 2000.0f);
-    EXPECT_EQ(host.controlLock, 0) << "the power-up freeze is released";
+    EXPECT_EQ(host->controlLock, 0) << "the power-up freeze is released";
     for (int n = 0; n < 20; ++n) EXPECT_EQ(takeoff.m_bCheckActive[n], 0) << "check " << n << " left armed";
 
-    // Wait 30 runs frames 1 to 30 and lets go in frame 31, so the first voice starts in frame 32;
-    // it ends 45 frames later, the hold counts 90 frames and lets go in the 91st, and the next
-    // instruction follows two steps after: 32 + 45 + 91 + 2 = 170. The aircraft is past 90 kt
+    // Frame 1 runs step 0; Wait 30 runs frames 2 to 31 and lets go in frame 32, so the first
+    // voice starts in frame 33; it ends 45 frames later, the hold counts 90 frames and lets go in
+    // the 91st, and the next instruction follows two steps after: 33 + 45 + 91 + 2 = 171. The aircraft is past 90 kt
     // when it reaches the initial-climb band, so no TOF010 call-out.
     const std::vector<Voice> expected = {
-        {32, "TOF001.wav"},      {170, "TOF002_A1.wav"},  {309, "TOF002_A2.wav"},  {448, "TOF002_A3.wav"},
-        {617, "TOF003_A.wav"},   {1362, "TOF004_A.wav"},  {1439, "TOF005_A.wav"},  {1858, "TOF007_A.wav"},
-        {2056, "TOF008_A.wav"},  {2255, "TOF009_A.wav"},  {2696, "TOF011.wav"},    {2926, "TOF012.wav"},
-        {3094, "TOF013_A.wav"},  {3290, "TOF014_A.wav"},  {3381, "TOF015_A.wav"},  {3820, "TOF016_A.wav"},
+        {33, "TOF001.wav"},      {171, "TOF002_A1.wav"},  {310, "TOF002_A2.wav"},  {449, "TOF002_A3.wav"},
+        {618, "TOF003_A.wav"},   {1363, "TOF004_A.wav"},  {1440, "TOF005_A.wav"},  {1859, "TOF007_A.wav"},
+        {2057, "TOF008_A.wav"},  {2256, "TOF009_A.wav"},  {2697, "TOF011.wav"},    {2927, "TOF012.wav"},
+        {3095, "TOF013_A.wav"},  {3291, "TOF014_A.wav"},  {3382, "TOF015_A.wav"},  {3821, "TOF016_A.wav"},
     };
-    EXPECT_EQ(host.voices, expected);
+    EXPECT_EQ(Voices(*host), expected);
 }
 
 
@@ -152,14 +152,14 @@ class TakeoffFailureTest : public TakeoffTest, public ::testing::WithParamInterf
 TEST_P(TakeoffFailureTest, FailsWithItsVoiceAndAdvice) {
     const FailureCase& c = GetParam();
     if (c.fault == Fault::StartOutsideArea || c.fault == Fault::StartOutsideAndCreep) {
-        PlaceAt(host.st, -30.0, 100.0);
-        const CVec3 at(host.st.x, host.st.y, host.st.z);
+        PlaceAt(host->state, -30.0, 100.0);
+        const CVec3 at(host->state.x, host->state.y, host->state.z);
         ASSERT_FALSE(IsInArea("SHC02004", at) || IsInArea("SHC02005", at));
     }
     TakeoffPilot pilot;
     pilot.fault = c.fault;
     ASSERT_EQ(Run(takeoff, std::ref(pilot), 30000), -1) << "step " << takeoff.m_iScenarioStatus;
-    EXPECT_EQ(host.LastVoice(), c.causeVoice);
+    EXPECT_EQ(host->LastVoice(), c.causeVoice);
     EXPECT_EQ(g_AdviceCount[c.advice], 255);
     for (int k = 0; k < kAdviceCount; ++k) {
         if (k != c.advice) EXPECT_NE(g_AdviceCount[k], 255) << "advice " << k;
@@ -167,7 +167,7 @@ TEST_P(TakeoffFailureTest, FailsWithItsVoiceAndAdvice) {
     EXPECT_EQ(g_GameEnv.bScenarioAbort, 0) << "the owning lesson fails, not the phase";
     EXPECT_EQ(takeoff.Update(), -1) << "a failed phase keeps answering -1";
     if (c.fault == Fault::StartOutsideAndCreep) {
-        EXPECT_FALSE(host.Heard("TOFOUT.wav"));
+        EXPECT_FALSE(Heard(*host, "TOFOUT.wav"));
     }
 }
 
