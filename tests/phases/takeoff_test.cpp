@@ -114,7 +114,7 @@ TEST_F(TakeoffTest, NominalFlightCompletesWithItsVoicesAtTheirFrames) {
     // voice starts in frame 33; it ends 45 frames later, the hold counts 90 frames and lets go in
     // the 91st, and the next instruction follows two steps after: 33 + 45 + 91 + 2 = 171. The
     // aircraft is past 90 kt when it reaches the initial-climb band, so no TOF010 call-out; the
-    // lift-off speed check speaks its on-target remark once the TOF009 call-out has ended.
+    // lift-off speed check grades the lift-off at 86 kt, 90 steps after the 77-kt call-out.
     const std::vector<Voice> expected = {
         {33, "TOF001.wav"},      {171, "TOF002_A1.wav"},  {310, "TOF002_A2.wav"},  {449, "TOF002_A3.wav"},
         {618, "TOF003_A.wav"},   {1363, "TOF004_A.wav"},  {1440, "TOF005_A.wav"},  {1859, "TOF007_A.wav"},
