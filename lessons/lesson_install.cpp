@@ -13,9 +13,6 @@ namespace {
 CLessonSlots* MakeLesson(int iLessonNo) { return new (std::nothrow) CScenarioStandIn(iLessonNo); }
 CLessonSlots* MakeReplay() { return new (std::nothrow) CScenarioReplay(); }
 void SetCurrent(CLessonSlots* pLesson) { g_pScenario = pLesson; }
-void ClearChecks() {
-    for (int i = 0; i < 20; ++i) g_CheckScore[i] = g_CheckEnable[i] = 0;
-}
 
 }  // namespace
 
@@ -24,6 +21,6 @@ void InstallLessons() {
     link.pfnMakeLesson = MakeLesson;
     link.pfnMakeReplay = MakeReplay;
     link.pfnSetCurrent = SetCurrent;
-    link.pfnClearChecks = ClearChecks;
+    link.pfnClearChecks = ClearLessonChecks;
     SetLessonLink(link);
 }
