@@ -31,6 +31,7 @@ enum class Fault {
     LevelHigh,              // levels off at 2,300 ft
     ClimbOffHeading,        // climbs out pointing at 100 degrees
     EarlyRotation,          // lifts off at 60 kt
+    CrossRunway,            // taxis straight across the runway without stopping
 };
 
 // A light aircraft's take-off as a pilot flies it: waits in the start area, taxis down the
@@ -51,9 +52,9 @@ struct TakeoffPilot {
         if (fault == Fault::CreepInHold && Told(h, "TOF002_A1.wav") && !Told(h, "TOF003_A.wav")) st.speed = 2.0;
 
         if (Told(h, "TOF003_A.wav") && !linedUp && fault != Fault::NeverTaxi) {
-            if (l > 1.0) {
+            if (l > 1.0 || fault == Fault::CrossRunway) {
                 st.heading = -157.0;  // down the rapid exit
-                st.speed = fault == Fault::TaxiTooFast ? 31.0 : 10.0;
+                st.speed = fault == Fault::TaxiTooFast ? 31.0 : fault == Fault::CrossRunway ? 20.0 : 10.0;
             } else if (fault == Fault::NeverStopOnRunway) {
                 st.heading = kRunwayHeading;
                 st.speed = 3.0;
@@ -139,6 +140,7 @@ const FailureCase kFailures[] = {
     {"third reminder to stand still", Fault::CreepInHold, "TOS001_3.wav", 2},
     {"taxi faster than 30 kt", Fault::TaxiTooFast, "TAX_SPD_H.wav", 15},
     {"runway not entered three times", Fault::NeverTaxi, "TOS002_3.wav", 8},
+    {"left the line-up zones before stopping", Fault::CrossRunway, "TOFOUT.wav", 47},
     {"not stopped on the runway three times", Fault::NeverStopOnRunway, "TOS003_3.wav", 34},
     {"stopped three times off the runway heading", Fault::StopOffHeading, "TOS004_3.wav", 11},
     {"throttle not above 0.92 three times", Fault::LowPower, "TOS005_3.wav", 10},
