@@ -11,13 +11,14 @@ echo "== module layers =="
 "$here/scripts/check_layers.sh"
 
 echo "== plain build =="
-cmake -S "$here" -B "$here/build/release" -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
+cmake -S "$here" -B "$here/build/release" -DCMAKE_BUILD_TYPE=RelWithDebInfo \
+  -DTORVANE_VOICE_CACHE="$here/build/voice-cache" >/dev/null
 cmake --build "$here/build/release" -j"$jobs"
 (cd "$here/build/release" && ctest --output-on-failure -j"$jobs" --timeout 300)
 
 echo "== sanitizer build (ASan + UBSan) =="
 CC=clang CXX=clang++ cmake -S "$here" -B "$here/build/asan" -DCMAKE_BUILD_TYPE=Debug \
-  -DTORVANE_SANITIZE=ON -DTORVANE_FUZZ=ON >/dev/null
+  -DTORVANE_SANITIZE=ON -DTORVANE_FUZZ=ON -DTORVANE_VOICE_CACHE="$here/build/voice-cache" >/dev/null
 cmake --build "$here/build/asan" -j"$jobs"
 # Mesa's software rasteriser draws on the calling thread (LP_NUM_THREADS=0): with its worker
 # threads, LeakSanitizer's exit-time tracer could crash while stopping them on a busy machine.

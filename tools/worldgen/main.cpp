@@ -1,6 +1,6 @@
 // Generates the game's data folder.
 //
-//   worldgen --out <folder> [--profile small|full] [--map <picture.png>]
+//   worldgen --out <folder> [--profile small|full] [--map <picture.png>] [--voice-cache <folder>]
 //
 // <folder> is the program's Media/DATA folder. The output depends only on this program and its
 // arguments, so a build can regenerate it whenever the program changes and nothing else.
@@ -32,7 +32,7 @@ const Writer kWriters[] = {
 };
 
 int Usage() {
-    std::fprintf(stderr, "usage: worldgen --out <folder> [--profile small|full] [--map <picture.png>]\n");
+    std::fprintf(stderr, "usage: worldgen --out <folder> [--profile small|full] [--map <picture.png>] [--voice-cache <folder>]\n");
     return 2;
 }
 
@@ -40,6 +40,9 @@ int Usage() {
 
 int main(int argc, char** argv) {
     worldgen::Context ctx;
+    // The build's own cache unless told otherwise: the generator runs again in tests and in
+    // every build folder, and speaking every voice takes longer than everything else together.
+    ctx.voiceCache = TORVANE_VOICE_CACHE;
     for (int i = 1; i < argc; ++i) {
         const bool hasValue = i + 1 < argc;
         if (std::strcmp(argv[i], "--out") == 0 && hasValue) {
@@ -51,6 +54,8 @@ int main(int argc, char** argv) {
             else return Usage();
         } else if (std::strcmp(argv[i], "--map") == 0 && hasValue) {
             ctx.mapPicture = argv[++i];
+        } else if (std::strcmp(argv[i], "--voice-cache") == 0 && hasValue) {
+            ctx.voiceCache = argv[++i];
         } else {
             return Usage();
         }

@@ -2,6 +2,7 @@
 
 #include <fcntl.h>
 #include <spawn.h>
+#include <unistd.h>
 #include <sys/wait.h>
 
 #include <cerrno>
@@ -12,6 +13,7 @@
 #include <map>
 #include <set>
 #include <sstream>
+#include <thread>
 
 #include "tools/worldgen/worldgen.h"
 
@@ -25,8 +27,11 @@ constexpr const char* kSynth = "espeak-ng";
 // The Japanese voice; its female variant speaks the "W_" files.
 constexpr const char* kMaleVoice = "ja";
 constexpr const char* kFemaleVoice = "ja+f3";
-// Synthesiser processes run at once.
-constexpr size_t kParallel = 3;
+// Synthesiser processes run at once: one per core.
+size_t ParallelJobs() {
+    const unsigned n = std::thread::hardware_concurrency();
+    return n == 0 ? 2 : n;
+}
 // The cache index kept beside the voices.
 constexpr const char* kIndexName = "VOICES.IDX";
 
@@ -73,7 +78,14 @@ struct Job {
     std::string voice;
     std::string text;
     std::string key;    // cache key
+    std::filesystem::path spoken;  // where the synthesiser writes it
 };
+
+bool CopyFileOver(const std::filesystem::path& from, const std::filesystem::path& to) {
+    std::error_code ec;
+    std::filesystem::copy_file(from, to, std::filesystem::copy_options::overwrite_existing, ec);
+    return !ec;
+}
 
 std::map<std::string, std::string> ReadIndex(const std::filesystem::path& path) {
     std::map<std::string, std::string> index;
@@ -132,7 +144,8 @@ std::string SynthesizerVersion() {
     return out;
 }
 
-bool SynthesizeVoices(const std::filesystem::path& dir, const std::vector<VoiceLine>& lines, bool useCache) {
+bool SynthesizeVoices(const std::filesystem::path& dir, const std::vector<VoiceLine>& lines, bool useCache,
+                      const std::filesystem::path& sharedCache) {
     const std::string version = SynthesizerVersion();
     if (version.empty()) {
         std::fprintf(stderr, "worldgen: %s cannot be run; install the espeak-ng package\n", kSynth);
@@ -140,9 +153,11 @@ bool SynthesizeVoices(const std::filesystem::path& dir, const std::vector<VoiceL
     }
     std::error_code ec;
     std::filesystem::create_directories(dir, ec);
+    if (!sharedCache.empty()) std::filesystem::create_directories(sharedCache, ec);
     const std::filesystem::path indexPath = dir / kIndexName;
     std::map<std::string, std::string> index = useCache ? ReadIndex(indexPath) : std::map<std::string, std::string>();
 
+    bool ok = true;
     std::vector<Job> jobs;
     for (const VoiceLine& line : lines) {
         for (int female = 0; female < 2; ++female) {
@@ -156,17 +171,39 @@ bool SynthesizeVoices(const std::filesystem::path& dir, const std::vector<VoiceL
             j.key = key;
             const auto it = index.find(j.file);
             if (useCache && it != index.end() && it->second == j.key && std::filesystem::exists(dir / j.file)) continue;
+            if (!sharedCache.empty()) {
+                // Spoken once for every folder that wants it: the file is named by what was said.
+                const std::filesystem::path cached = sharedCache / (j.key + ".wav");
+                if (std::filesystem::file_size(cached, ec) > 44 && !ec) {
+                    if (CopyFileOver(cached, dir / j.file)) {
+                        index[j.file] = j.key;
+                        continue;
+                    }
+                }
+                j.spoken = sharedCache / (j.key + ".wav." + std::to_string(::getpid()));
+            } else {
+                j.spoken = dir / j.file;
+            }
             jobs.push_back(std::move(j));
         }
     }
 
-    // A few synthesiser processes at a time; each writes its own file.
-    bool ok = true;
+    // Several synthesiser processes at a time; each writes its own file.
+    const size_t parallel = ParallelJobs();
     std::vector<std::pair<pid_t, const Job*>> running;
     auto reap = [&](size_t i) {
         const Job* j = running[i].second;
-        if (!WaitOk(running[i].first) || std::filesystem::file_size(dir / j->file, ec) <= 44) {
+        bool spoken = WaitOk(running[i].first) && std::filesystem::file_size(j->spoken, ec) > 44 && !ec;
+        if (spoken && !sharedCache.empty()) {
+            // Renamed into place whole, so that a generator running beside this one never copies
+            // half a file.
+            const std::filesystem::path cached = sharedCache / (j->key + ".wav");
+            std::filesystem::rename(j->spoken, cached, ec);
+            spoken = !ec && CopyFileOver(cached, dir / j->file);
+        }
+        if (!spoken) {
             std::fprintf(stderr, "worldgen: %s could not speak %s\n", kSynth, j->file.c_str());
+            std::filesystem::remove(j->spoken, ec);
             std::filesystem::remove(dir / j->file, ec);
             index.erase(j->file);
             ok = false;
@@ -176,8 +213,8 @@ bool SynthesizeVoices(const std::filesystem::path& dir, const std::vector<VoiceL
         running.erase(running.begin() + static_cast<long>(i));
     };
     for (const Job& j : jobs) {
-        if (running.size() >= kParallel) reap(0);
-        const pid_t pid = Spawn({kSynth, "-v", j.voice, "-w", (dir / j.file).string(), j.text});
+        if (running.size() >= parallel) reap(0);
+        const pid_t pid = Spawn({kSynth, "-v", j.voice, "-w", j.spoken.string(), j.text});
         if (pid < 0) {
             std::fprintf(stderr, "worldgen: cannot start %s for %s\n", kSynth, j.file.c_str());
             ok = false;
@@ -197,7 +234,7 @@ bool SynthesizeVoices(const std::filesystem::path& dir, const std::vector<VoiceL
 bool WriteVoices(const Context& ctx) {
     std::vector<VoiceLine> lines;
     if (!ReadVoiceScript(VoiceScriptPath(), lines)) return false;
-    return SynthesizeVoices(ctx.dataDir, lines, true);
+    return SynthesizeVoices(ctx.dataDir, lines, true, ctx.voiceCache);
 }
 
 }  // namespace worldgen

@@ -19,9 +19,12 @@ bool ReadVoiceScript(const std::filesystem::path& path, std::vector<VoiceLine>& 
 const std::filesystem::path& VoiceScriptPath();
 
 // Speaks every line into dir, both instructors. With useCache, a file whose index entry matches
-// the synthesiser's version, the voice and the text is kept as it is. False when a line cannot
-// be spoken (espeak-ng missing or failing).
-bool SynthesizeVoices(const std::filesystem::path& dir, const std::vector<VoiceLine>& lines, bool useCache);
+// the synthesiser's version, the voice and the text is kept as it is. With a shared cache
+// folder, a line spoken before (same version, voice and text) by any generation is copied from
+// there instead of spoken again. False when a line cannot be spoken (espeak-ng missing or
+// failing).
+bool SynthesizeVoices(const std::filesystem::path& dir, const std::vector<VoiceLine>& lines, bool useCache,
+                      const std::filesystem::path& sharedCache = {});
 
 // The synthesiser's version line, or "" when it cannot be run.
 std::string SynthesizerVersion();

@@ -20,6 +20,7 @@ struct Context {
     std::filesystem::path dataDir;  // the Media/DATA folder written into
     Profile profile = Profile::Small;
     std::filesystem::path mapPicture;  // where to write the top-down map picture; empty: not written
+    std::filesystem::path voiceCache;  // spoken voices shared between generations; empty: none
 };
 
 // Writes one file under the data folder (sub-folders made as needed). False, with a message on
