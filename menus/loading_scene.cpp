@@ -4,11 +4,12 @@
 #include <new>
 
 #include "engine/loader/load_thread.h"
-#include "engine/model/geom_man.h"
 #include "engine/obj/fade.h"
 #include "engine/obj/obj_man.h"
 #include "engine/sound/sound_man.h"
 #include "engine/util/debug.h"
+#include "flightscene/flight_start.h"
+#include "flightscene/scene_flight.h"
 #include "lessons/lesson_conditions.h"
 #include "state/game_env.h"
 
@@ -21,24 +22,24 @@ constexpr const char* kAtlas = "00-01.dds";
 constexpr float kTurn = 0.15707964f;
 constexpr float kFullTurn = 6.2831855f;
 
-const LoadingAircraft kAircraft[15] = {
-    {"A36.BSO", "Media\\DATA\\Ab.wb", nullptr, nullptr},
-    {"Seneca.BSO", "Media\\DATA\\As.wb", nullptr, nullptr},
-    {"747.BSO", "Media\\DATA\\Jb4.wb", nullptr, "T 747_n.dds"},
-    {"C172.BSO", "Media\\DATA\\Ac.wb", nullptr, nullptr},
-    {"YS-11.BSO", "Media\\DATA\\Ay.wb", nullptr, "T YS-11_n.dds"},
-    {"B777.BSO", "Media\\DATA\\Jb7.wb", "Media\\DATA\\Jb7eg.wb", "T B777_n.dds"},
-    {"A36_ex.BSO", "Media\\DATA\\Ab.wb", nullptr, nullptr},
-    {"Seneca_ex.BSO", "Media\\DATA\\As.wb", nullptr, nullptr},
-    {"747_ex.BSO", "Media\\DATA\\Jb4.wb", nullptr, "T 747_EX_n.dds"},
-    {"C172_ex.BSO", "Media\\DATA\\Ac.wb", nullptr, nullptr},
-    {"YS-11_ex.BSO", "Media\\DATA\\Ay.wb", nullptr, "T YS-11_EX_n.dds"},
-    {"B777_ex.BSO", "Media\\DATA\\Jb7.wb", "Media\\DATA\\Jb7eg.wb", "T B777_EX_n.dds"},
-    {"YS-11_jdf.BSO", "Media\\DATA\\Ay.wb", nullptr, "T YS-11_jdf_n.dds"},
-    {"YS-11_jm.BSO", "Media\\DATA\\Ay.wb", nullptr, "T YS-11_jm_n.dds"},
-    {"747_jdf.BSO", "Media\\DATA\\Jb4.wb", nullptr, "T 747_jdf_n.dds"},
+constexpr int kAircraftKinds = 15;
+const LoadingAircraft kAircraft[kAircraftKinds] = {
+    {"A36.BSO", nullptr},
+    {"Seneca.BSO", nullptr},
+    {"747.BSO", "T 747_n.dds"},
+    {"C172.BSO", nullptr},
+    {"YS-11.BSO", "T YS-11_n.dds"},
+    {"B777.BSO", "T B777_n.dds"},
+    {"A36_ex.BSO", nullptr},
+    {"Seneca_ex.BSO", nullptr},
+    {"747_ex.BSO", "T 747_EX_n.dds"},
+    {"C172_ex.BSO", nullptr},
+    {"YS-11_ex.BSO", "T YS-11_EX_n.dds"},
+    {"B777_ex.BSO", "T B777_EX_n.dds"},
+    {"YS-11_jdf.BSO", "T YS-11_jdf_n.dds"},
+    {"YS-11_jm.BSO", "T YS-11_jm_n.dds"},
+    {"747_jdf.BSO", "T 747_jdf_n.dds"},
 };
-constexpr const char* kCommonBank = "Media\\DATA\\JSSMP.wb";
 
 const char* const kNightTextures[] = {"T isg_t1_n.dds",  "T isg_t2_n.dds", "T MIY_t1_n.dds", "T MIY_t2_n.dds",
                                       "T shi_hon_n.dds", "T shi_kanb_n.dds", "T TAR_tm_n.dds", "T light0.dds",
@@ -93,7 +94,7 @@ constexpr SegmentCell kSegmentCells[CObjLoadingScene::kSegments] = {
 
 }  // namespace
 
-const LoadingAircraft& LoadingAircraftRow(int kind) { return kAircraft[(kind >= 0 && kind < 15) ? kind : 0]; }
+const LoadingAircraft& LoadingAircraftRow(int kind) { return kAircraft[(kind >= 0 && kind < kAircraftKinds) ? kind : 0]; }
 
 std::vector<std::string> LoadingFirstList(int sceneId, const CFlightStat& stat) {
     std::vector<std::string> list;
@@ -154,19 +155,6 @@ std::vector<std::string> LoadingSecondList(int sceneId, const CFlightStat& stat)
     return list;
 }
 
-void LoadAircraftBanks(int kind) {
-    if (g_pSoundMan == nullptr) return;
-    const LoadingAircraft& plane = LoadingAircraftRow(kind);
-    int slot = 1;
-    if (plane.secondBank != nullptr) {
-        g_pSoundMan->LoadSound(slot++, plane.bank);
-        for (int i = 0; i < 10; ++i) g_pSoundMan->LoadSound(slot++, plane.secondBank);
-    } else {
-        for (int i = 0; i < 10; ++i) g_pSoundMan->LoadSound(slot++, plane.bank);
-    }
-    g_pSoundMan->LoadSound(slot, kCommonBank);
-}
-
 CObjLoadingScene::CObjLoadingScene(int sceneId, void* pParam) : m_iSceneId(sceneId), m_rfAngle(AngleOf(sceneId)) {
     g_iLoadedCount = 0;
     SceneParam* param = static_cast<SceneParam*>(pParam);
@@ -187,6 +175,13 @@ CObjLoadingScene::~CObjLoadingScene() {
 int CObjLoadingScene::Create() {
     CObjScene::Create();
     g_CurrentSceneId = m_iSceneId;
+    // The kind comes from saves and replay headers: one outside the table flies as kind 0, so
+    // the lists, the banks and the flight all agree on the aircraft.
+    int& kind = g_GameEnv.FlightStat.iPlaneType;
+    if (m_iSceneId != SCENE_LOADING_MENU && (kind < 0 || kind >= kAircraftKinds)) {
+        DebugPrintf("*** CObjLoadingScene::Create() : aircraft kind %d is out of range; kind 0 is used. \n", kind);
+        kind = 0;
+    }
     LoadMenuTexture(kBack);
     LoadMenuTexture(kAtlas);
     SetupMenuSprite(m_Background, kBack, 640, 640, 0, 0, 640, 480, 0, 0, 0, 1);
@@ -261,11 +256,8 @@ int CObjLoadingScene::UpdateProc() {
             if (LoaderFinished()) m_iState = 14;
             break;
         case 14:
-            if (m_iSceneId == SCENE_LOADING_FLIGHT || m_iSceneId == SCENE_LOADING_DEMO) {
-                const int kind = g_GameEnv.FlightStat.iPlaneType;
-                LoadAircraftBanks(kind);
-                if (CGeomMan* gm = GetGeomMan()) gm->NewLoad(LoadingAircraftRow(kind).model);
-            }
+            // The aircraft's sound banks and model are loaded by the flight start at the
+            // hand-over (state 99), on this same thread.
             m_iState = 15;
             break;
         case 15:
@@ -297,6 +289,8 @@ int CObjLoadingScene::UpdateProc() {
             turn = false;
             if (m_iSceneId == SCENE_LOADING_MENU) {
                 ChangeScene(SCENE_MAIN_MENU, nullptr);
+            } else if (iNextID == OBJID_FLIGHT_SCENE) {
+                HandOverToFlight();
             } else {
                 void* payload = pNext;
                 pNext = nullptr;  // the next object owns it from here
@@ -325,6 +319,21 @@ void CObjLoadingScene::TurnIcon() {
     m_rfAngle += kTurn;
     if (m_rfAngle > kFullTurn) m_rfAngle -= kFullTurn;
     m_Icon.SetRotation(104.0f, 311.0f, 33.5f, 33.5f, m_rfAngle);
+}
+
+void CObjLoadingScene::HandOverToFlight() {
+    g_NextSceneId = OBJID_FLIGHT_SCENE;
+    g_PrevSceneId = g_CurrentSceneId;
+    m_iState = 0;
+    CFlightStartRec* rec = static_cast<CFlightStartRec*>(pNext);
+    pNext = nullptr;  // the flight start owns it from here, made or not
+    if (rec == nullptr) rec = new (std::nothrow) CFlightStartRec;
+    if (StartFlight(rec) < 0) {
+        DebugPrintf("*** CObjLoadingScene::UpdateProc() : the flight could not be started; scene %d stays. \n",
+                    m_iSceneId);
+        return;
+    }
+    if (g_pObjMan != nullptr) g_pObjMan->DeleteObjectReq(m_iObjSeq);
 }
 
 int CObjLoadingScene::ShownSegments() const {

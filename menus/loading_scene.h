@@ -18,8 +18,6 @@ extern CLoadThread* g_pLoadThread;
 // One row of the aircraft table, by aircraft kind.
 struct LoadingAircraft {
     const char* model;
-    const char* bank;        // slots 1..10, or slot 1 only with a second bank
-    const char* secondBank;  // slots 2..11, or null
     const char* nightTexture;  // a loader entry, or null
 };
 // The row of a kind; a kind outside the table (a bad save or replay header) takes row 0.
@@ -29,9 +27,6 @@ const LoadingAircraft& LoadingAircraftRow(int kind);
 // loading starts) and the second (fixed per screen; for 91 by lesson or other flight).
 std::vector<std::string> LoadingFirstList(int sceneId, const CFlightStat& stat);
 std::vector<std::string> LoadingSecondList(int sceneId, const CFlightStat& stat);
-
-// Loads the aircraft's sound banks into slots 1.. and the common bank after them.
-void LoadAircraftBanks(int kind);
 
 class CObjLoadingScene : public CObjScene {
 public:
@@ -55,6 +50,8 @@ public:
     float Angle() const { return m_rfAngle; }
 
 private:
+    // Starts the flight with the record it was given and leaves.
+    void HandOverToFlight();
     void StartLoader(const std::vector<std::string>& list);
     // 1 when the loader in g_pLoadThread is done (or there is none); the thread is then deleted.
     int LoaderFinished();

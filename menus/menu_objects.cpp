@@ -3,7 +3,6 @@
 #include "engine/obj/factory.h"
 #include "menus/boot_scene.h"
 #include "menus/loading_scene.h"
-#include "menus/placeholder_scene.h"
 #include "menus/title_scene.h"
 
 void RegisterMenuObjects() {
@@ -15,5 +14,4 @@ void RegisterMenuObjects() {
     RegisterObjectClass(SCENE_LOADING_MENU, &MakeObject<CObjScn0002>);
     RegisterObjectClass(SCENE_LOADING_DEMO, &MakeObject<CObjScn0003>);
     RegisterObjectClass(SCENE_LOADING_PROLOGUE, &MakeObject<CObjScn0004>);
-    for (int id : kPlaceholderSceneIds) RegisterObjectClass(id, &MakeObject<CObjScenePlaceholder>);
 }
