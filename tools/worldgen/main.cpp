@@ -27,6 +27,8 @@ const Writer kWriters[] = {
     {"panel art", worldgen::WritePanelArt},
     {"sky, sea, light and weather textures", worldgen::WriteSkyTextures},
     {"aircraft", worldgen::WriteAircraft},
+    {"menu pictures", worldgen::WriteMenuArt},
+    {"menu sounds and music", worldgen::WriteMenuSound},
 };
 
 int Usage() {

@@ -35,6 +35,8 @@ bool WriteWorldMap(const Context& ctx);           // world_map.cpp
 bool WritePanelArt(const Context& ctx);           // panel_art.cpp: "INST_PNL.tga", "number.dds"
 bool WriteSkyTextures(const Context& ctx);        // sky_textures.cpp
 bool WriteAircraft(const Context& ctx);           // aircraft_models.cpp
+bool WriteMenuArt(const Context& ctx);            // menu_art.cpp: the front-end screens' pictures
+bool WriteMenuSound(const Context& ctx);          // menu_sound.cpp: the menu bank and the music
 
 // The top-down map of the whole world.
 Image DrawWorldMap();
