@@ -336,6 +336,9 @@ Image Background(Rgba skyTop, Rgba skyLow, Rgba sea) {
 
 Image BootCaptions() {
     Image img(512, 512, 0x00000000u);
+    // Captions 1 and 2 are drawn without blending over black: their cells are opaque black.
+    FillRect(img, 0, 0, 512, 50, {0, 0, 0, 255});
+    FillRect(img, 0, 68, 512, 117, {0, 0, 0, 255});
     TextIn(img, 0, 0, 512, 50, "健康のため、明るい部屋で画面から離れて遊んでください", 18, kWhite);
     TextIn(img, 0, 68, 512, 39, "このソフトウェアに登場する空港・機体・人物は", 17, kWhite);
     TextIn(img, 0, 107, 512, 39, "すべて架空のものです", 17, kWhite);
@@ -381,7 +384,15 @@ Image TitleAtlas() {
     for (int j = 0; j < 33; ++j)
         for (int i = 0; i < 18; ++i)
             if (i <= 17 - std::abs(j - 16) * 17 / 16 && std::abs(j - 16) <= 14) Blend(img, 298 + i, 42 + j, kGold, 255);
-    // The title: the name in Japanese over the name in letters.
+    // The title: the name in Japanese over the name in letters, on a banner of its own (the
+    // title is drawn without blending, so its cell is opaque).
+    for (int j = 0; j < 74; ++j) {
+        const double t = j / 73.0;
+        const uint8_t b = static_cast<uint8_t>(120 - 60 * t);
+        img.Fill(0, 135 + j, 512, 136 + j, static_cast<uint8_t>(14 + 10 * t), static_cast<uint8_t>(40 + 10 * t), b, 255);
+    }
+    FillRect(img, 0, 135, 512, 2, kGold);
+    FillRect(img, 0, 207, 512, 2, kGold);
     TextIn(img, 0, 135, 512, 46, "パイロット・トーヴァン", 40, kWhite);
     TextIn(img, 0, 181, 512, 28, "ＰＩＬＯＴ　ＴＯＲＶＡＮＥ", 20, {150, 210, 255, 255});
     return img;
