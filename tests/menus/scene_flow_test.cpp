@@ -6,6 +6,7 @@
 
 #include "engine/loader/load_thread.h"
 #include "menus/loading_scene.h"
+#include "menus/menu_objects.h"
 #include "menus/title_scene.h"
 #include "menu_fixtures.h"
 #include "platform/input/dik.h"
@@ -82,11 +83,12 @@ TEST(SceneFlow, StartUpRunsBootLogoAndTitleThenNewGameLeadsToItsLoadingScreen) {
     EXPECT_EQ(CuePlays(0, CUE_DECIDE), 2);
     EXPECT_GT(StepUntilMain(game, SCENE_LOADING_PROLOGUE, 200), 0);
     EXPECT_EQ(g_PrevSceneId, SCENE_TITLE);
-    // New game stops the music.
+    // New game stops the music; the loading screen leads to the prologue.
     EXPECT_FALSE(Music()->m_bPlaying);
+    EXPECT_TRUE(StepUntilMainWaiting(game, SCENE_PROLOGUE));
 }
 
-TEST(SceneFlow, LoadGameKeepsTheMusicAndCursorMovesClick) {
+TEST(SceneFlow, LoadGameKeepsTheMusicPlayingAndCursorMovesClick) {
     MenuGame menus;
     GameHarness& game = menus.Start();
     RunToTitle(game);
@@ -99,11 +101,49 @@ TEST(SceneFlow, LoadGameKeepsTheMusicAndCursorMovesClick) {
     EXPECT_EQ(CuePlays(0, CUE_CURSOR), 2);
     for (int i = 0; i < 6; ++i) game.Step();
     Tap(game, di::DIK_RETURN);
-    // Load game is not built yet: the title stays, so the music must still play after it tried.
-    for (int i = 0; i < 5 * 9 + 5 + kFade + 3; ++i) game.Step();
-    EXPECT_EQ(g_NextSceneId, SCENE_LOAD_GAME);
-    EXPECT_EQ(MainId(), SCENE_TITLE);
+    EXPECT_EQ(CuePlays(0, CUE_DECIDE), 2);
+    EXPECT_GT(StepUntilMain(game, SCENE_LOAD_GAME, 5 * 9 + 5 + kFade + 10), 0);
+    EXPECT_EQ(g_PrevSceneId, SCENE_TITLE);
     EXPECT_TRUE(Music()->m_bPlaying);
+}
+
+namespace {
+
+// Changes to a scene id no class is registered under, once.
+class LostScene : public CObjScene {
+public:
+    explicit LostScene(void* = nullptr) {}
+    int UpdateProc() override {
+        ++m_iSteps;
+        if (m_iState == 5) {
+            m_iResult = ChangeScene(777, nullptr);
+            m_iStateAfter = m_iState;
+        } else {
+            ++m_iState;
+        }
+        return 1;
+    }
+    int m_iSteps = 0;
+    int m_iResult = -1;
+    int m_iStateAfter = -1;
+};
+
+}  // namespace
+
+TEST(SceneFlow, SceneThatCannotBeMadeKeepsTheCurrentOne) {
+    MenuGame menus;
+    GameHarness& game = menus.Start([] { RegisterObjectClass(SCENE_BOOT, &MakeObject<LostScene>); });
+    ASSERT_GT(StepUntilMain(game, SCENE_BOOT, 10), 0);
+    auto* scene = dynamic_cast<LostScene*>(g_pObjMan->GetMainObject());
+    ASSERT_NE(scene, nullptr);
+    for (int i = 0; i < 10; ++i) game.Step();
+    // The scene stays the input focus and starts again from its first state.
+    EXPECT_EQ(scene->m_iResult, 0);
+    EXPECT_EQ(g_pObjMan->GetMainObject(), scene);
+    EXPECT_EQ(g_NextSceneId, 777);
+    EXPECT_EQ(scene->m_iStateAfter, 0);
+    game.Close();
+    RegisterMenuObjects();
 }
 
 TEST(SceneFlow, IdleTitleWithoutRecordingsStays) {
