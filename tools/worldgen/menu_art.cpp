@@ -165,11 +165,11 @@ void Landscape(Image& img, int w, int h, Rgba skyTop, Rgba skyLow, Rgba sea) {
     const double s = w / 640.0;
     const double clouds[][4] = {{90, 120, 70, 18}, {150, 110, 60, 22}, {470, 80, 90, 20}, {540, 95, 60, 16},
                                 {320, 160, 110, 14}, {40, 200, 50, 10},  {600, 210, 70, 12}};
-    for (const auto& c : clouds) Ellipse(img, c[0] * s, c[1] * s * h / 480.0 * 480.0 / 480.0, c[2] * s, c[3] * s, {255, 255, 255, 150});
+    for (const auto& c : clouds) Ellipse(img, c[0] * s, c[1] * h / 480.0, c[2] * s, c[3] * s, {255, 255, 255, 150});
     // The island and its runway, narrowing towards the horizon.
     const double iy = horizon + (h - horizon) * 0.15;
     Ellipse(img, w * 0.55, iy + (h - horizon) * 0.35, w * 0.42, (h - horizon) * 0.42, {86, 128, 70, 255});
-    for (int y = static_cast<int>(iy); y < h; ++y) {
+    for (int y = static_cast<int>(std::ceil(iy)); y < h; ++y) {
         const double t = (y - iy) / (h - iy);
         const double half = w * (0.01 + 0.11 * t);
         const double cx = w * 0.55 + w * 0.05 * t;
