@@ -29,6 +29,19 @@ private:
     uint32_t m_state;
 };
 
+// A sine by table, for the thousands of tones the music adds up: plenty for generated music
+// and several times faster than the library's sine.
+double TableSin(double cycles) {
+    constexpr int kSize = 8192;
+    static const std::vector<double> table = [] {
+        std::vector<double> t(kSize);
+        for (int i = 0; i < kSize; ++i) t[static_cast<size_t>(i)] = std::sin(2.0 * kPi * i / kSize);
+        return t;
+    }();
+    const double f = cycles - std::floor(cycles);
+    return table[static_cast<size_t>(f * kSize) & (kSize - 1)];
+}
+
 double Midi(double note) { return 440.0 * std::pow(2.0, (note - 69.0) / 12.0); }
 
 std::vector<int16_t> ToPcm(const std::vector<double>& s, double gain) {
@@ -49,7 +62,8 @@ void AddTone(std::vector<double>& buf, double start, double seconds, double hz, 
         const double t = static_cast<double>(i) / kRate;
         const double env = std::min(1.0, t / 0.004) * std::exp(-t * decay) * std::min(1.0, (seconds - t) / 0.01);
         double v = 0.0;
-        for (int h = 0; h < 4; ++h) v += harmonics[h] * std::sin(2.0 * kPi * hz * (h + 1) * t);
+        for (int h = 0; h < 4; ++h)
+            if (harmonics[h] != 0.0) v += harmonics[h] * TableSin(hz * (h + 1) * t);
         buf[i0 + i] += amp * env * v;
     }
 }
