@@ -11,6 +11,10 @@
 #include "tools/worldgen/world_check.h"
 #include "tools/worldgen/worldgen.h"
 
+// Fontconfig loses a little while it parses the system's configuration, once a process, inside
+// its own code (the menu pictures set their text through it); only that is let pass.
+extern "C" const char* __lsan_default_suppressions() { return "leak:libfontconfig.so\n"; }
+
 namespace {
 
 struct Writer {
