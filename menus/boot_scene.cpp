@@ -57,6 +57,8 @@ int CObjScn0101::UpdateProc() {
             m_iState = 1;
             break;
         case 1:
+            // One loader at a time: one an earlier run of the game left is finished with first.
+            delete g_pLoadThread;
             g_pLoadThread = new (std::nothrow) CLoadThread(24, kBootList);
             m_iState = 2;
             break;

@@ -17,6 +17,15 @@ CLoadThread* g_pLoadThread = nullptr;
 
 namespace {
 
+// A loader no scene reaped (the game closed during the boot screen, before the logo screen
+// waited for it) goes with the program; by then the shutdown has waited for its list.
+struct LoaderReaper {
+    ~LoaderReaper() {
+        delete g_pLoadThread;
+        g_pLoadThread = nullptr;
+    }
+} s_LoaderReaper;
+
 constexpr const char* kBack = "back0004.dds";
 constexpr const char* kAtlas = "00-01.dds";
 constexpr float kTurn = 0.15707964f;
