@@ -133,8 +133,8 @@ void ConnectGameModules() {
     RegisterFlightSceneObjects();
     RegisterBackgroundFlight();
     InstallLessons();
-    // The scenes a flight hands over to, until each is built.
-    for (int id : {5, 28, 29, 42, 44}) RegisterPlaceholderScene(id);
+    // The scenes a flight or a menu hands over to, until each is built.
+    for (int id : {9, 12, 19, 28, 29, 31, 39, 42, 44, 60}) RegisterPlaceholderScene(id);
     SetEffectsOptionSource([] { return g_GameStat.bEffects; });
 }
 

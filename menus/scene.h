@@ -1,15 +1,121 @@
-// The base of every menu and career scene.
+// The base of every menu and career scene: the menu commands from the keyboard, the polled
+// fades, the hand-over to the next scene by id, the shared caution notice and the quit request.
 #pragma once
+#include "engine/obj/factory.h"
 #include "engine/obj/obj.h"
+
+class CPopupNotice;
+class CSpriteItem;
+
+// The scene to change to when ChangeScene is given id 0.
+extern int g_NextSceneId;
+// The running scene (each scene's Create writes its own id) and the one before it.
+extern int g_CurrentSceneId;
+extern int g_PrevSceneId;
+// The shared caution notice and whether the base Render draws it.
+extern CPopupNotice* g_OverlayPopup;
+extern int g_OverlayVisible;
+
+// Menu command codes of the keyboard.
+enum MenuCommand : int {
+    MENU_DECIDE_PAD = 1,
+    MENU_CANCEL_PAD = 2,
+    MENU_DECIDE = 3,
+    MENU_CANCEL = 4,
+    MENU_X = 5,
+    MENU_U = 6,
+    MENU_KEY1_HELD = 7,
+    MENU_Q_HELD = 8,
+    MENU_KEY1 = 11,
+    MENU_Q = 12,
+    MENU_KEY8 = 15,
+    MENU_KEY9 = 16,
+    MENU_UP_HELD = 17,
+    MENU_DOWN_HELD = 18,
+    MENU_LEFT_HELD = 19,
+    MENU_RIGHT_HELD = 20,
+    MENU_UP = 21,
+    MENU_DOWN = 22,
+    MENU_LEFT = 23,
+    MENU_RIGHT = 24,
+    MENU_UP_PAD = 45,
+    MENU_DOWN_PAD = 46,
+    MENU_LEFT_PAD = 47,
+    MENU_RIGHT_PAD = 48,
+    MENU_KEY8_HELD = 55,
+    MENU_KEY9_HELD = 56,
+    MENU_YES = 61,
+    MENU_NO = 62,
+    MENU_S = 71,
+    MENU_ENTER = 72,
+    MENU_D = 73,
+    MENU_L = 74,
+};
+
+// Cues of the menu sound bank (slot 0) every scene shares.
+enum MenuCue : int { CUE_VALUE = 2, CUE_DECIDE = 7, CUE_CANCEL = 8, CUE_CURSOR = 11 };
+constexpr int kMenuSoundSlot = 0;
+
+// Scene ids.
+enum SceneId : int {
+    SCENE_BOOT = 3,
+    SCENE_LOGO = 4,
+    SCENE_TITLE = 5,
+    SCENE_STILL = 6,
+    SCENE_LOAD_GAME = 9,
+    SCENE_PROLOGUE = 12,
+    SCENE_MAIN_MENU = 19,
+    SCENE_LOADING_FLIGHT = 91,
+    SCENE_LOADING_MENU = 92,
+    SCENE_LOADING_DEMO = 93,
+    SCENE_LOADING_PROLOGUE = 94,
+};
 
 class CObjScene : public CObjDyn {
 public:
-    CObjScene() {}
-    ~CObjScene() override {}
+    explicit CObjScene(void* pParam = nullptr);
+    // Deletes the shared caution notice: the next scene makes a new one.
+    ~CObjScene() override;
 
-    // Fills the list with menu commands from the key states.
+    int Create() override;
     int GetInput(CCommandList* pList) override;
+    int AddRender() override;
+    int Render() override;
 
+    // Creates the scene of the id (id 0: g_NextSceneId) with the parameter as the new main
+    // object and deletes this one at the end of the step. A scene that cannot be made is
+    // logged and this scene stays, starting again from its state 0.
+    int ChangeScene(int iNextID, void* pParam);
+    // Polled waits on the screen fader: 1 when the fade is complete.
+    int FadeOut();
+    int FadeIn();
+    // The Render of the still-picture scenes: their first own member, the background.
+    int RenderBackground();
     // Ends the program: the game tick closes the window after this step.
     static void QuitGame();
+    int GetSaveDataNum();
+    int GetReplayDataNum();
+
+    // Fills the list with the menu codes of the keys' edge states (key codes as the input
+    // manager keeps them); the list keeps at most its capacity less one.
+    static void MapMenuKeys(const unsigned char* keyState, CCommandList* pList);
+    // Whether the scene's command list holds the code this step.
+    int HasCommand(int iCode) const;
+    // Plays a cue of the menu bank.
+    static void PlayMenuSound(int iCue);
+
+    int m_iState = 0;
+    int m_iCount = 0;
+
+protected:
+    // The background of a still-picture scene, drawn by RenderBackground.
+    CSpriteItem* m_pBackground = nullptr;
 };
+
+// Sets up a sprite of the 640 x 480 screen cut from a texture the manager holds (loaded when
+// it is not): position, size, texel origin (the texel extent is the size).
+void SetupMenuSprite(CSpriteItem& s, const char* tex, int texW, int texH, int x, int y, int w, int h, int u, int v,
+                     int alphaBlend, int visible);
+// Loads a texture into the texture manager (nothing without one).
+void LoadMenuTexture(const char* name);
+void UnloadMenuTexture(const char* name);

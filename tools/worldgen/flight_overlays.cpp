@@ -1,7 +1,7 @@
 // The flight's overlay textures: the pause window ("pause.dds", and "pause_r.dds" for replays and
-// the demo), the caution bar under it ("caution.dds"), the instructor label of the sliding bands
-// ("flight01.dds") and the demo mark ("Replay01.dds"). The window's frame and fill are cut from
-// small blocks that the sprites stretch; its words are pictures in the textures.
+// the demo), the instructor label of the sliding bands ("flight01.dds") and the demo mark ("Replay01.dds"). The window's frame and fill are cut from
+// small blocks that the sprites stretch; its words are pictures in the textures. The caution bar
+// under the window is cut from the menus' "caution.dds".
 #include <string>
 
 #include "tools/worldgen/panel_art.h"
@@ -33,14 +33,6 @@ Image PauseTexture(bool playback) {
     return img;
 }
 
-Image CautionTexture() {
-    Image img(512, 512, 0);
-    img.Fill(496, 112, 512, 128, 240, 170, 30);   // the bar
-    const std::string text = "LEAVING NOW ENDS THE FLIGHT - IT IS NOT SCORED";
-    DrawPanelText(img, (380 - PanelTextWidth(text, 1)) / 2, 416 + 4, text, 30, 20, 10, 1, 1);
-    return img;
-}
-
 Image FlightLabel() {
     Image img(256, 256, 0);
     img.Fill(1, 72, 180, 99, 16, 24, 52, 200);
@@ -60,7 +52,6 @@ Image DemoMark() {
 bool WriteFlightOverlays(const Context& ctx) {
     return WriteDataFile(ctx, "pause.dds", EncodeDds(PauseTexture(false))) &&
            WriteDataFile(ctx, "pause_r.dds", EncodeDds(PauseTexture(true))) &&
-           WriteDataFile(ctx, "caution.dds", EncodeDds(CautionTexture())) &&
            WriteDataFile(ctx, "flight01.dds", EncodeDds(FlightLabel())) &&
            WriteDataFile(ctx, "Replay01.dds", EncodeDds(DemoMark()));
 }

@@ -11,6 +11,10 @@
 #include "tools/worldgen/world_check.h"
 #include "tools/worldgen/worldgen.h"
 
+// Fontconfig loses a little while it parses the system's configuration, once a process, inside
+// its own code (the menu pictures set their text through it); only that is let pass.
+extern "C" const char* __lsan_default_suppressions() { return "leak:libfontconfig.so\n"; }
+
 namespace {
 
 struct Writer {
@@ -29,6 +33,8 @@ const Writer kWriters[] = {
     {"aircraft", worldgen::WriteAircraft},
     {"instructor voices", worldgen::WriteVoices},
     {"flight overlays", worldgen::WriteFlightOverlays},
+    {"menu pictures", worldgen::WriteMenuArt},
+    {"menu sounds and music", worldgen::WriteMenuSound},
 };
 
 int Usage() {

@@ -38,6 +38,8 @@ bool WriteSkyTextures(const Context& ctx);        // sky_textures.cpp
 bool WriteAircraft(const Context& ctx);           // aircraft_models.cpp
 bool WriteVoices(const Context& ctx);             // voices.cpp: the instructor's voices
 bool WriteFlightOverlays(const Context& ctx);     // flight_overlays.cpp: pause window, caution, labels
+bool WriteMenuArt(const Context& ctx);            // menu_art.cpp: the front-end screens' pictures
+bool WriteMenuSound(const Context& ctx);          // menu_sound.cpp: the menu bank and the music
 
 // The top-down map of the whole world.
 Image DrawWorldMap();

@@ -1,0 +1,138 @@
+#include "menus/popup_windows.h"
+
+#include <new>
+
+#include "engine/sprite/sprite_anime.h"
+#include "menus/scene.h"
+#include "menus/widgets.h"
+
+namespace {
+
+constexpr const char* kCaution = "caution.dds";
+constexpr int kCautionSize = 512;
+constexpr int kLineH = 16;
+
+// The answer line six windows close with, and the heading of the first two main-menu windows.
+constexpr PopupLine kAnswer = {64, 0, 240, 194, 80};
+
+constexpr PopupLine At(PopupLine l, int y) { return {l.x, y, l.w, l.u, l.v}; }
+
+constexpr PopupLayout kNotice = {62, 178, 516, 52, 127, 0, 0, 127, 1, {{185, 196, 270, 0, 224}}};
+constexpr PopupLayout kSaveA = {62, 178, 516, 36, 0, 0, 0, 127, 2, {{64, 180, 240, 0, 304}, At(kAnswer, 196)}};
+constexpr PopupLayout kSaveB = {
+    62, 178, 516, 52, 0, 0, 0, 127, 3, {{64, 180, 285, 210, 256}, {64, 196, 420, 0, 320}, At(kAnswer, 212)}};
+constexpr PopupLayout kSaveC = {62, 178, 516, 36, 0, 0, 0, 127, 2, {{64, 180, 195, 240, 304}, At(kAnswer, 196)}};
+constexpr PopupLayout kLoad = {62, 178, 516, 36, 0, 0, 0, 127, 2, {{64, 180, 240, 0, 336}, At(kAnswer, 196)}};
+constexpr PopupLayout kReplay = {62, 178, 516, 36, 0, 0, 0, 127, 2, {{64, 180, 195, 240, 336}, At(kAnswer, 196)}};
+constexpr PopupLayout kMenuA = {62,  178, 516, 84, 0, 0, 0, 127, 5,
+                                {{64, 180, 149, 0, 0},
+                                 {64, 196, 345, 0, 176},
+                                 {64, 212, 448, 0, 192},
+                                 {64, 228, 435, 0, 208},
+                                 At(kAnswer, 244)}};
+constexpr PopupLayout kMenuB = {62,  178, 516, 100, 0, 0, 0, 127, 7,
+                                {{64, 180, 149, 0, 0},
+                                 {64, 196, 434, 0, 48},
+                                 {64, 212, 420, 0, 384},
+                                 {64, 228, 242, 0, 64},
+                                 {334, 228, 227, 270, 64},
+                                 {64, 244, 194, 0, 80},
+                                 {64, 260, 375, 0, 96}}};
+constexpr PopupLayout kMenuC = {62, 278, 516, 40, 0, 0, 0, 127, 2, {{64, 280, 466, 0, 400}, {64, 296, 380, 0, 448}}};
+constexpr PopupLayout kMenuD = {62, 278, 516, 40, 0, 0, 0, 127, 2, {{64, 280, 473, 0, 112}, {64, 296, 245, 149, 0}}};
+
+CSpriteItem* NewSprite() { return new (std::nothrow) CSpriteItem(0); }
+
+}  // namespace
+
+CPopupWindow::~CPopupWindow() {
+    delete pBackdrop;
+    delete pFrame;
+    delete pPanel;
+    for (CSpriteItem*& l : pLine) {
+        delete l;
+        l = nullptr;
+    }
+    pBackdrop = pFrame = pPanel = nullptr;
+}
+
+int CPopupWindow::Create() {
+    const PopupLayout& L = m_Layout;
+    if ((pBackdrop = NewSprite()) != nullptr) {
+        SetupMenuSprite(*pBackdrop, nullptr, 0, 0, 0, 0, 640, 480, 0, 0, 1, 1);
+        pBackdrop->SetColor(L.veilR, L.veilG, L.veilB, L.veilA);
+        pBackdrop->CreateBuffer();
+    }
+    if ((pFrame = NewSprite()) != nullptr) {
+        SetupMenuSprite(*pFrame, kCaution, kCautionSize, kCautionSize, L.frameX, L.frameY, L.frameW, L.frameH, 0, 0, 0, 1);
+        pFrame->SetUVRect(499, 115, 508, 124);
+    }
+    if ((pPanel = NewSprite()) != nullptr) {
+        SetupMenuSprite(*pPanel, kCaution, kCautionSize, kCautionSize, L.frameX + 2, L.frameY + 2, L.frameW - 4,
+                        L.frameH - 4, 0, 0, 0, 1);
+        pPanel->SetUVRect(485, 115, 494, 124);
+    }
+    for (int i = 0; i < L.lineCount && i < kMaxLines; ++i) {
+        const PopupLine& l = L.lines[i];
+        if ((pLine[i] = NewSprite()) != nullptr)
+            SetupMenuSprite(*pLine[i], kCaution, kCautionSize, kCautionSize, l.x, l.y, l.w, kLineH, l.u, l.v, 1, 1);
+    }
+    bCreated = 1;
+    return 1;
+}
+
+void CPopupWindow::DrawElements() {
+    if (pBackdrop != nullptr) pBackdrop->Render();
+    if (pFrame != nullptr) pFrame->Render();
+    if (pPanel != nullptr) pPanel->Render();
+    for (CSpriteItem* l : pLine)
+        if (l != nullptr) l->Render();
+}
+
+int CPopupWindow::Draw() {
+    if (bVisible == 0) return 1;
+    DrawElements();
+    return 1;
+}
+
+CPopupNotice::CPopupNotice() : CPopupWindow(kNotice) {}
+int CPopupNotice::Draw() {
+    DrawElements();
+    return 1;
+}
+
+CPopupSaveA::CPopupSaveA() : CPopupWindow(kSaveA) {}
+CPopupSaveB::CPopupSaveB() : CPopupWindow(kSaveB) {}
+CPopupSaveC::CPopupSaveC() : CPopupWindow(kSaveC) {}
+CPopupLoad::CPopupLoad() : CPopupWindow(kLoad) {}
+CPopupReplay::CPopupReplay() : CPopupWindow(kReplay) {}
+CPopupMenuA::CPopupMenuA() : CPopupWindow(kMenuA) {}
+CPopupMenuC::CPopupMenuC() : CPopupWindow(kMenuC) {}
+CPopupMenuD::CPopupMenuD() : CPopupWindow(kMenuD) {}
+
+CPopupMenuB::CPopupMenuB() : CPopupWindow(kMenuB) {}
+
+CPopupMenuB::~CPopupMenuB() {
+    delete pNumber;
+    pNumber = nullptr;
+}
+
+int CPopupMenuB::Create() {
+    CPopupWindow::Create();
+    pNumber = new (std::nothrow) CNumberField(3);
+    if (pNumber != nullptr) {
+        pNumber->iX = 310;
+        pNumber->iY = 228;
+        pNumber->iValue = iValue;
+        pNumber->Create();
+    }
+    return 1;
+}
+
+int CPopupMenuB::Draw() {
+    if (bVisible == 0) return 1;
+    DrawElements();
+    if (pNumber != nullptr)
+        for (int i = 0; i < pNumber->iDigits; ++i) pNumber->Digit(i).Render();
+    return 1;
+}

@@ -1,0 +1,78 @@
+// The caution and confirmation windows of the menus: a veil over the screen, a frame, a panel
+// and one to seven lines of text, every picture cut from "caution.dds". A window has no input:
+// its scene shows it with bVisible, reads the answer from its own commands and draws it from
+// its Render, after its own pictures.
+#pragma once
+#include "engine/obj/popup.h"
+
+class CSpriteItem;
+class CNumberField;
+
+// One line of a window: screen position, width (16 high) and texel origin.
+struct PopupLine {
+    int x, y, w, u, v;
+};
+
+// The fixed layout of one window class.
+struct PopupLayout {
+    int frameX, frameY, frameW, frameH;
+    int veilR, veilG, veilB, veilA;
+    int lineCount;
+    PopupLine lines[7];
+};
+
+// The elements every window shares; the classes below differ in their layout only (and the
+// number window in its number).
+class CPopupWindow : public CPopup {
+public:
+    static constexpr int kMaxLines = 7;
+
+    explicit CPopupWindow(const PopupLayout& layout) : m_Layout(layout) {}
+    ~CPopupWindow() override;
+
+    int Create() override;
+    int Init(int a, int b) override { return CPopup::Init(a, b); }
+    int Draw() override;
+
+    CSpriteItem* pBackdrop = nullptr;
+    CSpriteItem* pFrame = nullptr;
+    CSpriteItem* pPanel = nullptr;
+    CSpriteItem* pLine[kMaxLines] = {};
+
+    const PopupLayout& Layout() const { return m_Layout; }
+
+protected:
+    // Draws the elements whatever bVisible says.
+    void DrawElements();
+
+private:
+    const PopupLayout& m_Layout;
+};
+
+// The shared notice of every menu scene: drawn whenever its owner asks.
+class CPopupNotice : public CPopupWindow {
+public:
+    CPopupNotice();
+    int Draw() override;
+};
+
+class CPopupSaveA : public CPopupWindow { public: CPopupSaveA(); };
+class CPopupSaveB : public CPopupWindow { public: CPopupSaveB(); };
+class CPopupSaveC : public CPopupWindow { public: CPopupSaveC(); };
+class CPopupLoad : public CPopupWindow { public: CPopupLoad(); };
+class CPopupReplay : public CPopupWindow { public: CPopupReplay(); };
+class CPopupMenuA : public CPopupWindow { public: CPopupMenuA(); };
+class CPopupMenuC : public CPopupWindow { public: CPopupMenuC(); };
+class CPopupMenuD : public CPopupWindow { public: CPopupMenuD(); };
+
+// The main menu's window with a three-digit number between two pictures of its fourth row.
+class CPopupMenuB : public CPopupWindow {
+public:
+    CPopupMenuB();
+    ~CPopupMenuB() override;
+    int Create() override;
+    int Draw() override;
+
+    int iValue = 0;
+    CNumberField* pNumber = nullptr;
+};
