@@ -54,6 +54,8 @@ double Fly(GameHarness& h, int steps, bool readBack) {
     g_GameStat.Init();
     g_GameEnv.iFadeSpeed = 8;
     for (int i = 0; i < 3; ++i) Keys(h, {});
+    // Started as the loading screen starts a flight: no menu screen left beside it.
+    h.EndMainScene();
     CFlightStat& fs = g_GameEnv.FlightStat;
     fs.iPlayMode = 2;
     fs.iFlightKind = 2;

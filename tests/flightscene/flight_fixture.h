@@ -55,8 +55,10 @@ protected:
         RegisterObjectClass(OBJID_FLIGHT_SCENE, &MakeObject<ScriptedSceneFlight>);
         g_GameStat.Init();
         g_GameEnv.iFadeSpeed = 8;
-        // The boot scene takes the focus in the first steps; the flight takes it from there.
+        // The boot scene takes the focus in the first steps; it ends, as the loading screen
+        // before a flight does, and the flight takes the focus from there.
         for (int i = 0; i < 3; ++i) Step();
+        ASSERT_TRUE(m_h.EndMainScene());
     }
     void TearDown() override {
         m_h.Close();

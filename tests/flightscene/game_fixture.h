@@ -23,8 +23,10 @@ protected:
         m_h.Start();
         g_GameStat.Init();
         g_GameEnv.iFadeSpeed = 8;
-        // The boot scene takes the focus in the first steps.
+        // The boot scene takes the focus in the first steps; it ends, as the loading screen
+        // before a flight does.
         for (int i = 0; i < 3; ++i) Step();
+        ASSERT_TRUE(m_h.EndMainScene());
     }
     void TearDown() override {
         m_h.Close();

@@ -56,6 +56,15 @@ bool GameHarness::Step() {
     return false;
 }
 
+bool GameHarness::EndMainScene() {
+    if (g_pObjMan == nullptr) return false;
+    CObj* scene = g_pObjMan->GetMainObject();
+    if (scene == nullptr) return false;
+    g_pObjMan->DeleteObjectReq(scene->m_iObjSeq);
+    for (int i = 0; i < 3 && g_pObjMan->GetMainObject() == scene; ++i) Step();
+    return g_pObjMan->GetMainObject() != scene;
+}
+
 void GameHarness::Close() {
     if (plat::IsGameWindow(m_pApp->m_hWnd)) plat::PostMsg(m_pApp->m_hWnd, plat::WM_CLOSE, 0, 0);
     PumpMessages();

@@ -24,6 +24,11 @@ public:
     bool Step();
     // Hands every waiting window message to the window procedure.
     void PumpMessages();
+    // Ends the scene that has the input focus (the boot scene in the first steps), as a loading
+    // screen ends itself before the flight it starts: a flight started straight from a test must
+    // not share the resources it resets with menu screens running beside it. Steps until the
+    // scene is gone; false when there was none or it stayed.
+    bool EndMainScene();
     // Closes the window as the close button would and runs the shutdown.
     void Close();
 

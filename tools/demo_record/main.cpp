@@ -113,6 +113,8 @@ int main(int argc, char** argv) {
         g_GameStat.Init();
         g_GameEnv.iFadeSpeed = 8;
         for (int i = 0; i < 3; ++i) Keys(h, {});
+        // The flights are started as the loading screen starts them, with no menu screen left.
+        if (!h.EndMainScene()) std::fprintf(stderr, "demo_record: the first scene did not end\n");
         for (const Demo& d : demos) {
             if (!Fly(h, d)) {
                 std::fprintf(stderr, "demo_record: %s was not written\n", d.file);

@@ -79,6 +79,7 @@ struct Job {
     std::string text;
     std::string key;    // cache key
     std::filesystem::path spoken;  // where the synthesiser writes it
+    std::vector<std::string> alsoFiles;  // other files saying the same words in the same voice
 };
 
 bool CopyFileOver(const std::filesystem::path& from, const std::filesystem::path& to) {
@@ -180,6 +181,16 @@ bool SynthesizeVoices(const std::filesystem::path& dir, const std::vector<VoiceL
                         continue;
                     }
                 }
+                // Lines with the same words are spoken once: two synthesisers must never write
+                // the same file.
+                bool queued = false;
+                for (Job& q : jobs)
+                    if (q.key == j.key) {
+                        q.alsoFiles.push_back(j.file);
+                        queued = true;
+                        break;
+                    }
+                if (queued) continue;
                 j.spoken = sharedCache / (j.key + ".wav." + std::to_string(::getpid()));
             } else {
                 j.spoken = dir / j.file;
@@ -200,6 +211,10 @@ bool SynthesizeVoices(const std::filesystem::path& dir, const std::vector<VoiceL
             const std::filesystem::path cached = sharedCache / (j->key + ".wav");
             std::filesystem::rename(j->spoken, cached, ec);
             spoken = !ec && CopyFileOver(cached, dir / j->file);
+            for (const std::string& f : j->alsoFiles) {
+                if (spoken && CopyFileOver(cached, dir / f)) index[f] = j->key;
+                else spoken = false;
+            }
         }
         if (!spoken) {
             std::fprintf(stderr, "worldgen: %s could not speak %s\n", kSynth, j->file.c_str());
