@@ -510,9 +510,6 @@ int CObjPlane::Update() {
     if (!paused) StepRotors();
     // 15. Sounds.
     StepSounds(paused);
-    // A reverser input held over from this frame is not a new press in the next.
-    m_bReverserSeen = m_bReverserHeld;
-    m_bReverserHeld = 0;
     // 16.
     m_fYawTarget = 0.0f;
     m_fRollTarget = 0.0f;
@@ -649,9 +646,6 @@ int CObjPlane::Command(int code, uint32_t value) {
         break;
     case 69:
         if (m_bHasReverser == 0) break;
-        // A held input arrives every frame; only its first frame is a press.
-        m_bReverserHeld = 1;
-        if (m_bReverserSeen != 0) break;
         ThrustReverserCommand();
         break;
     default: break;

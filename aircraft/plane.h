@@ -138,9 +138,6 @@ public:
     float m_fYawTarget = 0.0f, m_fRollTarget = 0.0f, m_fPitchTarget = 0.0f;
     CInstPanel m_InstPanel;
     CPlaneModel* m_pModel = nullptr;        // owned
-    // The reverser input of the last frame: a held input acts once, on its press.
-    int m_bReverserHeld = 0;
-    int m_bReverserSeen = 0;
 
 private:
     void SetUpSounds();

@@ -21,6 +21,7 @@
 #include "engine/effect/effect_man.h"
 #include "flightscene/flight_start.h"
 #include "flightscene/placeholder_scene.h"
+#include "flightscene/scene_flight2.h"
 #include "lessons/lesson_install.h"
 #include "menus/menu_objects.h"
 #include "state/game_env.h"
@@ -130,6 +131,7 @@ int CXBoxSample::Initialize() {
 void ConnectGameModules() {
     RegisterMenuObjects();
     RegisterFlightSceneObjects();
+    RegisterBackgroundFlight();
     InstallLessons();
     // The scenes a flight or a menu hands over to, until each is built.
     for (int id : {28, 29, 31, 39, 42, 44, 60}) RegisterPlaceholderScene(id);

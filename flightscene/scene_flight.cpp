@@ -10,6 +10,7 @@
 #include "engine/sprite/sprite_man.h"
 #include "engine/tex/tex_man.h"
 #include "engine/util/debug.h"
+#include "flightscene/flight_panel.h"
 #include "flightscene/lesson_link.h"
 #include "flightscene/my_ship.h"
 #include "platform/sys/clock.h"
@@ -159,6 +160,8 @@ CObjSceneFlight::~CObjSceneFlight() {
     }
     delete m_pReplayMark;
     m_pDimSprite = m_pReplayMark = nullptr;
+    delete m_pFlightPanel;
+    m_pFlightPanel = nullptr;
     delete m_pScenario;
     delete m_pScenarioReplay;
     m_pScenario = m_pScenarioReplay = nullptr;
@@ -240,6 +243,7 @@ int CObjSceneFlight::Create() {
     m_iPlaneType = fs.iPlaneType;
     if (fs.IsFreeFlight()) g_bBgmRequest = 1;
     std::snprintf(g_FlightEnd.szBgmName, sizeof(g_FlightEnd.szBgmName), "%s", FlightMusicName(fs.iBgmNo));
+    InitSprites();
 
     auto* cloudRec = new uint8_t[60]();
     const float cloudHeight = 3123.0f;

@@ -6,6 +6,7 @@
 
 #include "engine/obj/obj.h"
 #include "engine/util/vec.h"
+#include "flightscene/flight_input.h"
 #include "state/game_env.h"
 
 class CLessonSlots;
@@ -83,7 +84,18 @@ public:
     ~CObjSceneFlight() override;
 
     int Create() override;
+    int GetInput(CCommandList* pList) override;
     int UpdateProc() override;
+    int AddRender() override;
+    int Render() override;
+
+    // The overlay sprites: the dimming, the demo mark, the pause window and the sliding panel.
+    int InitSprites();
+    int MapKeyboard1(int iPlayer, CCommandList* pScene, CCommandList* pShip);
+    int MapKeyboard2(int iPlayer, CCommandList* pScene, CCommandList* pShip);
+    int MapGamepad(int iPlayer, CCommandList* pScene, CCommandList* pShip);
+    int MapJoystick(int iPlayer, CCommandList* pScene, CCommandList* pShip);
+    float ReadJoystickAxis(int iItem, int bHeld);
 
     int CreateScenario();
     int SetFlightInit();
@@ -125,7 +137,8 @@ public:
     int m_bPaused = 0;
     CSpriteItem* m_pPauseSprite[16] = {};
     CSpriteItem* m_pCautionSprite[2] = {};
-    uint8_t m_cButtonPrev[8] = {};
+    // The keys and controller of the flight (it keeps the buttons' last edge reads).
+    CFlightInputMap m_Input;
     int m_iCamera = -1;
     int m_iCameraCount = 0;
     TowerCameraRec m_Camera[kMaxCameras];

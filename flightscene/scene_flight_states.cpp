@@ -7,6 +7,7 @@
 #include "engine/obj/fade.h"
 #include "engine/obj/obj_man.h"
 #include "engine/sound/sound_man.h"
+#include "flightscene/flight_panel.h"
 #include "flightscene/lesson_link.h"
 #include "flightscene/my_ship.h"
 #include "flightscene/scene_flight.h"
@@ -207,6 +208,9 @@ void CObjSceneFlight::StepFlight() {
             }
         }
     }
+
+    // 2. The bands close while a lesson holds the aircraft.
+    if (m_pFlightPanel != nullptr) m_pFlightPanel->Slide(m_bFrozen);
 
     // 3. A key pressed during the demo ends it.
     if (m_bDemoEnd) {

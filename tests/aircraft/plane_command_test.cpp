@@ -282,32 +282,6 @@ TEST_F(AircraftCommands, ReverserInputByPresetAndState) {
     EXPECT_EQ(light->m_ControlState.GetReverserState(), 0);
 }
 
-TEST_F(AircraftCommands, AHeldReverserInputActsOnceNotEveryFrame) {
-    CObjPlane* p = Load(kB777);
-    g_GameStat.iControllerPreset = 2;
-    Cmd(41);
-    CControlState& cs = p->m_ControlState;
-    cs.SetReverse(1.0f);
-    cs.SetReverserState(2);
-    SetAirspeed(120.0);
-    p->m_pFlightModel->m_iAirState = 2;
-    int changes = 0, last = cs.GetReverserState();
-    for (int frame = 0; frame < 60; ++frame) {
-        SetAirspeed(120.0);
-        Cmd(69);
-        p->Update();
-        if (cs.GetReverserState() != last) ++changes;
-        last = cs.GetReverserState();
-    }
-    EXPECT_EQ(cs.GetReverserState(), 0) << "one press stows them and they stay stowed";
-    EXPECT_EQ(changes, 2);  // 2 -> 3 -> 0
-    // Released for a frame, the next press counts again.
-    p->Update();
-    SetAirspeed(120.0);
-    Cmd(69);
-    EXPECT_EQ(cs.GetReverserState(), 1);
-}
-
 // ---------------------------------------------------------------------------------------------
 
 // Frames of Update until pred holds (at most limit).
