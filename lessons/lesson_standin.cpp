@@ -6,6 +6,7 @@
 #include "state/game_env.h"
 
 int CScenarioStandIn::s_iEndAfterSteps = 0;
+std::vector<StandInPart> CScenarioStandIn::s_Parts;
 
 int CScenarioStandIn::Start() { return 1; }
 
@@ -16,14 +17,24 @@ int CScenarioStandIn::Init() {
     fs.vStartPos = s.vPos;
     fs.vStartDir.Set(s.fHeading, 0.0f, 0.0f);
     fs.fGroundLevel = s.fGroundLevel;
+    fs.fThrottle = 0.0f;
+    fs.bAirStart = 0;
+    if (!s_Parts.empty()) {
+        const size_t i = g_iCheckPoint < 0 ? 0 : static_cast<size_t>(g_iCheckPoint);
+        const StandInPart& part = s_Parts[i < s_Parts.size() ? i : s_Parts.size() - 1];
+        fs.vStartPos = part.vStartPos;
+        fs.vStartDir.Set(part.fHeading, 0.0f, 0.0f);
+        fs.fGroundLevel = part.fGroundLevel;
+        fs.fThrottle = part.fThrottle;
+        fs.bAirStart = part.bAirStart;
+        fs.StartState = part.StartState;
+    }
     fs.iCloudLevel = 0;
     fs.iBgmNo = 7;
     fs.SetWind(0.0f, 0.0f);
-    fs.bAirStart = 0;
     fs.bInitControls = 1;
     fs.bEngineOn = 1;
-    fs.fThrottle = 0.0f;
-    fs.bGearUp = 0;
+    fs.bGearUp = fs.bAirStart;
     fs.iFlapPos = 0;
     g_bBgmRequest = 1;
     m_iSteps = 0;
