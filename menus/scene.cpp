@@ -69,7 +69,12 @@ CObjFade* FindFader() {
 
 }  // namespace
 
-CObjScene::CObjScene(void*) {}
+// A scene never continues a fade the scene before it left unfinished: its first FadeIn or
+// FadeOut starts one of its own.
+CObjScene::CObjScene(void*) {
+    s_bFadeOutStarted = 0;
+    s_bFadeInStarted = 0;
+}
 
 CObjScene::~CObjScene() {
     delete g_OverlayPopup;

@@ -28,6 +28,8 @@ const Writer kWriters[] = {
     {"sky, sea, light and weather textures", worldgen::WriteSkyTextures},
     {"aircraft", worldgen::WriteAircraft},
     {"instructor voices", worldgen::WriteVoices},
+    {"menu pictures", worldgen::WriteMenuArt},
+    {"menu sounds and music", worldgen::WriteMenuSound},
 };
 
 int Usage() {

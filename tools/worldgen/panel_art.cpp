@@ -493,6 +493,8 @@ std::vector<uint32_t> PaintPanelTexture() {
 std::vector<uint32_t> PaintNumberTexture() {
     Canvas c;
     for (int d = 0; d < 10; ++d) c.Text(19 * d, 64 + 3, std::string(1, static_cast<char>('0' + d)), kWhite, 2, 2);
+    // The menus' number fields: 8 x 16 cells at (19d + 1, 106).
+    for (int d = 0; d < 10; ++d) c.Text(19 * d + 3, 106 + 1, std::string(1, static_cast<char>('0' + d)), kWhite, 1, 2);
     // The canvas is the panel texture's size: keep its top-left 256 x 256.
     std::vector<uint32_t> out(static_cast<size_t>(kNumberArtSize) * kNumberArtSize);
     for (int y = 0; y < kNumberArtSize; ++y)

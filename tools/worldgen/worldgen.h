@@ -36,6 +36,8 @@ bool WritePanelArt(const Context& ctx);           // panel_art.cpp: "INST_PNL.tg
 bool WriteSkyTextures(const Context& ctx);        // sky_textures.cpp
 bool WriteAircraft(const Context& ctx);           // aircraft_models.cpp
 bool WriteVoices(const Context& ctx);             // voices.cpp: the instructor's voices
+bool WriteMenuArt(const Context& ctx);            // menu_art.cpp: the front-end screens' pictures
+bool WriteMenuSound(const Context& ctx);          // menu_sound.cpp: the menu bank and the music
 
 // The top-down map of the whole world.
 Image DrawWorldMap();

@@ -1,0 +1,145 @@
+// The title and a loading screen drawn on the OpenGL device at 640 x 480 from the generated
+// pictures, compared with golden pictures.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <memory>
+
+#include "engine/graph/graph_man.h"
+#include "engine/loader/load_thread.h"
+#include "engine/tex/tex_man.h"
+#include "menus/loading_scene.h"
+#include "menus/title_scene.h"
+#include "platform/sys/files.h"
+#include "state/game_env.h"
+#include "tests/support/gl_test_device.h"
+#include "tests/support/golden.h"
+
+namespace {
+
+const std::filesystem::path kGoldenDir = std::filesystem::path(__FILE__).parent_path() / "golden";
+constexpr uint32_t kW = 640, kH = 480;
+
+class MenuPixels : public ::testing::Test {
+protected:
+    void SetUp() override {
+        m_skip = m_gl.Open("menu pixel test", kW, kH);
+        if (!m_skip.empty()) return;
+        // The generated data beside the game's program.
+        plat::SetProgramDir(std::filesystem::path(TORVANE_BIN).parent_path().string() + "/");
+        g_pGraphMan = new CGraphMan;
+        g_pGraphMan->m_rcClient.right = kW;
+        g_pGraphMan->m_rcClient.bottom = kH;
+        g_pGraphMan->m_pd3dDevice = m_gl.TakeDevice();
+        g_pGraphMan->m_pTexMan = new CTexMan;
+        g_pGraphMan->m_pTexMan->Create(64);
+        g_pGraphMan->m_pTexMan->m_szDir = "Media\\DATA\\";
+        g_GameEnv.SetDefaults();
+    }
+    void TearDown() override {
+        m_scene.reset();
+        delete g_pGraphMan;
+        g_pGraphMan = nullptr;
+        plat::SetProgramDir("");
+    }
+    // Draws the scene over black and reads the frame back.
+    void Draw() {
+        gfx::Device* dev = g_pGraphMan->m_pd3dDevice;
+        dev->Clear(0, nullptr, gfx::CLEAR_TARGET | gfx::CLEAR_ZBUFFER, 0xFF000000u, 1.0f, 0);
+        dev->BeginScene();
+        m_scene->Render();
+        dev->EndScene();
+        ASSERT_TRUE(dev->ReadPixels(&m_px, &m_w, &m_h));
+    }
+    // Steps the scene with the commands of one step (the scene owns its list).
+    void Step(std::initializer_list<int> codes = {}) {
+        if (m_scene->m_pCommandList == nullptr) {
+            m_scene->m_pCommandList = new CCommandList;
+            m_scene->m_pCommandList->SetSize(8);
+        }
+        m_scene->m_pCommandList->Clear();
+        for (int c : codes) m_scene->m_pCommandList->Add(c, 0);
+        m_scene->UpdateProc();
+    }
+    uint32_t At(uint32_t x, uint32_t y) const { return m_px[static_cast<size_t>(y) * m_w + x]; }
+    // Mean brightness (0..255) of a box.
+    double Brightness(uint32_t x0, uint32_t y0, uint32_t x1, uint32_t y1) const {
+        double sum = 0;
+        for (uint32_t y = y0; y < y1; ++y)
+            for (uint32_t x = x0; x < x1; ++x) {
+                const uint32_t c = At(x, y);
+                sum += (((c >> 16) & 255) + ((c >> 8) & 255) + (c & 255)) / 3.0;
+            }
+        return sum / ((x1 - x0) * (y1 - y0));
+    }
+
+    // Mean of blue less red over a box.
+    double BlueOverRed(uint32_t x0, uint32_t y0, uint32_t x1, uint32_t y1) const {
+        double sum = 0;
+        for (uint32_t y = y0; y < y1; ++y)
+            for (uint32_t x = x0; x < x1; ++x) sum += static_cast<double>(At(x, y) & 255) - ((At(x, y) >> 16) & 255);
+        return sum / ((x1 - x0) * (y1 - y0));
+    }
+
+    GLTestDevice m_gl;
+    std::string m_skip;
+    std::unique_ptr<CObjScene> m_scene;
+    std::vector<uint32_t> m_px;
+    uint32_t m_w = 0, m_h = 0;
+};
+
+}  // namespace
+
+// The title's menu: after "press start" was taken, the three items with new game selected and
+// the cursor beside it, over the landscape and under the title.
+TEST_F(MenuPixels, TitleWithItsThreeItemsAndCursor) {
+    if (!m_skip.empty()) GTEST_SKIP() << m_skip;
+    auto* title = new CObjScn0103;
+    m_scene.reset(title);
+    ASSERT_EQ(title->Create(), 1);
+    // Without a fader the fades finish at once: the music, the fade-in and 30 steps to
+    // "press start", then decide, the blink and 30 steps to the menu.
+    for (int i = 0; i < 40 && title->m_iState != 13; ++i) Step();
+    ASSERT_EQ(title->m_iState, 13);
+    Step({MENU_DECIDE});
+    for (int i = 0; i < 80 && title->m_iState != 22; ++i) Step();
+    ASSERT_EQ(title->m_iState, 22);
+    Step();
+    Draw();
+    // The selected item is lit and the cursor stands left of it; the others are dimmer.
+    EXPECT_GT(Brightness(283, 262, 358, 285), Brightness(277, 322, 363, 345) + 10.0);
+    EXPECT_GT(Brightness(240, 262, 256, 286), Brightness(240, 322, 256, 346) + 20.0);
+    const std::string diff = golden::Compare(kGoldenDir, "title_menu", m_px, m_w, m_h);
+    EXPECT_TRUE(diff.empty()) << diff;
+}
+
+// The loading screen before a lesson flight half-way: eleven of the twenty ring segments (0 to
+// 10) and the number of row 11, the icon turned on by five steps.
+TEST_F(MenuPixels, LoadingScreenMidWay) {
+    if (!m_skip.empty()) GTEST_SKIP() << m_skip;
+    g_GameEnv.FlightStat.iFlightKind = 1;
+    g_GameEnv.FlightStat.iLessonNo = 3;
+    auto* loading = new CObjScn0001(nullptr);
+    m_scene.reset(loading);
+    ASSERT_EQ(loading->Create(), 1);
+    ASSERT_EQ(loading->m_iTotal, 17);
+    // Both lists queued (the first of the A36 by day: 3 names), half of them loaded; the
+    // screen is waiting for its second list.
+    loading->m_iTotal = 20;
+    g_iLoadedCount = 10;
+    loading->m_iState = 13;
+    for (int i = 0; i < 5; ++i) {
+        loading->m_iState = 13;
+        Step();
+    }
+    g_iLoadedCount = 0;
+    EXPECT_EQ(loading->ShownSegments(), 11);
+    EXPECT_EQ(loading->NumberRow(), 11);
+    Draw();
+    // Segment 0 (right of the ring's centre) is drawn in its strong blue, segment 15 (left of
+    // it) is not: the sky or a cloud shows there.
+    EXPECT_GT(BlueOverRed(366, 250, 374, 256), 150.0);
+    EXPECT_LT(BlueOverRed(266, 248, 274, 254), 120.0);
+    const std::string diff = golden::Compare(kGoldenDir, "loading_midway", m_px, m_w, m_h);
+    EXPECT_TRUE(diff.empty()) << diff;
+}

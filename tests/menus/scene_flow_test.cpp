@@ -1,0 +1,169 @@
+// The game from its start with no keys, and the title's choices, run headless on the real
+// application frame: the scene each step hands the input to, the menu sounds and the music.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+
+#include "engine/loader/load_thread.h"
+#include "menus/loading_scene.h"
+#include "menus/title_scene.h"
+#include "menu_fixtures.h"
+#include "platform/input/dik.h"
+#include "state/game_env.h"
+#include "state/game_stat.h"
+#include "state/replay_data.h"
+
+using namespace menutest;
+
+namespace {
+
+// With the fader's speed of 8 a fade takes 32 steps and the step of its first call.
+constexpr int kFade = 33;
+// The boot screen: holds of 150, 150, 120, 420 and 150 steps, six fades and seven states
+// that each take one step (0, 1, 12, 22, 31, 32 and the hand-over).
+constexpr int kBootSteps = 150 + 150 + 120 + 420 + 150 + 6 * kFade + 7;
+// The logo screen with its loader already done: states 0, 1, 10 and the wait (13), states 90
+// and 91, the fade-in, the hold of 220, the fade-out, hiding the logo and the hand-over.
+constexpr int kLogoSteps = 4 + 2 + kFade + 220 + kFade + 2;
+// The title: music and fade-in, 30 steps to "press start", the pulse's first step, then the
+// 1201st idle step leads to the fade-out and the demo.
+constexpr int kTitleToPressStart = 1 + kFade + 30;
+constexpr int kTitleToDemo = kTitleToPressStart + 1 + 1201 + kFade + 1;
+
+// Runs from start-up to the title; the steps each scene held the input.
+struct Sequence {
+    int boot = -1, logo = -1;
+};
+
+Sequence RunToTitle(GameHarness& game) {
+    Sequence s;
+    EXPECT_GT(StepUntilMain(game, SCENE_BOOT, 10), 0);
+    s.boot = StepUntilMain(game, SCENE_LOGO, 2000);
+    // The steps below are those of a logo screen whose loader has finished.
+    WaitForBootLoader();
+    s.logo = StepUntilMain(game, SCENE_TITLE, 2000);
+    return s;
+}
+
+}  // namespace
+
+TEST(SceneFlow, StartUpRunsBootLogoAndTitleThenNewGameLeadsToItsLoadingScreen) {
+    MenuGame menus;
+    g_GameStat.fVolume[0] = 0.3f;
+    GameHarness& game = menus.Start();
+    const Sequence s = RunToTitle(game);
+    EXPECT_EQ(s.boot, kBootSteps);
+    EXPECT_EQ(s.logo, kLogoSteps);
+    EXPECT_EQ(g_CurrentSceneId, SCENE_TITLE);
+    EXPECT_EQ(g_PrevSceneId, SCENE_LOGO);
+    // The boot screen's loader is gone, the menu bank is in slot 0, the options are reset.
+    EXPECT_EQ(g_pLoadThread, nullptr);
+    ASSERT_NE(SlotBank(0), nullptr);
+    EXPECT_NE(SlotBank(0)->m_path.find("QOV_menu.wb"), std::string::npos);
+    EXPECT_EQ(g_GameStat.fVolume[0], 1.0f);
+    EXPECT_EQ(g_pSoundMan->GetMusicVolume(), 1.0f);
+    EXPECT_EQ(g_GameStat.bVibration, 1);
+
+    // The title's music starts in its first step.
+    ASSERT_TRUE(game.Step());
+    ASSERT_NE(Music(), nullptr);
+    EXPECT_NE(Music()->m_file.find("001_BGM.sa"), std::string::npos);
+    EXPECT_TRUE(Music()->m_bPlaying);
+
+    // Return during the fade-in does nothing.
+    Tap(game, di::DIK_RETURN);
+    EXPECT_EQ(CuePlays(0, CUE_DECIDE), 0);
+    for (int i = 0; i < kTitleToPressStart + 2; ++i) game.Step();
+    // Return at "press start", then at the menu (new game is the first item).
+    Tap(game, di::DIK_RETURN);
+    EXPECT_EQ(CuePlays(0, CUE_DECIDE), 1);
+    for (int i = 0; i < 3 * 9 + 1 + 30 + 2; ++i) game.Step();
+    Tap(game, di::DIK_RETURN);
+    EXPECT_EQ(CuePlays(0, CUE_DECIDE), 2);
+    EXPECT_GT(StepUntilMain(game, SCENE_LOADING_PROLOGUE, 200), 0);
+    EXPECT_EQ(g_PrevSceneId, SCENE_TITLE);
+    // New game stops the music.
+    EXPECT_FALSE(Music()->m_bPlaying);
+}
+
+TEST(SceneFlow, LoadGameKeepsTheMusicAndCursorMovesClick) {
+    MenuGame menus;
+    GameHarness& game = menus.Start();
+    RunToTitle(game);
+    for (int i = 0; i < kTitleToPressStart + 3; ++i) game.Step();
+    Tap(game, di::DIK_RETURN);
+    for (int i = 0; i < 3 * 9 + 1 + 30 + 2; ++i) game.Step();
+    // Up on the first item still clicks; Down moves to load game.
+    Tap(game, di::DIK_UP);
+    Tap(game, di::DIK_DOWN);
+    EXPECT_EQ(CuePlays(0, CUE_CURSOR), 2);
+    for (int i = 0; i < 6; ++i) game.Step();
+    Tap(game, di::DIK_RETURN);
+    // Load game is not built yet: the title stays, so the music must still play after it tried.
+    for (int i = 0; i < 5 * 9 + 5 + kFade + 3; ++i) game.Step();
+    EXPECT_EQ(g_NextSceneId, SCENE_LOAD_GAME);
+    EXPECT_EQ(MainId(), SCENE_TITLE);
+    EXPECT_TRUE(Music()->m_bPlaying);
+}
+
+TEST(SceneFlow, IdleTitleWithoutRecordingsStays) {
+    MenuGame menus;
+    GameHarness& game = menus.Start();
+    RunToTitle(game);
+    const int plays = [&] {
+        for (int i = 0; i < kTitleToDemo; ++i) game.Step();
+        return Music()->m_iPlayCount;
+    }();
+    // The demo was tried and skipped: the title starts again with its music and a fade-in.
+    EXPECT_EQ(MainId(), SCENE_TITLE);
+    for (int i = 0; i < 3; ++i) game.Step();
+    EXPECT_EQ(Music()->m_iPlayCount, plays + 1);
+    EXPECT_TRUE(Music()->m_bPlaying);
+    EXPECT_EQ(MainId(), SCENE_TITLE);
+}
+
+TEST(SceneFlow, IdleTitlePlaysTheDemoRecordingAndComesBack) {
+    MenuGame menus;
+    // A short free flight recorded by the replay store, as the recorder writes the demos.
+    {
+        CFlightStat stat;
+        stat.iPlayMode = 2;
+        stat.iFlightKind = 2;
+        stat.iPlaneType = 99 % 15;  // kind 9
+        stat.iTimeOfDay = 1;
+        stat.iCloudLevel = 4;
+        g_ReplayData.Clear();
+        g_ReplayData.SetHeaderFromStat(stat);
+        ASSERT_EQ(g_ReplayData.SaveGame((menus.Data() / "ReplayData01.sav").string().c_str()), 1);
+        g_ReplayData.Clear();
+    }
+    for (const char* bank : {"Ab.wb", "Ac.wb", "JSSMP.wb"}) WriteBank(menus.Data(), bank);
+    CObjScn0103::s_iDemoToggle = 0;
+    GameHarness& game = menus.Start();
+    RunToTitle(game);
+    for (int i = 0; i < kTitleToDemo - 1; ++i) game.Step();
+    EXPECT_EQ(MainId(), SCENE_TITLE);
+    ASSERT_TRUE(game.Step());
+    EXPECT_EQ(MainId(), SCENE_LOADING_DEMO);
+    EXPECT_EQ(g_GameEnv.FlightStat.iPlayMode, 6);
+    EXPECT_EQ(g_GameEnv.FlightStat.iFlightKind, 2);
+    EXPECT_EQ(g_GameEnv.FlightStat.iReturnScene, SCENE_TITLE);
+    EXPECT_EQ(g_GameEnv.FlightStat.iPlaneType, 9);
+    EXPECT_EQ(g_GameEnv.FlightStat.iCloudLevel, 4);
+    EXPECT_EQ(CObjScn0103::s_iDemoToggle, 1);
+    ASSERT_TRUE(StepUntilMainWaiting(game, OBJID_FLIGHT_SCENE));
+    // The aircraft's banks were loaded for the flight: kind 9 flies with the C172 bank.
+    for (int slot = 1; slot <= 10; ++slot) {
+        ASSERT_NE(SlotBank(slot), nullptr) << slot;
+        EXPECT_NE(SlotBank(slot)->m_path.find("Ac.wb"), std::string::npos) << slot;
+    }
+    ASSERT_NE(SlotBank(11), nullptr);
+    EXPECT_NE(SlotBank(11)->m_path.find("JSSMP.wb"), std::string::npos);
+    // A key ends the demo and the title comes back with its music.
+    for (int i = 0; i < 60; ++i) game.Step();
+    Tap(game, di::DIK_RETURN);
+    ASSERT_TRUE(StepUntilMainWaiting(game, SCENE_TITLE));
+    game.Step();
+    EXPECT_NE(Music()->m_file.find("001_BGM.sa"), std::string::npos);
+    EXPECT_TRUE(Music()->m_bPlaying);
+}

@@ -1,0 +1,417 @@
+// The pictures of the front-end screens: boot captions, our logo, the title, the loading screen,
+// the caution windows, the glyph sheet of names and the digits of the counters. Every picture
+// sits in the texel cell the screens cut it from; captions and items are Japanese text set with
+// the system's Japanese gothic through FreeType.
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+#include <map>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "engine/sprite/glyph.h"
+#include "platform/d3dx/font_face.h"
+#include "tools/worldgen/worldgen.h"
+
+namespace worldgen {
+namespace {
+
+struct Rgba {
+    uint8_t r, g, b, a;
+};
+
+constexpr Rgba kWhite = {255, 255, 255, 255};
+constexpr Rgba kInk = {30, 36, 52, 255};
+constexpr Rgba kGold = {255, 214, 96, 255};
+constexpr Rgba kGrey = {170, 178, 190, 255};
+
+// Source-over of a colour with a coverage onto the image (transparent pixels take the colour).
+void Blend(Image& img, int x, int y, Rgba c, int coverage) {
+    if (x < 0 || y < 0 || x >= img.width || y >= img.height || coverage <= 0) return;
+    uint8_t* p = img.At(x, y);
+    const int a = c.a * std::min(coverage, 255) / 255;
+    const int outA = a + p[3] * (255 - a) / 255;
+    if (outA == 0) return;
+    for (int k = 0; k < 3; ++k) {
+        const int src = k == 0 ? c.r : (k == 1 ? c.g : c.b);
+        p[k] = static_cast<uint8_t>((src * a + p[k] * p[3] * (255 - a) / 255) / outA);
+    }
+    p[3] = static_cast<uint8_t>(outA);
+}
+
+// Faces by pixel height, opened once.
+class Typesetter {
+public:
+    const dx::FontFace* Face(int px) {
+        auto it = m_faces.find(px);
+        if (it != m_faces.end()) return it->second.get();
+        dx::FaceRequest req;
+        req.height = -px;
+        req.weight = 700;
+        std::string why;
+        std::unique_ptr<dx::FontFace> face = dx::FontFace::Open(req, &why);
+        if (face == nullptr && !m_warned) {
+            std::fprintf(stderr, "worldgen: no Japanese face (%s); the menu pictures have no text\n", why.c_str());
+            m_warned = true;
+        }
+        return (m_faces[px] = std::move(face)).get();
+    }
+
+private:
+    std::map<int, std::unique_ptr<dx::FontFace>> m_faces;
+    bool m_warned = false;
+};
+
+Typesetter& Fonts() {
+    static Typesetter t;
+    return t;
+}
+
+std::u32string Decode(const std::string& s) {
+    std::u32string out;
+    for (size_t i = 0; i < s.size();) {
+        const unsigned char c = static_cast<unsigned char>(s[i]);
+        int n = c < 0x80 ? 1 : (c >> 5) == 6 ? 2 : (c >> 4) == 14 ? 3 : 4;
+        char32_t cp = n == 1 ? c : n == 2 ? (c & 0x1F) : n == 3 ? (c & 0x0F) : (c & 0x07);
+        for (int k = 1; k < n && i + k < s.size(); ++k) cp = (cp << 6) | (static_cast<unsigned char>(s[i + k]) & 0x3F);
+        out.push_back(cp);
+        i += static_cast<size_t>(n);
+    }
+    return out;
+}
+
+int TextWidth(const std::string& text, int px) {
+    const dx::FontFace* face = Fonts().Face(px);
+    if (face == nullptr) return 0;
+    int w = 0;
+    for (char32_t c : Decode(text)) w += face->Render(c).advance;
+    return w;
+}
+
+// Sets the text with its top-left at (x, y), squeezed sideways to fit maxW when given.
+void Text(Image& img, int x, int y, const std::string& text, int px, Rgba colour, int maxW = 0) {
+    const dx::FontFace* face = Fonts().Face(px);
+    if (face == nullptr) return;
+    const int width = TextWidth(text, px);
+    const double squeeze = (maxW > 0 && width > maxW) ? static_cast<double>(maxW) / width : 1.0;
+    double pen = 0.0;
+    const int baseline = y + face->Ascent();
+    for (char32_t c : Decode(text)) {
+        const dx::GlyphImage g = face->Render(c);
+        for (uint32_t gy = 0; gy < g.height; ++gy)
+            for (uint32_t gx = 0; gx < g.width; ++gx) {
+                const int cov = g.coverage[gy * g.width + gx];
+                const int px0 = x + static_cast<int>(std::lround((pen + g.left + gx) * squeeze));
+                Blend(img, px0, baseline - g.top + static_cast<int>(gy), colour, cov);
+            }
+        pen += g.advance;
+    }
+}
+
+// Text centred in a cell.
+void TextIn(Image& img, int x, int y, int w, int h, const std::string& text, int px, Rgba colour) {
+    const int tw = std::min(TextWidth(text, px), w);
+    const dx::FontFace* face = Fonts().Face(px);
+    const int th = face != nullptr ? face->Ascent() + face->Descent() : px;
+    Text(img, x + (w - tw) / 2, y + (h - th) / 2, text, px, colour, w);
+}
+
+void FillRect(Image& img, int x, int y, int w, int h, Rgba c) { img.Fill(x, y, x + w, y + h, c.r, c.g, c.b, c.a); }
+
+// A rounded plate with a lighter rim, for captions and menu items.
+void Plate(Image& img, int x, int y, int w, int h, Rgba fill, Rgba rim) {
+    for (int j = 0; j < h; ++j)
+        for (int i = 0; i < w; ++i) {
+            const int dx = std::min(i, w - 1 - i), dy = std::min(j, h - 1 - j);
+            if (dx + dy < 3) continue;  // cut corners
+            const bool edge = dx == 0 || dy == 0 || dx + dy == 3;
+            Blend(img, x + i, y + j, edge ? rim : fill, 255);
+        }
+}
+
+
+// A filled ellipse with a soft edge.
+void Ellipse(Image& img, double cx, double cy, double rx, double ry, Rgba c) {
+    for (int y = static_cast<int>(cy - ry) - 1; y <= static_cast<int>(cy + ry) + 1; ++y)
+        for (int x = static_cast<int>(cx - rx) - 1; x <= static_cast<int>(cx + rx) + 1; ++x) {
+            const double d = std::hypot((x + 0.5 - cx) / rx, (y + 0.5 - cy) / ry);
+            const double edge = (1.0 - d) * std::min(rx, ry);
+            if (edge > 0) Blend(img, x, y, c, static_cast<int>(std::min(1.0, edge) * 255));
+        }
+}
+
+// A sky, sea and the island's runway in perspective: the backdrop of the title and loading
+// screens, drawn into the top w x h of the texture.
+void Landscape(Image& img, int w, int h, Rgba skyTop, Rgba skyLow, Rgba sea) {
+    const int horizon = h * 62 / 100;
+    for (int y = 0; y < horizon; ++y) {
+        const double t = static_cast<double>(y) / horizon;
+        for (int x = 0; x < w; ++x)
+            img.Set(x, y, static_cast<uint8_t>(skyTop.r + (skyLow.r - skyTop.r) * t),
+                    static_cast<uint8_t>(skyTop.g + (skyLow.g - skyTop.g) * t),
+                    static_cast<uint8_t>(skyTop.b + (skyLow.b - skyTop.b) * t), 255);
+    }
+    for (int y = horizon; y < h; ++y) {
+        const double t = static_cast<double>(y - horizon) / (h - horizon);
+        for (int x = 0; x < w; ++x) {
+            const double ripple = 0.06 * std::sin(x * 0.05 + y * 0.9) * (1.0 - t);
+            img.Set(x, y, static_cast<uint8_t>(std::clamp(sea.r * (0.8 + 0.4 * t + ripple), 0.0, 255.0)),
+                    static_cast<uint8_t>(std::clamp(sea.g * (0.8 + 0.4 * t + ripple), 0.0, 255.0)),
+                    static_cast<uint8_t>(std::clamp(sea.b * (0.8 + 0.3 * t + ripple), 0.0, 255.0)), 255);
+        }
+    }
+    // Clouds: soft white ellipses above the horizon.
+    const double s = w / 640.0;
+    const double clouds[][4] = {{90, 120, 70, 18}, {150, 110, 60, 22}, {470, 80, 90, 20}, {540, 95, 60, 16},
+                                {320, 160, 110, 14}, {40, 200, 50, 10},  {600, 210, 70, 12}};
+    for (const auto& c : clouds) Ellipse(img, c[0] * s, c[1] * s * h / 480.0 * 480.0 / 480.0, c[2] * s, c[3] * s, {255, 255, 255, 150});
+    // The island and its runway, narrowing towards the horizon.
+    const double iy = horizon + (h - horizon) * 0.15;
+    Ellipse(img, w * 0.55, iy + (h - horizon) * 0.35, w * 0.42, (h - horizon) * 0.42, {86, 128, 70, 255});
+    for (int y = static_cast<int>(iy); y < h; ++y) {
+        const double t = (y - iy) / (h - iy);
+        const double half = w * (0.01 + 0.11 * t);
+        const double cx = w * 0.55 + w * 0.05 * t;
+        for (int x = static_cast<int>(cx - half); x <= static_cast<int>(cx + half); ++x) {
+            const bool stripe = std::abs(x - cx) < half * 0.05 && (static_cast<int>(std::pow(t, 0.5) * 24) % 2 == 0);
+            const bool edge = std::abs(x - cx) > half * 0.9;
+            const uint8_t v = stripe || edge ? 235 : 70;
+            Blend(img, x, y, {v, v, static_cast<uint8_t>(v + 6), 255}, 255);
+        }
+    }
+}
+
+// ---- the glyph sheet of names ----
+
+Image GlyphSheet() {
+    Image img(512, 512, 0x00000000u);
+    const dx::FontFace* face = Fonts().Face(21);
+    if (face == nullptr) return img;
+    // Every character the lookup knows goes into the cell it names, so the sheet and the lookup
+    // cannot disagree. The marks in both kana rows are drawn where the lookup finds them.
+    const std::pair<char32_t, char32_t> ranges[] = {{0x20, 0x7E},     {0x3001, 0x3002}, {0x300C, 0x300D},
+                                                    {0x3041, 0x30FF}, {0xFF01, 0xFF5E}, {0xFFE5, 0xFFE5},
+                                                    {0x00D7, 0x00D7}, {0x2018, 0x201D}, {0x2200, 0x2200},
+                                                    {0x0414, 0x0414}, {0x25A1, 0x25CB}};
+    for (const auto& [lo, hi] : ranges)
+        for (char32_t c = lo; c <= hi; ++c) {
+            int u = 0, v = 0;
+            GetGlyphUV(static_cast<char16_t>(c), &u, &v);
+            if ((u == 480 && v == 0) || (u == kGlyphBlankU && v == kGlyphBlankV)) continue;
+            const dx::GlyphImage g = face->Render(c);
+            const int x0 = u + (24 - g.advance) / 2;
+            const int base = v + 2 + face->Ascent() - 1;
+            for (uint32_t gy = 0; gy < g.height; ++gy)
+                for (uint32_t gx = 0; gx < g.width; ++gx) {
+                    const int x = x0 + g.left + static_cast<int>(gx), y = base - g.top + static_cast<int>(gy);
+                    if (x < u || x >= u + 24 || y < v || y >= v + 25) continue;
+                    Blend(img, x, y, kWhite, g.coverage[gy * g.width + gx]);
+                }
+        }
+    return img;
+}
+
+// ---- the counters' digits and the caution windows ----
+
+Image CounterDigits() {
+    Image img(256, 256, 0x00000000u);
+    for (int d = 0; d < 10; ++d) Text(img, 7 * d + 185, 207 - 2, std::to_string(d), 13, kWhite, 7);
+    Text(img, 181, 207 - 2, ",", 13, kWhite, 4);
+    // The over-limit marker: a small up-pointing triangle.
+    for (int j = 0; j < 11; ++j)
+        for (int i = 0; i < 11; ++i)
+            if (std::abs(i - 5) * 2 <= j) Blend(img, 168 + i, 209 + j, kGold, 255);
+    return img;
+}
+
+struct CautionLine {
+    int u, v, w;
+    const char* text;
+};
+
+// The windows' lines in the cells they are cut from.
+const CautionLine kCautionLines[] = {
+    {0, 224, 270, "しばらくお待ちください"},
+    {0, 304, 240, "セーブしますか？"},
+    {194, 80, 240, "Ｙ：はい　　Ｎ：いいえ"},
+    {210, 256, 285, "同じ名前のパイロットがいます"},
+    {0, 320, 420, "このまま登録してもよろしいですか？"},
+    {240, 304, 195, "セーブしました"},
+    {0, 336, 240, "このパイロットでロードしますか？"},
+    {240, 336, 195, "リプレイを読み込めません"},
+    {0, 0, 149, "確認"},
+    {0, 176, 345, "タイトル画面に戻ります"},
+    {0, 192, 448, "セーブしていない記録は失われます"},
+    {0, 208, 435, "よろしいですか？"},
+    {0, 48, 434, "リプレイの保存数が上限に近づいています"},
+    {0, 384, 420, "不要なリプレイを削除してください"},
+    {0, 64, 242, "保存できるリプレイはあと"},
+    {270, 64, 227, "件です"},
+    {0, 80, 194, "Ｙ：次へ進む"},
+    {0, 96, 375, "リプレイ一覧から削除できます"},
+    {0, 400, 466, "新しいコースが選べるようになりました"},
+    {0, 448, 380, "フリーフライトで飛んでみましょう"},
+    {0, 112, 473, "新しい機体が選べるようになりました"},
+    {149, 0, 245, "おめでとうございます"},
+};
+
+Image Caution() {
+    Image img(512, 512, 0x00000000u);
+    for (const CautionLine& l : kCautionLines) Text(img, l.u + 2, l.v, l.text, 14, kWhite, l.w - 4);
+    // Frame and panel: two flat swatches the windows stretch.
+    FillRect(img, 499, 115, 10, 10, {200, 210, 225, 255});
+    FillRect(img, 485, 115, 10, 10, {24, 40, 78, 235});
+    return img;
+}
+
+// ---- loading screen ----
+
+constexpr double kRingX = 320.5, kRingY = 247.5, kRingOuter = 58.0, kRingInner = 40.0;
+
+Image LoadingAtlas() {
+    Image img(512, 512, 0x00000000u);
+    TextIn(img, 1, 408, 182, 25, "ＮＯＷ　ＬＯＡＤＩＮＧ", 18, kWhite);
+    TextIn(img, 160, 106, 184, 21, "しばらくお待ちください", 15, kWhite);
+    for (int r = 0; r <= 20; ++r) TextIn(img, 0, 16 * r, 27, 16, std::to_string(r * 5), 13, kWhite);
+    // The segments: the ring round the screen's (320, 247) runs clockwise from the right through
+    // the bottom to the upper left, 20 steps of 11.25 degrees; each cell holds its step, cut from
+    // the screen at the place the segment is drawn.
+    struct Seg {
+        int x, y, w, h, u, v;
+    };
+    const Seg segs[20] = {
+        {320, 247, 60, 14, 29, 1},   {320, 248, 58, 24, 91, 1},   {320, 248, 55, 35, 151, 1},  {319, 248, 50, 44, 208, 1},
+        {319, 248, 42, 49, 260, 1},  {319, 248, 34, 54, 304, 1},  {319, 248, 24, 58, 340, 1},  {319, 248, 13, 59, 366, 1},
+        {307, 247, 14, 59, 381, 1},  {296, 247, 24, 58, 397, 1},  {285, 247, 36, 54, 423, 1},  {280, 246, 40, 50, 461, 1},
+        {269, 246, 52, 42, 29, 62},  {266, 246, 55, 35, 83, 62},  {263, 246, 58, 25, 140, 62}, {262, 246, 59, 13, 200, 62},
+        {261, 234, 59, 14, 261, 62}, {262, 223, 57, 24, 322, 62}, {265, 213, 53, 33, 381, 62}, {271, 205, 47, 41, 436, 62},
+    };
+    for (int i = 0; i < 20; ++i) {
+        const Seg& s = segs[i];
+        const double a0 = i * 11.25 + 0.6, a1 = a0 + 10.0;
+        for (int j = 0; j < s.h; ++j)
+            for (int k = 0; k < s.w; ++k) {
+                const double sx = s.x + k + 0.5 - kRingX, sy = s.y + j + 0.5 - kRingY;
+                const double r = std::hypot(sx, sy);
+                double a = std::atan2(sy, sx) * 180.0 / 3.141592653589793;
+                if (a < 0) a += 360.0;
+                if (r < kRingInner || r > kRingOuter || a < a0 || a > a1) continue;
+                const uint8_t g = static_cast<uint8_t>(140 + 5 * i);
+                Blend(img, s.u + k, s.v + j, {60, g, 255, 255}, 255);
+            }
+    }
+    // The ring's frame: thin arcs just outside and inside the segments' sweep.
+    for (int j = 0; j < 112; ++j)
+        for (int k = 0; k < 129; ++k) {
+            const double sx = 256 + k + 0.5 - kRingX, sy = 199 + j + 0.5 - kRingY;
+            const double r = std::hypot(sx, sy);
+            double a = std::atan2(sy, sx) * 180.0 / 3.141592653589793;
+            if (a < -10.0) a += 360.0;
+            if (a < -2.0 || a > 227.0) continue;
+            const double d = std::min(std::abs(r - kRingOuter - 1.5), std::abs(r - kRingInner + 1.5));
+            if (d < 1.2) Blend(img, 29 + k, 106 + j, kWhite, static_cast<int>((1.2 - d) / 1.2 * 255));
+        }
+    // The turning icon: a three-bladed propeller.
+    for (int j = 0; j < 67; ++j)
+        for (int k = 0; k < 67; ++k) {
+            const double x = k + 0.5 - 33.5, y = j + 0.5 - 33.5;
+            const double r = std::hypot(x, y), a = std::atan2(y, x);
+            const double blade = std::cos(3.0 * a);
+            const bool hub = r < 6.0;
+            const bool on = hub || (r < 31.0 && blade > 0.82 - r / 120.0);
+            if (on) Blend(img, 165 + k, 134 + j, hub ? kGold : kWhite, 255);
+        }
+    return img;
+}
+
+// Backgrounds the screens take as 640 x 640: the 640 x 480 picture in the top three quarters.
+Image Background(Rgba skyTop, Rgba skyLow, Rgba sea) {
+    Image img(1024, 1024, 0x000000FFu);
+    Landscape(img, 1024, 768, skyTop, skyLow, sea);
+    return img;
+}
+
+// ---- boot, logo, title ----
+
+Image BootCaptions() {
+    Image img(512, 512, 0x00000000u);
+    // Captions 1 and 2 are drawn without blending over black: their cells are opaque black.
+    FillRect(img, 0, 0, 512, 50, {0, 0, 0, 255});
+    FillRect(img, 0, 68, 512, 117, {0, 0, 0, 255});
+    TextIn(img, 0, 0, 512, 50, "健康のため、明るい部屋で画面から離れて遊んでください", 18, kWhite);
+    TextIn(img, 0, 68, 512, 39, "このソフトウェアに登場する空港・機体・人物は", 17, kWhite);
+    TextIn(img, 0, 107, 512, 39, "すべて架空のものです", 17, kWhite);
+    TextIn(img, 0, 146, 512, 39, "実在のものとは関係ありません", 17, kWhite);
+    // Caption 3 is shown on white: dark type on a white card, whose white also serves as the
+    // one texel the background is stretched from.
+    FillRect(img, 0, 189, 512, 111, kWhite);
+    TextIn(img, 0, 196, 512, 50, "ＰＩＬＯＴ　ＴＯＲＶＡＮＥ", 30, kInk);
+    TextIn(img, 0, 248, 512, 40, "Torvane Project", 20, {90, 100, 120, 255});
+    return img;
+}
+
+Image Logo() {
+    Image img(512, 512, 0x00000000u);
+    // A swept wing over the studio's name.
+    for (int j = 0; j < 30; ++j)
+        for (int i = 0; i < 120; ++i) {
+            const double t = i / 120.0;
+            const double top = 24.0 - 20.0 * t, bottom = 30.0 - 6.0 * t;
+            if (j >= top && j <= bottom) Blend(img, 10 + i, 8 + j, {80, 170, 255, 255}, 255);
+        }
+    TextIn(img, 120, 0, 234, 50, "TORVANE", 40, kWhite);
+    TextIn(img, 0, 52, 354, 30, "ト ー ヴ ァ ン  ス タ ジ オ", 18, {150, 200, 255, 255});
+    return img;
+}
+
+Image TitleAtlas() {
+    Image img(512, 512, 0x00000000u);
+    TextIn(img, 0, 0, 246, 26, "ＲＥＴＵＲＮキーを押してください", 17, {225, 230, 240, 255});
+    TextIn(img, 0, 26, 246, 26, "ＲＥＴＵＲＮキーを押してください", 17, kGold);
+    struct Item {
+        int u, vNormal, vSelected, w;
+        const char* text;
+    };
+    const Item items[3] = {{0, 52, 79, 75, "はじめる"}, {75, 52, 79, 86, "つづきから"}, {0, 370, 397, 86, "おわる"}};
+    for (const Item& it : items) {
+        Plate(img, it.u, it.vNormal, it.w, 27, {20, 30, 60, 170}, {120, 130, 150, 220});
+        TextIn(img, it.u, it.vNormal, it.w, 27, it.text, 17, kGrey);
+        Plate(img, it.u, it.vSelected, it.w, 27, {30, 70, 150, 220}, {255, 214, 96, 255});
+        TextIn(img, it.u, it.vSelected, it.w, 27, it.text, 17, kWhite);
+    }
+    // The cursor: an arrow pointing at the item.
+    for (int j = 0; j < 33; ++j)
+        for (int i = 0; i < 18; ++i)
+            if (i <= 17 - std::abs(j - 16) * 17 / 16 && std::abs(j - 16) <= 14) Blend(img, 298 + i, 42 + j, kGold, 255);
+    // The title: the name in Japanese over the name in letters, on a banner of its own (the
+    // title is drawn without blending, so its cell is opaque).
+    for (int j = 0; j < 74; ++j) {
+        const double t = j / 73.0;
+        const uint8_t b = static_cast<uint8_t>(120 - 60 * t);
+        img.Fill(0, 135 + j, 512, 136 + j, static_cast<uint8_t>(14 + 10 * t), static_cast<uint8_t>(40 + 10 * t), b, 255);
+    }
+    FillRect(img, 0, 135, 512, 2, kGold);
+    FillRect(img, 0, 207, 512, 2, kGold);
+    TextIn(img, 0, 135, 512, 46, "パイロット・トーヴァン", 40, kWhite);
+    TextIn(img, 0, 181, 512, 28, "ＰＩＬＯＴ　ＴＯＲＶＡＮＥ", 20, {150, 210, 255, 255});
+    return img;
+}
+
+bool Write(const Context& ctx, const char* name, const Image& img) { return WriteDataFile(ctx, name, EncodeDds(img)); }
+
+}  // namespace
+
+bool WriteMenuArt(const Context& ctx) {
+    const Image title = Background({40, 96, 190, 255}, {170, 210, 240, 255}, {30, 90, 150, 255});
+    Image still(512, 512, 0x000000FFu);
+    Landscape(still, 512, 384, {250, 150, 80, 255}, {255, 220, 170, 255}, {40, 70, 120, 255});
+    return Write(ctx, "word.dds", GlyphSheet()) && Write(ctx, "09-00.dds", CounterDigits()) &&
+           Write(ctx, "caution.dds", Caution()) && Write(ctx, "00-01.dds", LoadingAtlas()) &&
+           Write(ctx, "back0004.dds", Background({18, 30, 70, 255}, {70, 110, 170, 255}, {20, 50, 90, 255})) &&
+           Write(ctx, "01-01.dds", BootCaptions()) && Write(ctx, "ZEWLOGO.dds", Logo()) &&
+           Write(ctx, "01-03.dds", TitleAtlas()) && Write(ctx, "back0001.dds", title) &&
+           Write(ctx, "D_demo01.dds", still);
+}
+
+}  // namespace worldgen
