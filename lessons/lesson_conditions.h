@@ -1,5 +1,6 @@
 // The time of day and the cloud level each lesson flies in: every lesson's set-up writes them
 // into the flight settings, and the loading screen of a lesson flight picks its textures by them.
+// They are defined with the lesson base.
 #pragma once
 
 int GetLessonTimeOfDay(int lesson);

@@ -30,6 +30,7 @@ const Writer kWriters[] = {
     {"instructor voices", worldgen::WriteVoices},
     {"menu pictures", worldgen::WriteMenuArt},
     {"menu sounds and music", worldgen::WriteMenuSound},
+    {"a new pilot's screens", worldgen::WriteNewPilotArt},
 };
 
 int Usage() {
