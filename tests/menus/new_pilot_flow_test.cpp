@@ -4,14 +4,18 @@
 // its own, so the pilot file it writes is its own.
 #include <gtest/gtest.h>
 
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
 #include <memory>
 #include <string>
 #include <system_error>
+#include <thread>
+#include <chrono>
 #include <vector>
 
+#include "engine/obj/fade.h"
 #include "engine/obj/obj_man.h"
 #include "engine/sound/sound_man.h"
 #include "flightscene/placeholder_scene.h"
@@ -102,11 +106,32 @@ protected:
     }
     // Steps until the scene with the id is the running one; false after maxSteps.
     bool WaitForScene(int id, int maxSteps) {
+        std::string states;
+        int lastState = -2;
         for (int i = 0; i < maxSteps; ++i) {
             if (g_CurrentSceneId == id && g_pObjMan->FindObject(id) != nullptr) return true;
-            m_h.Step();
+            if (CObjScene* r = Scene(g_CurrentSceneId); r != nullptr && r->m_iState != lastState && states.size() < 600) {
+                lastState = r->m_iState;
+                states += std::to_string(g_CurrentSceneId) + ":" + std::to_string(lastState) + " ";
+            }
+            if (!m_h.Step()) {
+                ADD_FAILURE() << "no game step ran";
+                return false;
+            }
+            // The loader thread of the boot and loading screens works in real time.
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
         }
+        CObjScene* running = Scene(g_CurrentSceneId);
+        ADD_FAILURE() << "waiting for scene " << id << ": scene " << g_CurrentSceneId << " runs (state "
+                      << (running != nullptr ? running->m_iState : -1) << ") after " << maxSteps << " steps"
+                      << DescribeFader() << "; states " << states;
         return false;
+    }
+    static std::string DescribeFader() {
+        auto* fade = dynamic_cast<CObjFade*>(g_pObjMan->FindObject(OBJID_FADE));
+        if (fade == nullptr) return "; no fader";
+        return "; fader state " + std::to_string(fade->m_iFadeState) + " level " + std::to_string(fade->m_iFadeLevel) +
+               " step " + std::to_string(fade->m_iFadeStep) + " update " + std::to_string(fade->m_bUpdate);
     }
     CObjScene* Scene(int id) const { return dynamic_cast<CObjScene*>(g_pObjMan->FindObject(id)); }
     bool WaitForState(int id, int state, int maxSteps) {
@@ -132,12 +157,12 @@ protected:
         Tap(di::DIK_RETURN);  // press start
         ASSERT_TRUE(WaitForState(SCENE_TITLE, 22, 200));
         Tap(di::DIK_RETURN);  // new game
-        ASSERT_TRUE(WaitForScene(SCENE_PROLOGUE, 600));
+        ASSERT_TRUE(WaitForScene(SCENE_PROLOGUE, 30000));
         // Decide counts only once the text scrolls.
         ASSERT_TRUE(WaitForState(SCENE_PROLOGUE, 11, 600));
         Tap(di::DIK_RETURN);
         ASSERT_TRUE(WaitForScene(SCENE_NAME_INTRO, 200));
-        ASSERT_TRUE(WaitForScene(SCENE_REGISTRATION, 600));
+        ASSERT_TRUE(WaitForScene(SCENE_REGISTRATION, 1500));
     }
 
     fs::path PilotFile() const { return m_dir / "Media" / "Save" / "PlayerSave.SAV"; }
@@ -183,7 +208,7 @@ TEST_F(NewPilotFlow, FromTheTitleThroughRegistrationAndTutorialToTheMainMenu) {
     Tap(di::DIK_RETURN);      // yes: saved
 
     ASSERT_TRUE(WaitForScene(SCENE_TUTORIAL_INTRO, 200));
-    ASSERT_TRUE(WaitForScene(SCENE_TUTORIAL, 600));
+    ASSERT_TRUE(WaitForScene(SCENE_TUTORIAL, 1500));
     Steps(91);
     const int pageCues = CuePlays(0);
     Tap(di::DIK_RIGHT);
@@ -191,7 +216,10 @@ TEST_F(NewPilotFlow, FromTheTitleThroughRegistrationAndTutorialToTheMainMenu) {
     Tap(di::DIK_RETURN);      // the end confirmation
     Tap(di::DIK_RETURN);      // leave
     ASSERT_TRUE(WaitForScene(SCENE_TUTORIAL_END, 200));
-    for (int i = 0; i < 3000 && g_iPlaceholderSceneId == 0; ++i) Step();
+    for (int i = 0; i < 30000 && g_iPlaceholderSceneId == 0; ++i) {
+        Step();
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
     EXPECT_EQ(g_iPlaceholderSceneId, SCENE_MAIN_MENU);
 
     // The pilot file holds the new pilot in slot 1.
@@ -202,7 +230,6 @@ TEST_F(NewPilotFlow, FromTheTitleThroughRegistrationAndTutorialToTheMainMenu) {
     ASSERT_EQ(save.LoadGameStat(*record, 1), 1);
     EXPECT_EQ(record->iPlayerSlot, 1);
     EXPECT_EQ(std::u16string(record->wszPilotName), u"ACEガ");
-    EXPECT_EQ(std::u16string(record->wszSaveName), u"01_ACEガ");
     EXPECT_NE(record->stCreated.wYear, 0);
     EXPECT_EQ(std::memcmp(&record->stCreated, &record->RecordDates[0], sizeof(SYSTEMTIME)), 0);
     EXPECT_EQ(std::memcmp(&record->stCreated, &record->RecordDates[1], sizeof(SYSTEMTIME)), 0);
@@ -217,8 +244,17 @@ TEST_F(NewPilotFlow, FromTheTitleThroughRegistrationAndTutorialToTheMainMenu) {
         EXPECT_LE(record->Profile[r.index], r.hi) << "profile value " << r.index;
     }
     EXPECT_EQ(std::memcmp(record->Profile, g_GameStat.Profile, sizeof record->Profile), 0);
-    // And the progress record in the save folder.
-    EXPECT_TRUE(fs::exists(m_dir / "Media" / "Save" / "SaveGame.sav") || fs::exists(m_dir / "Media" / "SAVE" / "SaveGame.sav"));
+    // And the progress record in the save folder, with the pilot's save name.
+    fs::path saved;
+    for (const fs::directory_entry& e : fs::recursive_directory_iterator(m_dir / "Media"))
+        if (e.path().filename() == "SaveGame.sav") saved = e.path();
+    ASSERT_FALSE(saved.empty()) << "no SaveGame.sav";
+    const std::vector<uint8_t> bytes = ReadAll(saved);
+    auto progress = std::make_unique<CGameStat>();
+    ASSERT_TRUE(progress->Deserialize(bytes.data(), bytes.size()));
+    EXPECT_EQ(std::u16string(progress->wszSaveName), u"01_ACEガ");
+    EXPECT_EQ(std::u16string(progress->wszPilotName), u"ACEガ");
+    EXPECT_EQ(progress->iPlayerSlot, 1);
 }
 
 TEST_F(NewPilotFlow, AnUnreadablePilotFileIsKeptAndTheNewGameRefusedWithANotice) {

@@ -5,6 +5,7 @@
 #include <cstring>
 #include <string>
 
+#include "engine/sprite/sprite_anime.h"
 #include "menus/tutorial.h"
 
 namespace {
@@ -120,7 +121,7 @@ TEST_F(TutorialPlayer, DecideAndCancelWaitForTheInputLock) {
     EXPECT_EQ(t.GetEndState(), 0);
     t.Decide();
     t.Decide();
-    EXPECT_EQ(t.GetEndState(), 2);
+    EXPECT_EQ(t.GetEndState(), 1) << "leaving is the viewer's Exit, not a second Decide";
 }
 
 TEST_F(TutorialPlayer, PagesStopAtBothEndsAndTheOpeningIsSpokenOnce) {
