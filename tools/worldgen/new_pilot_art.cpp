@@ -281,6 +281,7 @@ Image RegistrationAtlas() {
     // Plates of the end tab.
     Box(img, 0, 488, 266, 24, {240, 170, 60, 255});
     TextIn(img, 0, 488, 266, 24, "Enterで この なまえに けってい", 15, kInk);
+    Box(img, 3, 376, 323, 16, {248, 244, 226, 255});
     TextIn(img, 3, 376, 323, 16, "なまえを いれて ください", 14, kInk);
     // Confirm window: frame, shadow and body swatches, the question and the answers.
     Box(img, 502, 68, 6, 6, {200, 210, 230, 255});
@@ -298,7 +299,7 @@ Image RegistrationAtlas() {
     TextIn(img, 248, 464, 182, 24, "Enterで もどります", 14, kWhite);
     // The screen's own colour patches.
     Box(img, kCardPatch.u, kCardPatch.v, kCardPatch.w, kCardPatch.h, {248, 244, 226, 255});
-    Box(img, kPanelPatch.u, kPanelPatch.v, kPanelPatch.w, kPanelPatch.h, {196, 214, 236, 255});
+    Box(img, kPanelPatch.u, kPanelPatch.v, kPanelPatch.w, kPanelPatch.h, {52, 78, 124, 255});
     Box(img, kEdgePatch.u, kEdgePatch.v, kEdgePatch.w, kEdgePatch.h, kNavy);
     Box(img, kHelpPatch.u, kHelpPatch.v, kHelpPatch.w, kHelpPatch.h, {18, 28, 50, 230});
     // Card labels.
