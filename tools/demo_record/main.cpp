@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/obj/obj_man.h"
 #include "flight/plane_flight_model.h"
 #include "flightscene/flight_start.h"
 #include "flightscene/scene_flight.h"
@@ -113,6 +114,10 @@ int main(int argc, char** argv) {
         g_GameStat.Init();
         g_GameEnv.iFadeSpeed = 8;
         for (int i = 0; i < 3; ++i) Keys(h, {});
+        // The flights are started here, not through the menus: the first scene goes first, so
+        // that nothing draws from textures a flight start lets go of.
+        if (CObj* first = g_pObjMan->GetMainObject()) g_pObjMan->DeleteObjectReq(first->m_iObjSeq);
+        Keys(h, {});
         for (const Demo& d : demos) {
             if (!Fly(h, d)) {
                 std::fprintf(stderr, "demo_record: %s was not written\n", d.file);
