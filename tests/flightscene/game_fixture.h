@@ -25,6 +25,10 @@ protected:
         g_GameEnv.iFadeSpeed = 8;
         // The boot scene takes the focus in the first steps.
         for (int i = 0; i < 3; ++i) Step();
+        // These tests start their flights directly, not through the menus: the first scene goes,
+        // so that nothing draws from the textures a flight start lets go of.
+        if (CObj* first = g_pObjMan->GetMainObject()) g_pObjMan->DeleteObjectReq(first->m_iObjSeq);
+        Step();
     }
     void TearDown() override {
         m_h.Close();
