@@ -11,6 +11,10 @@
 #include "tools/worldgen/world_check.h"
 #include "tools/worldgen/worldgen.h"
 
+// The system's font configuration keeps memory to the end of the program; the sanitizer build's
+// leak check is not about it.
+extern "C" const char* __lsan_default_suppressions() { return "leak:libfontconfig.so\n"; }
+
 namespace {
 
 struct Writer {
