@@ -82,6 +82,16 @@ int CSoundMan::StopVoice() {
     return 1;
 }
 
+int CSoundMan::PauseVoice() {
+    if (m_pVoicePlayer) m_pVoicePlayer->Pause();
+    return 1;
+}
+
+int CSoundMan::ResumeVoice() {
+    if (m_pVoicePlayer) m_pVoicePlayer->Resume();
+    return 1;
+}
+
 int CSoundMan::IsVoiceEnd() {
     if (m_pVoicePlayer == nullptr) return 0;
     return m_pVoicePlayer->GetStatus() == 0 ? 1 : 0;

@@ -27,6 +27,9 @@ public:
     // 1 while the voice plays, 0 when it has finished or there is no voice player.
     int IsVoiceEnd();
     int IsVoicePlaying() { return IsVoiceEnd(); }
+    // Holds the voice where it is and lets it go on; nothing without a voice player.
+    int PauseVoice();
+    int ResumeVoice();
 
     float SetMusicVolume(float volume);
     float SetVoiceVolume(float volume);

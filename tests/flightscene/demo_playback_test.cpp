@@ -18,6 +18,7 @@
 #include "flightscene/placeholder_scene.h"
 #include "flightscene/scene_flight.h"
 #include "state/replay_data.h"
+#include "menus/menu_objects.h"
 #include "tests/flightscene/game_fixture.h"
 
 namespace {
@@ -27,6 +28,13 @@ protected:
     void SetUp() override {
         GameFixture::SetUp();
         g_iPlaceholderSceneId = 0;
+        // The scene after the demo is only recorded here: the title itself draws from textures
+        // that the next demo's start, made directly, lets go of.
+        RegisterPlaceholderScene(5);
+    }
+    void TearDown() override {
+        GameFixture::TearDown();
+        RegisterMenuObjects();
     }
     // Loads a demo as the title screen does and starts it.
     void StartDemo(const char* file) {

@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/obj/obj_man.h"
 #include "flight/plane_flight_model.h"
 #include "flightscene/flight_start.h"
 #include "flightscene/scene_flight.h"

@@ -35,6 +35,7 @@ const Writer kWriters[] = {
     {"flight overlays", worldgen::WriteFlightOverlays},
     {"menu pictures", worldgen::WriteMenuArt},
     {"menu sounds and music", worldgen::WriteMenuSound},
+    {"a new pilot's screens", worldgen::WriteNewPilotArt},
 };
 
 int Usage() {

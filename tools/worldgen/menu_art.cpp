@@ -174,7 +174,7 @@ void Landscape(Image& img, int w, int h, Rgba skyTop, Rgba skyLow, Rgba sea) {
         const double half = w * (0.01 + 0.11 * t);
         const double cx = w * 0.55 + w * 0.05 * t;
         for (int x = static_cast<int>(cx - half); x <= static_cast<int>(cx + half); ++x) {
-            const bool stripe = std::abs(x - cx) < half * 0.05 && (static_cast<int>(std::pow(t, 0.5) * 24) % 2 == 0);
+            const bool stripe = std::abs(x - cx) < half * 0.05 && (static_cast<int>(std::pow(std::max(t, 0.0), 0.5) * 24) % 2 == 0);
             const bool edge = std::abs(x - cx) > half * 0.9;
             const uint8_t v = stripe || edge ? 235 : 70;
             Blend(img, x, y, {v, v, static_cast<uint8_t>(v + 6), 255}, 255);

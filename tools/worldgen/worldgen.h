@@ -40,6 +40,7 @@ bool WriteVoices(const Context& ctx);             // voices.cpp: the instructor'
 bool WriteFlightOverlays(const Context& ctx);     // flight_overlays.cpp: pause window, caution, labels
 bool WriteMenuArt(const Context& ctx);            // menu_art.cpp: the front-end screens' pictures
 bool WriteMenuSound(const Context& ctx);          // menu_sound.cpp: the menu bank and the music
+bool WriteNewPilotArt(const Context& ctx);        // new_pilot_art.cpp: prologue, registration, tutorial
 
 // The top-down map of the whole world.
 Image DrawWorldMap();

@@ -1,0 +1,462 @@
+// The pictures of a new pilot's screens: the prologue's text rows, the name-entry introduction,
+// the registration card's atlas with its plates and tabs, the wall behind it, and the twenty
+// tutorial slides with their animated diagrams. Texts are Japanese, set with the system's
+// Japanese gothic through FreeType; every picture sits in the cell the screens cut it from.
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+#include <map>
+#include <memory>
+#include <string>
+
+#include "menus/registration_atlas.h"
+#include "platform/d3dx/font_face.h"
+#include "tools/worldgen/worldgen.h"
+
+namespace worldgen {
+namespace {
+
+struct Colour {
+    uint8_t r, g, b, a;
+};
+
+constexpr Colour kWhite = {255, 255, 255, 255};
+constexpr Colour kInk = {28, 34, 52, 255};
+constexpr Colour kGold = {255, 206, 90, 255};
+constexpr Colour kNavy = {30, 50, 90, 255};
+constexpr Colour kSlideBack = {18, 36, 74, 255};   // the tutorial's screen colour
+constexpr double kPi = 3.14159265358979323846;
+
+void Over(Image& img, int x, int y, Colour c, int coverage) {
+    if (x < 0 || y < 0 || x >= img.width || y >= img.height || coverage <= 0) return;
+    uint8_t* p = img.At(x, y);
+    const int a = c.a * std::min(coverage, 255) / 255;
+    const int outA = a + p[3] * (255 - a) / 255;
+    if (outA == 0) return;
+    const uint8_t src[3] = {c.r, c.g, c.b};
+    for (int k = 0; k < 3; ++k) p[k] = static_cast<uint8_t>((src[k] * a + p[k] * p[3] * (255 - a) / 255) / outA);
+    p[3] = static_cast<uint8_t>(outA);
+}
+
+void Box(Image& img, int x, int y, int w, int h, Colour c) { img.Fill(x, y, x + w, y + h, c.r, c.g, c.b, c.a); }
+
+void Outline(Image& img, int x, int y, int w, int h, int t, Colour c) {
+    Box(img, x, y, w, t, c);
+    Box(img, x, y + h - t, w, t, c);
+    Box(img, x, y, t, h, c);
+    Box(img, x + w - t, y, t, h, c);
+}
+
+void Disc(Image& img, double cx, double cy, double r, Colour c) {
+    for (int y = static_cast<int>(cy - r) - 1; y <= static_cast<int>(cy + r) + 1; ++y)
+        for (int x = static_cast<int>(cx - r) - 1; x <= static_cast<int>(cx + r) + 1; ++x) {
+            const double edge = r - std::hypot(x + 0.5 - cx, y + 0.5 - cy);
+            if (edge > 0) Over(img, x, y, c, static_cast<int>(std::min(1.0, edge) * 255));
+        }
+}
+
+void Line(Image& img, double x0, double y0, double x1, double y1, double width, Colour c) {
+    const double len = std::hypot(x1 - x0, y1 - y0);
+    const int n = std::max(1, static_cast<int>(len * 2));
+    for (int i = 0; i <= n; ++i) Disc(img, x0 + (x1 - x0) * i / n, y0 + (y1 - y0) * i / n, width / 2, c);
+}
+
+class Faces {
+public:
+    const dx::FontFace* Get(int px) {
+        auto it = m_faces.find(px);
+        if (it != m_faces.end()) return it->second.get();
+        dx::FaceRequest req;
+        req.height = -px;
+        req.weight = 700;
+        std::string why;
+        std::unique_ptr<dx::FontFace> face = dx::FontFace::Open(req, &why);
+        if (face == nullptr && !m_warned) {
+            std::fprintf(stderr, "worldgen: no Japanese face (%s); a new pilot's pictures have no text\n", why.c_str());
+            m_warned = true;
+        }
+        return (m_faces[px] = std::move(face)).get();
+    }
+
+private:
+    std::map<int, std::unique_ptr<dx::FontFace>> m_faces;
+    bool m_warned = false;
+};
+
+Faces& Fonts() {
+    static Faces f;
+    return f;
+}
+
+std::u32string Decode(const std::string& s) {
+    std::u32string out;
+    for (size_t i = 0; i < s.size();) {
+        const unsigned char c = static_cast<unsigned char>(s[i]);
+        const int n = c < 0x80 ? 1 : (c >> 5) == 6 ? 2 : (c >> 4) == 14 ? 3 : 4;
+        char32_t cp = n == 1 ? c : n == 2 ? (c & 0x1F) : n == 3 ? (c & 0x0F) : (c & 0x07);
+        for (int k = 1; k < n && i + k < s.size(); ++k) cp = (cp << 6) | (static_cast<unsigned char>(s[i + k]) & 0x3F);
+        out.push_back(cp);
+        i += static_cast<size_t>(n);
+    }
+    return out;
+}
+
+int Width(const std::string& text, int px) {
+    const dx::FontFace* face = Fonts().Get(px);
+    if (face == nullptr) return 0;
+    int w = 0;
+    for (char32_t c : Decode(text)) w += face->Render(c).advance;
+    return w;
+}
+
+// The text with its top-left at (x, y), squeezed sideways into maxW when given.
+void Text(Image& img, int x, int y, const std::string& text, int px, Colour c, int maxW = 0) {
+    const dx::FontFace* face = Fonts().Get(px);
+    if (face == nullptr) return;
+    const int width = Width(text, px);
+    const double squeeze = (maxW > 0 && width > maxW) ? static_cast<double>(maxW) / width : 1.0;
+    double pen = 0.0;
+    const int baseline = y + face->Ascent();
+    for (char32_t ch : Decode(text)) {
+        const dx::GlyphImage g = face->Render(ch);
+        for (uint32_t gy = 0; gy < g.height; ++gy)
+            for (uint32_t gx = 0; gx < g.width; ++gx)
+                Over(img, x + static_cast<int>(std::lround((pen + g.left + gx) * squeeze)), baseline - g.top + static_cast<int>(gy), c,
+                     g.coverage[gy * g.width + gx]);
+        pen += g.advance;
+    }
+}
+
+// Centred in the cell, squeezed to fit.
+void TextIn(Image& img, int x, int y, int w, int h, const std::string& text, int px, Colour c) {
+    const dx::FontFace* face = Fonts().Get(px);
+    const int th = face != nullptr ? face->Ascent() + face->Descent() : px;
+    const int tw = std::min(Width(text, px), w);
+    Text(img, x + (w - tw) / 2, y + (h - th) / 2, text, px, c, w);
+}
+
+Colour Hue(double h, double s, double v) {
+    const double c = v * s, hp = std::fmod(h, 360.0) / 60.0, xk = c * (1 - std::fabs(std::fmod(hp, 2.0) - 1));
+    double r = 0, g = 0, b = 0;
+    if (hp < 1) r = c, g = xk;
+    else if (hp < 2) r = xk, g = c;
+    else if (hp < 3) g = c, b = xk;
+    else if (hp < 4) g = xk, b = c;
+    else if (hp < 5) r = xk, b = c;
+    else r = c, b = xk;
+    const double m = v - c;
+    return {static_cast<uint8_t>((r + m) * 255), static_cast<uint8_t>((g + m) * 255), static_cast<uint8_t>((b + m) * 255), 255};
+}
+
+// ---- prologue and introduction ----
+
+constexpr const char* kPrologue[16] = {
+    "そらを とぶこと。",
+    "それは ひとが むかしから いだいてきた ゆめだった。",
+    "",
+    "鳥のように かぜに のり、くもを こえて",
+    "とおくの まちへ、うみの むこうへ。",
+    "",
+    "いま、ひとつの ひこうじょうで",
+    "あたらしい くんれんせいを まつ ひとたちが いる。",
+    "きょうかんは ベテランの パイロットたち。",
+    "そして くんれんきは、きみを のせる ひを まっている。",
+    "",
+    "りりく、せんかい、ちゃくりく。",
+    "ひとつひとつの かもくが きみを そだてる。",
+    "",
+    "さあ、パイロットへの みちを",
+    "いっしょに あるきはじめよう。",
+};
+
+Image PrologueRows() {
+    Image img(512, 512, 0x00000000u);
+    for (int k = 0; k < 16; ++k) TextIn(img, 0, 26 * k, 512, 25, kPrologue[k], 18, kWhite);
+    return img;
+}
+
+// The airfield at dusk, drawn into the top 1024 x 768 of a 1024 texture.
+Image IntroBackground() {
+    Image img(1024, 1024, 0x000000FFu);
+    for (int y = 0; y < 768; ++y) {
+        const double t = y / 768.0;
+        const bool ground = y > 520;
+        for (int x = 0; x < 1024; ++x) {
+            if (ground) {
+                const double g = (y - 520) / 248.0;
+                img.Set(x, y, static_cast<uint8_t>(40 + 30 * g), static_cast<uint8_t>(60 + 40 * g), static_cast<uint8_t>(40 + 10 * g));
+            } else {
+                img.Set(x, y, static_cast<uint8_t>(40 + 200 * t), static_cast<uint8_t>(60 + 110 * t), static_cast<uint8_t>(140 - 20 * t));
+            }
+        }
+    }
+    // The runway running towards the horizon, and a hangar.
+    for (int y = 521; y < 768; ++y) {
+        const double g = (y - 520) / 248.0, half = 10 + 260 * g;
+        for (int x = static_cast<int>(512 - half); x < static_cast<int>(512 + half); ++x) {
+            const bool stripe = std::fabs(x - 512.0) < half * 0.04 && static_cast<int>(std::sqrt(g) * 20) % 2 == 0;
+            Over(img, x, y, stripe ? Colour{230, 230, 230, 255} : Colour{70, 72, 78, 255}, 255);
+        }
+    }
+    Box(img, 120, 440, 220, 80, {90, 96, 110, 255});
+    Box(img, 150, 470, 160, 50, {40, 40, 48, 255});
+    Disc(img, 800, 150, 40, {255, 230, 170, 200});
+    return img;
+}
+
+Image IntroAtlas() {
+    Image img(512, 512, 0x00000000u);
+    // The panel behind the text, translucent.
+    Box(img, 2, 89, 510, 423, {10, 20, 50, 170});
+    Outline(img, 2, 89, 510, 423, 2, {200, 210, 230, 255});
+    TextIn(img, 2, 110, 510, 40, "パイロット とうろく", 28, kGold);
+    TextIn(img, 2, 170, 510, 30, "これから きみの なまえと プロフィールを", 18, kWhite);
+    TextIn(img, 2, 200, 510, 30, "とうろく します。", 18, kWhite);
+    // The four pieces of text below it.
+    struct Piece {
+        int u, v, w, h;
+        const char* text;
+    };
+    constexpr Piece kPieces[4] = {{0, 1, 268, 43, "もじを えらんで"},
+                                  {268, 1, 239, 43, "Enterで にゅうりょく"},
+                                  {0, 44, 242, 43, "8と9で ページ"},
+                                  {242, 44, 202, 43, "Nで 1もじ けす"}};
+    for (const Piece& p : kPieces) TextIn(img, p.u, p.v, p.w, p.h, p.text, 20, kWhite);
+    return img;
+}
+
+// ---- registration ----
+
+Image Wall() {
+    Image img(128, 128, 0x000000FFu);
+    for (int y = 0; y < 128; ++y)
+        for (int x = 0; x < 128; ++x) {
+            const bool diamond = (std::abs((x % 32) - 16) + std::abs((y % 32) - 16)) < 10;
+            const int shade = diamond ? 86 : 62;
+            img.Set(x, y, static_cast<uint8_t>(shade - 20), static_cast<uint8_t>(shade - 6), static_cast<uint8_t>(shade + 30));
+        }
+    return img;
+}
+
+Image RegistrationAtlas() {
+    using namespace registration_atlas;
+    Image img(512, 512, 0x00000000u);
+    // The 47 name plates: a colour and an emblem of wings, each with its number.
+    for (int v = 0; v < 47; ++v) {
+        const int x = 96 * (v % 5) + 1, y = 25 * (v / 5) + 1;
+        const Colour fill = Hue(v * 360.0 / 47.0, 0.55, 0.85);
+        Box(img, x, y, 94, 23, fill);
+        Outline(img, x, y, 94, 23, 1, kNavy);
+        const double cx = x + 20, cy = y + 11.5;
+        Line(img, cx - 14, cy + 2, cx, cy - 3, 3, kWhite);
+        Line(img, cx, cy - 3, cx + 14, cy + 2, 3, kWhite);
+        Disc(img, cx, cy - 3, 3.5, kGold);
+        char label[8];
+        std::snprintf(label, sizeof label, "%02d", v + 1);
+        TextIn(img, x + 40, y, 50, 23, label, 16, kInk);
+    }
+    // Tabs: normal row 309, selected row 277.
+    constexpr const char* kTabs[5] = {"ひらがな", "カタカナ", "ABC", "abc", "おわり"};
+    for (int i = 0; i < 5; ++i) {
+        Box(img, 64 * i + 1, 310, 62, 30, {120, 140, 170, 255});
+        TextIn(img, 64 * i + 1, 310, 62, 30, kTabs[i], 14, kWhite);
+        Box(img, 64 * i + 1, 278, 62, 30, {240, 170, 60, 255});
+        Outline(img, 64 * i + 1, 278, 62, 30, 2, kWhite);
+        TextIn(img, 64 * i + 1, 278, 62, 30, kTabs[i], 14, kInk);
+    }
+    // Grid cursor, marker, the sex pictures and the number plates.
+    Outline(img, 480, 165, 32, 33, 3, {255, 120, 30, 255});
+    for (int j = 0; j < 33; ++j) {
+        const int half = 16 - std::abs(j - 16);
+        Box(img, 480, 216 + j, std::max(0, half), 1, {255, 120, 30, 255});
+    }
+    Box(img, 480, 52, 22, 23, {90, 140, 220, 255});
+    TextIn(img, 480, 52, 22, 23, "男", 16, kWhite);
+    Box(img, 480, 75, 22, 23, {230, 110, 140, 255});
+    TextIn(img, 480, 75, 22, 23, "女", 16, kWhite);
+    Box(img, 322, 274, 23, 24, kNavy);
+    TextIn(img, 322, 274, 23, 24, "No", 12, kWhite);
+    Box(img, 347, 274, 23, 24, kNavy);
+    Box(img, 352, 279, 13, 14, kGold);
+    // Plates of the end tab.
+    Box(img, 0, 488, 266, 24, {240, 170, 60, 255});
+    TextIn(img, 0, 488, 266, 24, "Enterで この なまえに けってい", 15, kInk);
+    Box(img, 3, 376, 323, 16, {248, 244, 226, 255});
+    TextIn(img, 3, 376, 323, 16, "なまえを いれて ください", 14, kInk);
+    // Confirm window: frame, shadow and body swatches, the question and the answers.
+    Box(img, 502, 68, 6, 6, {200, 210, 230, 255});
+    Box(img, 504, 70, 4, 4, {24, 40, 78, 240});
+    Box(img, 485, 155, 7, 7, {10, 14, 24, 255});
+    Box(img, 508, 74, 1, 1, {10, 14, 24, 255});
+    TextIn(img, 266, 488, 219, 24, "この ないようで とうろく しますか？", 15, kWhite);
+    Box(img, 273, 429, 29, 33, {240, 240, 240, 255});
+    TextIn(img, 273, 429, 29, 33, "Y", 18, kInk);
+    Box(img, 402, 429, 29, 33, {240, 240, 240, 255});
+    TextIn(img, 402, 429, 29, 33, "N", 18, kInk);
+    TextIn(img, 0, 342, 68, 16, "はい", 14, kWhite);
+    TextIn(img, 68, 342, 68, 16, "いいえ", 14, kWhite);
+    TextIn(img, 0, 464, 248, 24, "まだ きめていない こうもくが あります", 14, kWhite);
+    TextIn(img, 248, 464, 182, 24, "Enterで もどります", 14, kWhite);
+    // The screen's own colour patches.
+    Box(img, kCardPatch.u, kCardPatch.v, kCardPatch.w, kCardPatch.h, {248, 244, 226, 255});
+    Box(img, kPanelPatch.u, kPanelPatch.v, kPanelPatch.w, kPanelPatch.h, {52, 78, 124, 255});
+    Box(img, kEdgePatch.u, kEdgePatch.v, kEdgePatch.w, kEdgePatch.h, kNavy);
+    Box(img, kHelpPatch.u, kHelpPatch.v, kHelpPatch.w, kHelpPatch.h, {18, 28, 50, 230});
+    // Card labels.
+    constexpr const char* kLabels[15] = {"登録日", "年", "月", "日", "名前", "ネームプレート", "生年月日", "性別",
+                                         "身長", "体重", "cm", "kg", ".", ".", "登録証"};
+    for (int i = 0; i < 15; ++i) {
+        const Cell& c = kCardLabels[i].cell;
+        TextIn(img, c.u, c.v, c.w, c.h, kLabels[i], 14, i == 14 ? kWhite : kInk);
+    }
+    // Help strips: key and meaning in turn.
+    constexpr const char* kPageHelp[8] = {"8 9", "ページ", "↑↓←→", "えらぶ", "Enter", "いれる", "N", "けす"};
+    for (int i = 0; i < 8; ++i) TextIn(img, kPageHelpW * i, kPageHelpV, kPageHelpW, 16, kPageHelp[i], 13, (i % 2) ? kWhite : kGold);
+    constexpr const char* kEndHelp[4] = {"Enter", "けってい", "8 9", "ページ"};
+    for (int i = 0; i < 4; ++i) TextIn(img, kEndHelpW * i, kEndHelpV, kEndHelpW, 16, kEndHelp[i], 13, (i % 2) ? kWhite : kGold);
+    return img;
+}
+
+// ---- tutorial ----
+
+struct Topic {
+    const char* title;
+    const char* caption[4];
+};
+constexpr Topic kTopics[20] = {
+    {"エルロン", {"そうじゅうかんを ひだりみぎに たおすと", "エルロンが うごきます。", "きたいは たおした ほうへ", "かたむきます。"}},
+    {"エレベーター", {"そうじゅうかんを ひくと きしゅが あがり", "おすと さがります。", "エレベーターで しせいを", "ととのえます。"}},
+    {"ラダー", {"ラダーペダルを ふむと", "きしゅの むきが かわります。", "ちじょうでは まえあしの", "むきも かわります。"}},
+    {"フラップ", {"フラップを おろすと", "ひくい そくどでも とべます。", "りりくと ちゃくりくで", "つかいます。"}},
+    {"ギア", {"ギアレバーで しゃりんを", "だしたり しまったり します。", "ちゃくりくの まえには", "かならず おろします。"}},
+    {"ブレーキ", {"ブレーキで ちじょうでの", "そくどを おとします。", "かけすぎに", "ちゅうい しましょう。"}},
+    {"スポイラー", {"スポイラーを たてると", "そくどと こうどが さがります。", "ちゃくりく したあとにも", "つかいます。"}},
+    {"リバーサー", {"リバーサーは エンジンの", "ちからを まえに むけます。", "ちゃくりく したあと", "ブレーキを たすけます。"}},
+    {"スロットル", {"スロットルで エンジンの", "パワーを かえます。", "まえに おすと", "パワーが あがります。"}},
+    {"エンジン", {"エンジンの しどうと", "ていしの しかたです。", "じゅんばんを", "まもりましょう。"}},
+    {"してん きりかえ", {"ボタンで コクピットと", "そとからの してんを", "きりかえられます。", ""}},
+    {"まわりを みる", {"ひだりみぎを みまわして", "まわりの ようすを", "かくにん しましょう。", ""}},
+    {"そくどけい", {"くうきに たいする", "ひこうきの そくどを", "ノットで しめします。", ""}},
+    {"しせいしじき", {"きたいの かたむきと", "きしゅの あがりさがりを", "しめします。", ""}},
+    {"こうどけい", {"いまの こうどを", "フィートで しめします。", "", ""}},
+    {"ほういけい", {"きしゅの むいている", "ほういを しめします。", "", ""}},
+    {"しょうこうけい", {"のぼりと くだりの", "はやさを しめします。", "", ""}},
+    {"エンジンけいき", {"エンジンの かいてんと", "じょうたいを しめします。", "", ""}},
+    {"ILS", {"かっそうろへの ただしい", "コースと こうかを", "しめします。", ""}},
+    {"VOR", {"ちじょうの むせんひょうしきへの", "ほういを しめします。", "", ""}},
+};
+
+// A dial with its needle at the angle (degrees from straight up).
+void Dial(Image& img, double cx, double cy, double r, double angle, Colour face) {
+    Disc(img, cx, cy, r + 3, {200, 206, 220, 255});
+    Disc(img, cx, cy, r, face);
+    for (int t = 0; t < 12; ++t) {
+        const double a = t * kPi / 6;
+        Line(img, cx + std::sin(a) * r * 0.8, cy - std::cos(a) * r * 0.8, cx + std::sin(a) * r * 0.95, cy - std::cos(a) * r * 0.95, 2,
+             kWhite);
+    }
+    const double a = angle * kPi / 180;
+    Line(img, cx, cy, cx + std::sin(a) * r * 0.75, cy - std::cos(a) * r * 0.75, 4, kGold);
+    Disc(img, cx, cy, 4, kWhite);
+}
+
+// The aircraft from above, the part of the page lit.
+void Aircraft(Image& img, int page) {
+    const Colour body = {220, 226, 236, 255}, lit = {255, 150, 40, 255};
+    Box(img, 160, 90, 22, 200, body);                       // fuselage
+    Box(img, 70, 150, 202, 28, body);                       // wings
+    Box(img, 126, 262, 90, 16, body);                       // tailplane
+    Disc(img, 171, 92, 11, body);
+    switch (page) {
+        case 0: Box(img, 72, 166, 40, 10, lit), Box(img, 230, 166, 40, 10, lit); break;    // ailerons
+        case 1: Box(img, 128, 272, 86, 6, lit); break;                                     // elevator
+        case 2: Box(img, 168, 262, 6, 30, lit); break;                                     // rudder
+        case 3: Box(img, 112, 168, 40, 10, lit), Box(img, 190, 168, 40, 10, lit); break;   // flaps
+        case 4: Disc(img, 171, 120, 7, lit), Disc(img, 140, 176, 7, lit), Disc(img, 202, 176, 7, lit); break;
+        case 5: Disc(img, 140, 176, 9, lit), Disc(img, 202, 176, 9, lit); break;
+        case 6: Box(img, 100, 154, 40, 6, lit), Box(img, 202, 154, 40, 6, lit); break;    // spoilers
+        case 7: Box(img, 96, 140, 16, 16, lit), Box(img, 230, 140, 16, 16, lit); break;   // engines, reversed
+        case 8: Box(img, 150, 300, 42, 30, lit); break;                                   // throttle
+        case 9: Box(img, 96, 140, 16, 16, lit), Box(img, 230, 140, 16, 16, lit); break;
+        default: Disc(img, 171, 110, 12, lit); break;                                     // the pilot's view
+    }
+}
+
+// Cell k of the 3 x 3 grid, one texel in.
+void CellOrigin(int k, int* x, int* y) {
+    *x = 1 + 170 * (k % 3);
+    *y = 1 + 170 * (k / 3);
+}
+
+void DiagramCell(Image& img, int k, int page, double angle) {
+    int x = 0, y = 0;
+    CellOrigin(k, &x, &y);
+    Box(img, x, y, 170, 170, {28, 48, 92, 255});
+    Outline(img, x, y, 170, 170, 2, {120, 150, 200, 255});
+    Dial(img, x + 85, y + 95, 55, angle, {10, 18, 36, 255});
+    TextIn(img, x, y + 4, 170, 22, kTopics[page].title, 15, kWhite);
+}
+
+Image Slide(int page) {
+    Image img(512, 512, 0x000000FFu);
+    Box(img, 0, 0, 512, 512, kSlideBack);
+    Box(img, 1, 1, 340, 340, {40, 70, 120, 255});
+    Outline(img, 1, 1, 340, 340, 3, {200, 210, 230, 255});
+    char number[8];
+    std::snprintf(number, sizeof number, "%d/20", page + 1);
+    Text(img, 12, 10, number, 14, kGold);
+    TextIn(img, 1, 30, 340, 36, kTopics[page].title, 26, kWhite);
+    if (page < 12) {
+        Aircraft(img, page);
+    } else {
+        Dial(img, 171, 200, 100, 40.0 * (page - 12) - 120, {10, 18, 36, 255});
+        // Both diagrams of an instrument page come from this slide.
+        for (int k : {2, 5, 8}) DiagramCell(img, k, page, k == 2 ? -60 : (k == 5 ? 60 : 0));
+    }
+    // The captions keep the screen's colour around their text (the screen is filled from one
+    // of their texels).
+    for (int c = 0; c < 2; ++c) {
+        const int v = c == 0 ? 344 : 427;
+        Box(img, 2, v, 321, 82, kSlideBack);
+        Text(img, 24, v + 14, kTopics[page].caption[2 * c], 17, kWhite, 290);
+        Text(img, 24, v + 44, kTopics[page].caption[2 * c + 1], 17, kWhite, 290);
+    }
+    if (page == 0) {
+        // The end confirmation, cut in two.
+        Box(img, 345, 3, 141, 91, {240, 240, 244, 255});
+        Box(img, 345, 95, 141, 91, {240, 240, 244, 255});
+        TextIn(img, 345, 10, 141, 40, "おわりますか？", 17, kInk);
+        TextIn(img, 345, 50, 141, 36, "Enter: はい", 15, kNavy);
+        TextIn(img, 345, 102, 141, 40, "チュートリアル", 15, kInk);
+        TextIn(img, 345, 142, 141, 36, "N: いいえ", 15, kNavy);
+    }
+    return img;
+}
+
+Image Diagram(int page) {
+    Image img(512, 512, 0x00000000u);
+    for (int k = 0; k < 9; ++k) DiagramCell(img, k, page, -60.0 + 15.0 * k);
+    return img;
+}
+
+bool Dds(const Context& ctx, const std::string& name, const Image& img) { return WriteDataFile(ctx, name, EncodeDds(img)); }
+
+}  // namespace
+
+bool WriteNewPilotArt(const Context& ctx) {
+    if (!Dds(ctx, "03-01.dds", PrologueRows()) || !Dds(ctx, "back0003.dds", IntroBackground()) ||
+        !Dds(ctx, "03-02.dds", IntroAtlas()) || !Dds(ctx, "03-03.dds", RegistrationAtlas()) || !Dds(ctx, "wall01.dds", Wall()))
+        return false;
+    char name[16];
+    for (int p = 0; p < 20; ++p) {
+        std::snprintf(name, sizeof name, "T%02d_00.DDS", p + 1);
+        if (!Dds(ctx, name, Slide(p))) return false;
+        if (p < 12) {
+            std::snprintf(name, sizeof name, "T%02d_01.DDS", p + 1);
+            if (!Dds(ctx, name, Diagram(p))) return false;
+        }
+    }
+    return true;
+}
+
+}  // namespace worldgen
