@@ -49,6 +49,8 @@ protected:
         g_GameStat.Init();
         g_GameEnv.iFadeSpeed = 8;
         for (int i = 0; i < 3; ++i) Keys({});
+        // The flights start as the loading screen starts them, with no menu screen left.
+        ASSERT_TRUE(m_h->EndMainScene());
     }
     void TearDown() override {
         if (m_bStarted) m_h->Close();

@@ -4,6 +4,8 @@
 
 #include "engine/core/game_thread.h"
 #include "engine/obj/obj_man.h"
+#include "engine/loader/load_thread.h"
+#include "menus/loading_scene.h"
 #include "platform/sys/window.h"
 
 GameHarness::GameHarness(std::vector<std::string> args) {
@@ -60,6 +62,9 @@ bool GameHarness::EndMainScene() {
     if (g_pObjMan == nullptr) return false;
     CObj* scene = g_pObjMan->GetMainObject();
     if (scene == nullptr) return false;
+    // The boot screen's loader fills the texture manager from its own thread; a flight start
+    // empties that manager, so the loader finishes first, as the logo screen waits for it.
+    if (g_pLoadThread != nullptr) g_pLoadThread->Wait(60000);
     g_pObjMan->DeleteObjectReq(scene->m_iObjSeq);
     for (int i = 0; i < 3 && g_pObjMan->GetMainObject() == scene; ++i) Step();
     return g_pObjMan->GetMainObject() != scene;
