@@ -120,6 +120,20 @@ int CControlState::ResetReplay() {
     return 1;
 }
 
+void CControlState::RestoreKeyState(CFlightModel* pModel) const {
+    if (pModel == nullptr) return;
+    // The keyframe restores where the aircraft was, not what it has lived through: without its
+    // air state, touchdown grade and clock a replay would grade a landing afresh (and could see
+    // a crash the flight never had) or lose the touchdown.
+    const int airState = pModel->m_iAirState;
+    const int touchdown = pModel->m_iTouchdown;
+    const double time = pModel->m_dTime;
+    pModel->SetState(&m_KeyState, 1);
+    pModel->m_iAirState = airState;
+    pModel->m_iTouchdown = touchdown;
+    pModel->m_dTime = time;
+}
+
 bool CControlState::_ReplayFrame(CFlightModel* pModel) {
     const bool playback = g_iPlayModeCopy == 4 || g_iPlayModeCopy == 6;
     const bool lesson = g_GameEnv.FlightStat.IsLesson() != 0;
@@ -129,6 +143,10 @@ bool CControlState::_ReplayFrame(CFlightModel* pModel) {
             uint8_t key[CPlaneState::kSize];
             m_KeyState.Serialize(key);
             g_ReplayData.Write(key, static_cast<int>(sizeof key));
+            // The packed state is not exact (the position goes through geographic minutes and
+            // seconds): the flight goes on from the keyframe as its playback will, or the two
+            // drift apart once airborne.
+            RestoreKeyState(pModel);
         }
         uint8_t frame[ControlFrameRec::kSize];
         m_Frame.Serialize(frame);
@@ -150,18 +168,7 @@ bool CControlState::_ReplayFrame(CFlightModel* pModel) {
                 m_iReplayFrame = 0;
                 return false;
             }
-            if (pModel != nullptr) {
-                // The keyframe restores where the aircraft was, not what it has lived through:
-                // without its air state, touchdown grade and clock a replay would grade a landing
-                // afresh (and could see a crash the flight never had) or lose the touchdown.
-                const int airState = pModel->m_iAirState;
-                const int touchdown = pModel->m_iTouchdown;
-                const double time = pModel->m_dTime;
-                pModel->SetState(&m_KeyState, 1);
-                pModel->m_iAirState = airState;
-                pModel->m_iTouchdown = touchdown;
-                pModel->m_dTime = time;
-            }
+            RestoreKeyState(pModel);
         }
         uint8_t frame[ControlFrameRec::kSize];
         if (g_ReplayData.Read(frame, static_cast<int>(sizeof frame)) != 1) {

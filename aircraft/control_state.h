@@ -125,6 +125,8 @@ public:
 private:
     // Records or plays back one frame; false at the end of a playback.
     bool _ReplayFrame(CFlightModel* pModel);
+    // Puts the model on the keyframe's state, keeping its air state, touchdown grade and clock.
+    void RestoreKeyState(CFlightModel* pModel) const;
 };
 
 // The brake value last pushed to a flight model (cBrake of the last ApplyFrame).

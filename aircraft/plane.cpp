@@ -28,7 +28,7 @@
 #include "worlddraw/cloud.h"
 
 CObjPlane* g_pMyPlane = nullptr;
-CCameraShipView* g_pCameraShip = nullptr;
+CObjMyShipBase* g_pCameraShip = nullptr;
 CVec3 g_vSoundPrevPos;
 float g_fBogieTilt747 = 0.5f;
 float g_fBogieTilt777 = 0.5f;
@@ -306,9 +306,9 @@ int CObjPlane::Update() {
     // 1. A deployed reverser stows by itself when slow or in the air.
     {
         bool stow = IndicatedAirspeed() < 55.0f;
-        if (g_pCameraShip != nullptr && g_pCameraShip->pPlane != nullptr &&
-            g_pCameraShip->pPlane->m_pFlightModel != nullptr &&
-            g_pCameraShip->pPlane->m_pFlightModel->m_iAirState == 1)
+        if (g_pCameraShip != nullptr && g_pCameraShip->m_pPlane != nullptr &&
+            g_pCameraShip->m_pPlane->m_pFlightModel != nullptr &&
+            g_pCameraShip->m_pPlane->m_pFlightModel->m_iAirState == 1)
             stow = true;
         int s = cs.GetReverserState();
         if (stow && s == 2) s = 3;
@@ -908,7 +908,7 @@ void CObjPlane::StepSounds(int paused) {
     const float dir[3] = {d.x, d.y, d.z};
     for (int slot = 1; slot <= 11; ++slot) sm->SetSound3D(slot, pos, dir);
     CVec3 L(p.x, p.y, p.z + 1.0f);
-    if (g_pCameraShip != nullptr) L = g_pCameraShip->vCamEye;
+    if (g_pCameraShip != nullptr) L = g_pCameraShip->m_vCamEye;
     const float lp[3] = {L.x, L.y, L.z};
     const float front[3] = {p.x - L.x, p.y - L.y, p.z - L.z};
     const float top[3] = {0.0f, 1.0f, 0.0f};

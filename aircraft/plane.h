@@ -7,12 +7,14 @@
 
 #include "aircraft/control_state.h"
 #include "aircraft/plane_sound.h"
+#include "engine/obj/obj.h"
 #include "engine/util/matrix.h"
 #include "engine/util/vec.h"
 #include "flight/instruments.h"
 #include "panel/inst_panel.h"
 
 class CNamedFrame;
+class CObjPlane;
 class CPlaneFlightModel;
 class CPlaneModel;
 class CGeomMan;
@@ -58,13 +60,15 @@ struct RotorList {
 };
 const RotorList* GetRotorList(int family);
 
-// The camera the player is looking through, as far as the aircraft needs it: the aircraft the
-// camera belongs to and its eye. The player-aircraft object points g_pCameraShip at its own.
-struct CCameraShipView {
-    class CObjPlane* pPlane = nullptr;
-    CVec3 vCamEye;
+// The part of the player-aircraft object (the flight scene's CObjMyShip, which derives from
+// this) that the aircraft itself reads: the aircraft it flies and the camera eye of its views.
+// g_pCameraShip is the instance that owns the camera; null when there is none.
+class CObjMyShipBase : public CObjDyn {
+public:
+    CObjPlane* m_pPlane = nullptr;
+    CVec3 m_vCamEye;
 };
-extern CCameraShipView* g_pCameraShip;
+extern CObjMyShipBase* g_pCameraShip;
 
 class CObjPlane {
 public:

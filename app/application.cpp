@@ -19,6 +19,9 @@
 #include "platform/sys/files.h"
 #include "platform/sys/message_box.h"
 #include "engine/effect/effect_man.h"
+#include "flightscene/flight_start.h"
+#include "flightscene/placeholder_scene.h"
+#include "lessons/lesson_install.h"
 #include "menus/menu_objects.h"
 #include "state/game_env.h"
 #include "platform/sys/math_constants.h"
@@ -126,6 +129,10 @@ int CXBoxSample::Initialize() {
 
 void ConnectGameModules() {
     RegisterMenuObjects();
+    RegisterFlightSceneObjects();
+    InstallLessons();
+    // The scenes a flight hands over to, until each is built.
+    for (int id : {5, 28, 29, 42, 44}) RegisterPlaceholderScene(id);
     SetEffectsOptionSource([] { return g_GameStat.bEffects; });
 }
 

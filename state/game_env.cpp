@@ -6,7 +6,6 @@
 #include "state/le_bytes.h"
 
 CGameEnv g_GameEnv;
-int g_TallyScore[6] = {0, 0, 0, 0, 0, 0};
 
 namespace {
 

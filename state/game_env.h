@@ -101,6 +101,3 @@ public:
 };
 
 extern CGameEnv g_GameEnv;
-
-// Partial scores of the last lesson (written by the lesson's tally, read by the debriefing).
-extern int g_TallyScore[6];

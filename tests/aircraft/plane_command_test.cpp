@@ -394,8 +394,8 @@ TEST_F(AircraftTravel, DeployedReverserStowsBelow55KnotsOrInTheAirEvenWhilePause
         p->m_ControlState.SetReverse(1.0f);
         p->m_ControlState.SetReverserState(2);
         SetAirspeed(c.airspeed);
-        CCameraShipView view;
-        view.pPlane = p;
+        CObjMyShipBase view;
+        view.m_pPlane = p;
         if (c.cameraAirborne) {
             p->m_pFlightModel->m_iAirState = 1;
             g_pCameraShip = &view;

@@ -1,0 +1,16 @@
+#include "flightscene/placeholder_scene.h"
+
+#include "engine/obj/factory.h"
+#include "engine/util/debug.h"
+
+int g_iPlaceholderSceneId = 0;
+
+CObjScenePlaceholder::CObjScenePlaceholder(void*) {}
+
+int CObjScenePlaceholder::Create() {
+    g_iPlaceholderSceneId = m_iObjID;
+    DebugPrintf("*** CObjScenePlaceholder::Create() : scene %d is not built yet. \n", m_iObjID);
+    return 1;
+}
+
+void RegisterPlaceholderScene(int iObjID) { RegisterObjectClass(iObjID, &MakeObject<CObjScenePlaceholder>); }
