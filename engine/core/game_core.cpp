@@ -9,6 +9,7 @@
 #include "engine/obj/command_list.h"
 #include "engine/obj/obj_man.h"
 #include "engine/util/debug.h"
+#include "platform/audio/audiolib.h"
 #include "platform/sys/clock.h"
 #include "platform/sys/instance.h"
 #include "platform/sys/message_box.h"
@@ -315,6 +316,7 @@ int CGameCore::GameFunc(CGameCore* core) {
         g_pGraphMan->BeginUpdate();
         core->m_fElapsedTime = dt;
         core->m_fTime = t;
+        plat::audio::AdvanceStep();
         core->OnFrameStep();
         g_pObjMan->Update();
         g_pGraphMan->EndUpdate();

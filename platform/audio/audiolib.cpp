@@ -2,6 +2,7 @@
 
 #include <cstdlib>
 #include <cstring>
+#include <atomic>
 #include <mutex>
 #include <optional>
 
@@ -49,6 +50,19 @@ NullOptions GetNullOptions() {
 void SetNullOptions(const NullOptions& options) {
     std::lock_guard<std::mutex> g(g_mutex);
     g_nullOptions = options;
+}
+
+namespace {
+std::atomic<int64_t> g_stepCount{0};
+}  // namespace
+
+void AdvanceStep() { g_stepCount.fetch_add(1, std::memory_order_relaxed); }
+int64_t GetStepCount() { return g_stepCount.load(std::memory_order_relaxed); }
+
+int64_t StepsForFrames(int64_t frames, int rate) {
+    if (frames <= 0 || rate <= 0) return 0;
+    // 30 steps a second: ceil(frames * 30 / rate).
+    return (frames * 30 + rate - 1) / rate;
 }
 
 void Shutdown() {

@@ -15,6 +15,7 @@
 //    read and checked, so cue numbers and load failures behave as with real sound.
 //  - None: no sound system at all; the game runs silent.
 #pragma once
+#include <cstdint>
 #include <string>
 
 #include "platform/sys/window.h"
@@ -117,6 +118,16 @@ struct NullOptions {
 };
 NullOptions GetNullOptions();
 void SetNullOptions(const NullOptions& options);
+
+// The game's step clock, for the null backend: the game tick calls AdvanceStep once a step.
+// A stream whose file can be read plays for the file's real length in steps (its frame count
+// over its rate, 30 steps a second, rounded up), however often its status is asked for; a
+// stream whose file cannot be read falls back to playSteps status queries.
+void AdvanceStep();
+int64_t GetStepCount();
+// Steps a sound of `frames` frames at `rate` frames a second lasts (at least 1 for a sound
+// that has frames).
+int64_t StepsForFrames(int64_t frames, int rate);
 
 // Frees the sound system and everything still made from it (tests, end of program). Any
 // object obtained before is gone afterwards.

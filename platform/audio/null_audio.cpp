@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "platform/audio/sound_file.h"
 #include "platform/audio/wave_bank.h"
 #include "platform/sys/debug_output.h"
 #include "platform/sys/files.h"
@@ -146,6 +147,13 @@ int NullStream::Play(const char* path) {
     if (GetNullOptions().requireFiles && !FileExists(m_file)) return -1;
     m_bPlaying = true;
     m_iRemaining = GetNullOptions().playSteps;
+    m_bTimedBySteps = false;
+    // A file that can be read plays for its own length in game steps.
+    if (std::unique_ptr<SoundFileReader> reader = SoundFileReader::Open(m_file)) {
+        const int64_t steps = StepsForFrames(reader->FrameCount(), reader->SampleRate());
+        m_bTimedBySteps = true;
+        m_iEndStep = GetStepCount() + steps;
+    }
     ++m_iPlayCount;
     return 1;
 }
@@ -158,6 +166,7 @@ int NullStream::Stop() {
 
 int NullStream::Pause() {
     if (!m_bPlaying) return 0;
+    if (!m_bPaused) m_iPausedAtStep = GetStepCount();
     m_bPaused = true;
     return 1;
 }
@@ -165,11 +174,17 @@ int NullStream::Pause() {
 int NullStream::Resume() {
     if (!m_bPlaying || !m_bPaused) return 0;
     m_bPaused = false;
+    // The steps spent paused do not count against the sound.
+    m_iEndStep += GetStepCount() - m_iPausedAtStep;
     return 1;
 }
 
 int NullStream::GetStatus() {
     if (m_bPlaying && m_bPaused) return 0;  // held, not finished
+    if (m_bTimedBySteps) {
+        if (m_bPlaying && GetStepCount() >= m_iEndStep) m_bPlaying = false;
+        return m_bPlaying ? 0 : 1;
+    }
     return CountDown(m_bPlaying, m_iRemaining);
 }
 

@@ -84,6 +84,10 @@ public:
     int m_iRemaining = 0;
     float m_fVolume = 1.0f;
     int m_iPlayCount = 0;
+    // Timed by the step clock when the file could be read: it ends at this step.
+    bool m_bTimedBySteps = false;
+    int64_t m_iEndStep = 0;
+    int64_t m_iPausedAtStep = 0;
 
     ~NullStream() override = default;
 };

@@ -37,6 +37,7 @@ std::unique_ptr<SoundFileReader> SoundFileReader::Open(std::string_view gamePath
     std::unique_ptr<SoundFileReader> reader(new SoundFileReader);
     reader->m_file = file;
     reader->m_rate = info.samplerate;
+    reader->m_frames = info.frames > 0 ? static_cast<int64_t>(info.frames) : 0;
     reader->m_fileChannels = info.channels;
     reader->m_outChannels = std::min(info.channels, 2);
     return reader;

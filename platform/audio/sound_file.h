@@ -22,6 +22,8 @@ public:
     static std::unique_ptr<SoundFileReader> Open(std::string_view gamePath, std::string* error = nullptr);
 
     int SampleRate() const { return m_rate; }
+    // Frames in the file as its header gives them (0 when it does not say).
+    int64_t FrameCount() const { return m_frames; }
     int Channels() const { return m_outChannels; }  // 1 or 2
     // Reads up to maxFrames frames into out (Channels() samples a frame). The number read;
     // 0 at the end of the file or on a read error.
@@ -31,6 +33,7 @@ private:
     SoundFileReader() = default;
     void* m_file = nullptr;  // SNDFILE*
     int m_rate = 0;
+    int64_t m_frames = 0;
     int m_fileChannels = 0;
     int m_outChannels = 0;
     std::vector<int16_t> m_scratch;

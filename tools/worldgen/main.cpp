@@ -27,6 +27,7 @@ const Writer kWriters[] = {
     {"panel art", worldgen::WritePanelArt},
     {"sky, sea, light and weather textures", worldgen::WriteSkyTextures},
     {"aircraft", worldgen::WriteAircraft},
+    {"instructor voices", worldgen::WriteVoices},
 };
 
 int Usage() {

@@ -20,7 +20,7 @@ using modelwrite::SurfaceSpec;
 std::vector<int> TileRows(Profile profile) {
     std::vector<int> rows;
     for (int r = 0; r < GROUND_TILE_ROWS; ++r)
-        if (profile == Profile::Full || r >= 22 || r == 14) rows.push_back(r);
+        if (profile == Profile::Full || r >= 22 || r == 14 || r == 0) rows.push_back(r);
     return rows;
 }
 

@@ -8,7 +8,8 @@
 namespace worldgen {
 
 // Tile-table rows written by the profile, in table order. The small profile has the tiles a
-// lesson flight loads (rows 22 to 36) and the other tile the flight scene preloads (row 14).
+// lesson flight loads (rows 22 to 36), the other tile the flight scene preloads (row 14) and
+// the tile of airfield 4 (row 0), so that every airfield's free-flight start can be flown.
 std::vector<int> TileRows(Profile profile);
 
 // The terrain texture of a tile-table row, e.g. "g372511.dds".

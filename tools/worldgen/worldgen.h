@@ -35,6 +35,7 @@ bool WriteWorldMap(const Context& ctx);           // world_map.cpp
 bool WritePanelArt(const Context& ctx);           // panel_art.cpp: "INST_PNL.tga", "number.dds"
 bool WriteSkyTextures(const Context& ctx);        // sky_textures.cpp
 bool WriteAircraft(const Context& ctx);           // aircraft_models.cpp
+bool WriteVoices(const Context& ctx);             // voices.cpp: the instructor's voices
 
 // The top-down map of the whole world.
 Image DrawWorldMap();

@@ -1,0 +1,203 @@
+#include "tools/worldgen/voices.h"
+
+#include <fcntl.h>
+#include <spawn.h>
+#include <sys/wait.h>
+
+#include <cerrno>
+#include <cstdint>
+#include <cstdio>
+#include <cstring>
+#include <fstream>
+#include <map>
+#include <set>
+#include <sstream>
+
+#include "tools/worldgen/worldgen.h"
+
+extern char** environ;
+
+namespace worldgen {
+
+namespace {
+
+constexpr const char* kSynth = "espeak-ng";
+// The Japanese voice; its female variant speaks the "W_" files.
+constexpr const char* kMaleVoice = "ja";
+constexpr const char* kFemaleVoice = "ja+f3";
+// Synthesiser processes run at once.
+constexpr size_t kParallel = 3;
+// The cache index kept beside the voices.
+constexpr const char* kIndexName = "VOICES.IDX";
+
+bool ValidName(const std::string& n) {
+    if (n.empty() || n.size() > 32) return false;
+    for (char c : n)
+        if (!((c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') || c == '_')) return false;
+    return true;
+}
+
+uint64_t Fnv1a(const std::string& s) {
+    uint64_t h = 1469598103934665603ull;
+    for (unsigned char c : s) {
+        h ^= c;
+        h *= 1099511628211ull;
+    }
+    return h;
+}
+
+// Runs argv, its standard output and error to /dev/null; the child's pid or -1.
+pid_t Spawn(const std::vector<std::string>& args) {
+    std::vector<char*> argv;
+    for (const std::string& a : args) argv.push_back(const_cast<char*>(a.c_str()));
+    argv.push_back(nullptr);
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    posix_spawn_file_actions_addopen(&actions, 1, "/dev/null", O_WRONLY, 0);
+    posix_spawn_file_actions_addopen(&actions, 2, "/dev/null", O_WRONLY, 0);
+    pid_t pid = -1;
+    const int rc = posix_spawnp(&pid, argv[0], &actions, nullptr, argv.data(), environ);
+    posix_spawn_file_actions_destroy(&actions);
+    return rc == 0 ? pid : -1;
+}
+
+bool WaitOk(pid_t pid) {
+    int status = 0;
+    while (waitpid(pid, &status, 0) < 0)
+        if (errno != EINTR) return false;
+    return WIFEXITED(status) && WEXITSTATUS(status) == 0;
+}
+
+struct Job {
+    std::string file;   // file name in the folder
+    std::string voice;
+    std::string text;
+    std::string key;    // cache key
+};
+
+std::map<std::string, std::string> ReadIndex(const std::filesystem::path& path) {
+    std::map<std::string, std::string> index;
+    std::ifstream in(path);
+    std::string line;
+    while (std::getline(in, line)) {
+        const size_t tab = line.find('\t');
+        if (tab != std::string::npos) index[line.substr(0, tab)] = line.substr(tab + 1);
+    }
+    return index;
+}
+
+}  // namespace
+
+const std::filesystem::path& VoiceScriptPath() {
+    static const std::filesystem::path path(TORVANE_VOICE_SCRIPT);
+    return path;
+}
+
+bool ReadVoiceScript(const std::filesystem::path& path, std::vector<VoiceLine>& out) {
+    std::ifstream in(path);
+    if (!in) {
+        std::fprintf(stderr, "worldgen: cannot read the voice script %s\n", path.c_str());
+        return false;
+    }
+    std::set<std::string> seen;
+    std::string line;
+    int number = 0;
+    while (std::getline(in, line)) {
+        ++number;
+        if (!line.empty() && line.back() == '\r') line.pop_back();
+        if (line.empty() || line[0] == '#') continue;
+        const size_t tab = line.find('\t');
+        VoiceLine v;
+        if (tab != std::string::npos) {
+            v.name = line.substr(0, tab);
+            v.text = line.substr(tab + 1);
+        }
+        if (tab == std::string::npos || !ValidName(v.name) || v.text.empty() || !seen.insert(v.name).second) {
+            std::fprintf(stderr, "worldgen: voice script line %d is not a new NAME<tab>text line\n", number);
+            return false;
+        }
+        out.push_back(std::move(v));
+    }
+    return true;
+}
+
+std::string SynthesizerVersion() {
+    FILE* p = popen("espeak-ng --version 2>/dev/null", "r");
+    if (p == nullptr) return "";
+    char buf[256] = {};
+    std::string out;
+    while (std::fgets(buf, sizeof(buf), p)) out += buf;
+    if (pclose(p) != 0) return "";
+    while (!out.empty() && (out.back() == '\n' || out.back() == '\r')) out.pop_back();
+    return out;
+}
+
+bool SynthesizeVoices(const std::filesystem::path& dir, const std::vector<VoiceLine>& lines, bool useCache) {
+    const std::string version = SynthesizerVersion();
+    if (version.empty()) {
+        std::fprintf(stderr, "worldgen: %s cannot be run; install the espeak-ng package\n", kSynth);
+        return false;
+    }
+    std::error_code ec;
+    std::filesystem::create_directories(dir, ec);
+    const std::filesystem::path indexPath = dir / kIndexName;
+    std::map<std::string, std::string> index = useCache ? ReadIndex(indexPath) : std::map<std::string, std::string>();
+
+    std::vector<Job> jobs;
+    for (const VoiceLine& line : lines) {
+        for (int female = 0; female < 2; ++female) {
+            Job j;
+            j.file = (female ? "W_" : "") + line.name + ".wav";
+            j.voice = female ? kFemaleVoice : kMaleVoice;
+            j.text = line.text;
+            char key[17];
+            std::snprintf(key, sizeof(key), "%016llx",
+                          static_cast<unsigned long long>(Fnv1a(version + '\n' + j.voice + '\n' + j.text)));
+            j.key = key;
+            const auto it = index.find(j.file);
+            if (useCache && it != index.end() && it->second == j.key && std::filesystem::exists(dir / j.file)) continue;
+            jobs.push_back(std::move(j));
+        }
+    }
+
+    // A few synthesiser processes at a time; each writes its own file.
+    bool ok = true;
+    std::vector<std::pair<pid_t, const Job*>> running;
+    auto reap = [&](size_t i) {
+        const Job* j = running[i].second;
+        if (!WaitOk(running[i].first) || std::filesystem::file_size(dir / j->file, ec) <= 44) {
+            std::fprintf(stderr, "worldgen: %s could not speak %s\n", kSynth, j->file.c_str());
+            std::filesystem::remove(dir / j->file, ec);
+            index.erase(j->file);
+            ok = false;
+        } else {
+            index[j->file] = j->key;
+        }
+        running.erase(running.begin() + static_cast<long>(i));
+    };
+    for (const Job& j : jobs) {
+        if (running.size() >= kParallel) reap(0);
+        const pid_t pid = Spawn({kSynth, "-v", j.voice, "-w", (dir / j.file).string(), j.text});
+        if (pid < 0) {
+            std::fprintf(stderr, "worldgen: cannot start %s for %s\n", kSynth, j.file.c_str());
+            ok = false;
+            continue;
+        }
+        running.push_back({pid, &j});
+    }
+    while (!running.empty()) reap(0);
+
+    std::ostringstream idx;
+    for (const auto& [file, key] : index) idx << file << '\t' << key << '\n';
+    const std::string s = idx.str();
+    if (!WriteFileAt(indexPath, std::vector<uint8_t>(s.begin(), s.end()))) ok = false;
+    return ok;
+}
+
+bool WriteVoices(const Context& ctx) {
+    std::vector<VoiceLine> lines;
+    if (!ReadVoiceScript(VoiceScriptPath(), lines)) return false;
+    return SynthesizeVoices(ctx.dataDir, lines, true);
+}
+
+}  // namespace worldgen
