@@ -81,7 +81,7 @@ int CScenario24::Update() {
         }
         break;
     case 20: case 21: case 22: case 23: case 24:
-        lessonpart::StepFlapWait(*this, {20, 29, "X024A%d.wav", false, true, true});
+        lessonpart::StepFlapWait(*this, {20, 29, lessonpart::kX024A, false, true, true});
         break;
     case 29:
         m_iRetryCount = 0;
@@ -144,7 +144,7 @@ int CScenario24::Update() {
         }
         break;
     case 90: case 91: case 92: case 93: case 94:
-        lessonpart::StepFlapWait(*this, {90, 99, "X024A%d.wav", false, true, true});
+        lessonpart::StepFlapWait(*this, {90, 99, lessonpart::kX024A, false, true, true});
         break;
     case 99:
         m_iRetryCount = 0;

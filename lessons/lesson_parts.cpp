@@ -1,7 +1,5 @@
 #include "lessons/lesson_parts.h"
 
-#include <cstdio>
-
 #include "lessons/lesson_host.h"
 #include "lessons/lesson_scores.h"
 #include "lessons/phase_common.h"
@@ -29,6 +27,16 @@ void WritePoint(Point p) {
 }
 
 }  // namespace
+
+Reminders kX002A = {"X002A1.wav", "X002A2.wav", "X002A3.wav"};
+Reminders kX004A = {"X004A1.wav", "X004A2.wav", "X004A3.wav"};
+Reminders kX005A = {"X005A1.wav", "X005A2.wav", "X005A3.wav"};
+Reminders kX010A = {"X010A1.wav", "X010A2.wav", "X010A3.wav"};
+Reminders kX015A = {"X015A1.wav", "X015A2.wav", "X015A3.wav"};
+Reminders kX016A = {"X016A1.wav", "X016A2.wav", "X016A3.wav"};
+Reminders kX017A = {"X017A1.wav", "X017A2.wav", "X017A3.wav"};
+Reminders kX018A = {"X018A1.wav", "X018A2.wav", "X018A3.wav"};
+Reminders kX024A = {"X024A1.wav", "X024A2.wav", "X024A3.wav"};
 
 void WriteCommon(CScenario& s, const Common& c) {
     CFlightStat& fs = g_GameEnv.FlightStat;
@@ -102,11 +110,7 @@ void StepFlapWait(CScenario& s, const FlapWait& w) {
     case 1: {
         phase::RemindPenalty(7);
         s.m_iRetryCount += 1;
-        if (s.m_iRetryCount >= 1 && s.m_iRetryCount <= 3) {
-            char name[32];
-            std::snprintf(name, sizeof name, w.reminder, s.m_iRetryCount);
-            Say(s, name, w.femaleVoices);
-        }
+        if (s.m_iRetryCount >= 1 && s.m_iRetryCount <= 3) Say(s, w.reminders[s.m_iRetryCount - 1], w.femaleVoices);
         st = w.base + 2;
         break;
     }

@@ -48,17 +48,29 @@ bool FlapsSet(bool anyFlaps);
 
 // The flap-setting wait of a ground part, steps base to base + 4 (onSet once set): every
 // 150 frames without the flaps set a reminder costs a point of entry 0 and feeds advice 7, and
-// the third unanswered reminder fails the lesson. reminder is the name pattern with one "%d"
-// for the reminder's number; pause: the 90-frame pause after a reminder (lesson 2 has none).
+// the third unanswered reminder fails the lesson. reminders: the three reminder voices in turn;
+// pause: the 90-frame pause after a reminder (lesson 2 has none).
 struct FlapWait {
     int base;
     int onSet;
-    const char* reminder;
+    const char* const* reminders;
     bool anyFlaps;
     bool pause;
     bool femaleVoices;  // the reminders are played with PlayVoiceMW
 };
 void StepFlapWait(CScenario& s, const FlapWait& w);
+
+// The flap reminders of each lesson.
+using Reminders = const char* const[3];
+extern Reminders kX002A;
+extern Reminders kX004A;
+extern Reminders kX005A;
+extern Reminders kX010A;
+extern Reminders kX015A;
+extern Reminders kX016A;
+extern Reminders kX017A;
+extern Reminders kX018A;
+extern Reminders kX024A;
 
 // Plays a voice with PlayVoiceMW when mw is set, else with PlayVoice.
 void Say(CScenario& s, const char* name, bool mw);

@@ -80,7 +80,7 @@ int CScenario02::Update() {
         }
         break;
     case 20: case 21: case 22: case 23:
-        lessonpart::StepFlapWait(*this, {20, 30, "X002A%d.wav", false, false, false});
+        lessonpart::StepFlapWait(*this, {20, 30, lessonpart::kX002A, false, false, false});
         break;
     case 30:
         RunTakeoffStep(*this, m_pTakeoff, 40);
@@ -140,7 +140,7 @@ struct TakeoffLandingSpec {
     float airThrottle;
     int airEngines;      // engine records of the airborne start
     const char* voices[4];
-    const char* reminder;
+    const char* const* reminders;
     int holdWait;        // step 80's wait
     bool releaseAtEnd;   // lesson 16 lets the aircraft go when it ends
 };
@@ -149,13 +149,13 @@ namespace {
 
 const TakeoffLandingSpec kLesson04 = {
     4, Point::Light, false, false, 0.0f, 0.0f, 8, 0, lessonpart::Checks({0, 3, 4, 5, 6, 7, 8, 9, 12, 13, 14, 15, 16, 17, 18, 19}),
-    0.48f, 1, {"FL004_001.wav", "FL004_002.wav", "FL004_003.wav", "FL004_004.wav"}, "X004A%d.wav", 60, false};
+    0.48f, 1, {"FL004_001.wav", "FL004_002.wav", "FL004_003.wav", "FL004_004.wav"}, lessonpart::kX004A, 60, false};
 const TakeoffLandingSpec kLesson05 = {
     5, Point::Light, false, true, 140.0f, 10.288889f, 6, 0, lessonpart::Checks({0, 3, 4, 5, 6, 7, 8, 9, 12, 13, 14, 15, 16, 17, 18, 19}),
-    0.48f, 1, {"FL005_001.wav", "FL005_002.wav", "FL005_003.wav", "FL005_004.wav"}, "X005A%d.wav", 90, false};
+    0.48f, 1, {"FL005_001.wav", "FL005_002.wav", "FL005_003.wav", "FL005_004.wav"}, lessonpart::kX005A, 90, false};
 const TakeoffLandingSpec kLesson16 = {
     16, Point::Jet, true, false, 0.0f, 0.0f, 5, 2, lessonpart::Checks({0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 12, 13, 14, 15, 16, 17, 18, 19}),
-    0.35f, 4, {"FL016_001.wav", "FL016_002.wav", "FL016_003.wav", "FL016_004.wav"}, "X016A%d.wav", 90, true};
+    0.35f, 4, {"FL016_001.wav", "FL016_002.wav", "FL016_003.wav", "FL016_004.wav"}, lessonpart::kX016A, 90, true};
 
 }  // namespace
 
@@ -220,7 +220,7 @@ int CTakeoffLandingLesson::Update() {
         }
         break;
     case 20: case 21: case 22: case 23: case 24:
-        lessonpart::StepFlapWait(*this, {20, 29, sp.reminder, sp.anyFlaps, true, sp.mw});
+        lessonpart::StepFlapWait(*this, {20, 29, sp.reminders, sp.anyFlaps, true, sp.mw});
         break;
     case 29:
         m_iRetryCount = 0;
@@ -388,7 +388,7 @@ int CJetExerciseLesson::Update() {
         }
         break;
     case 20: case 21: case 22: case 23: case 24:
-        lessonpart::StepFlapWait(*this, {20, 29, l17 ? "X017A%d.wav" : "X018A%d.wav", false, true, false});
+        lessonpart::StepFlapWait(*this, {20, 29, l17 ? lessonpart::kX017A : lessonpart::kX018A, false, true, false});
         break;
     case 29:
         m_iRetryCount = 0;

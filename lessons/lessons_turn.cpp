@@ -216,7 +216,7 @@ int CThreePartLesson::Update() {
         }
         break;
     case 20: case 21: case 22: case 23: case 24:
-        lessonpart::StepFlapWait(*this, {20, 29, l10 ? "X010A%d.wav" : "X015A%d.wav", false, true, false});
+        lessonpart::StepFlapWait(*this, {20, 29, l10 ? lessonpart::kX010A : lessonpart::kX015A, false, true, false});
         break;
     case 29:
         m_iRetryCount = 0;
