@@ -6,6 +6,7 @@
 #include "flight/flight_model.h"
 #include "flight/instruments.h"
 #include "flight/plane_flight_model.h"
+#include "flightscene/scene_flight.h"
 
 namespace {
 
@@ -91,17 +92,11 @@ CLessonHost& LessonHost() { return s_pHost ? *s_pHost : s_GameHost; }
 void SetLessonHost(CLessonHost* host) { s_pHost = host; }
 
 // ---- the flight scene ----
-// The scene's own flags arrive with the flight scene; until then the host keeps them itself.
-namespace {
-int s_bPanelShown = 0;
-int s_iCheckPoint = 0;
-int s_bRestartReq = 0;
-int s_bBgmRequest = 0;
-}  // namespace
-
-void CGameLessonHost::SetPanelShown(int shown) { s_bPanelShown = shown; }
-int CGameLessonHost::GetCheckPoint() { return s_iCheckPoint; }
-void CGameLessonHost::SetCheckPoint(int count) { s_iCheckPoint = count; }
-void CGameLessonHost::RequestRestart() { s_bRestartReq = 1; }
-int CGameLessonHost::GetBgmRequest() { return s_bBgmRequest; }
-void CGameLessonHost::SetBgmRequest(int on) { s_bBgmRequest = on; }
+void CGameLessonHost::SetPanelShown(int shown) {
+    if (g_pSceneFlight) g_pSceneFlight->m_bFrozen = shown;
+}
+int CGameLessonHost::GetCheckPoint() { return g_iCheckPoint; }
+void CGameLessonHost::SetCheckPoint(int count) { g_iCheckPoint = count; }
+void CGameLessonHost::RequestRestart() { g_bRestartReq = 1; }
+int CGameLessonHost::GetBgmRequest() { return g_bBgmRequest; }
+void CGameLessonHost::SetBgmRequest(int on) { g_bBgmRequest = on; }
