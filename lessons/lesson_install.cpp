@@ -7,10 +7,12 @@
 #include "lessons/lesson_scripts.h"
 #include "lessons/lesson_standin.h"
 #include "lessons/scenario.h"
+#include "lessons/scenario01.h"
 #include "lessons/scenario_replay.h"
 
 CScenario* MakeNumberedLesson(int lesson) {
     switch (lesson) {
+    case 1: return new (std::nothrow) CScenario01();
     case 2: return new (std::nothrow) CScenario02();
     case 3: return new (std::nothrow) CScenario03();
     case 4: return new (std::nothrow) CScenario04();
@@ -32,11 +34,7 @@ CScenario* MakeNumberedLesson(int lesson) {
 
 namespace {
 
-CLessonSlots* MakeLesson(int iLessonNo) {
-    // Lesson 1's script is not here yet: its stand-in flies it.
-    if (iLessonNo == 1) return new (std::nothrow) CScenarioStandIn(1);
-    return MakeNumberedLesson(iLessonNo);
-}
+CLessonSlots* MakeLesson(int iLessonNo) { return MakeNumberedLesson(iLessonNo); }
 CLessonSlots* MakeReplay() { return new (std::nothrow) CScenarioReplay(); }
 // Every lesson object the maker hands out is a CScenario.
 void SetCurrent(CLessonSlots* pLesson) { g_pScenario = static_cast<CScenario*>(pLesson); }
