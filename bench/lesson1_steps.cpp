@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "lessons/scenario01.h"
+#include "platform/sys/debug_output.h"
 #include "state/game_env.h"
 #include "tests/lessons/lesson1_pilot.h"
 #include "tests/support/lesson_harness.h"
@@ -26,6 +27,7 @@ constexpr int kRuns = 7;
 }  // namespace
 
 int main() {
+    plat::SetDebugEcho(false);
     worlddata::LoadedWorld world(worlddata::ProgramDir(), 22);
     if (world.loadedRows.size() != 15u) {
         std::fprintf(stderr, "lesson tiles missing from bin/Media/DATA\n");
