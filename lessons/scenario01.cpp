@@ -800,12 +800,11 @@ int CScenario01::RunStep() {
     };
     auto remind = [&](const Block& b) {
         Penalize(0, b.advice, 1);
-        // The retry count picks the voice after it has been raised; the stop count before.
+        // The n-th reminder of a block speaks its n-th voice.
         int& count = b.stopCounter ? g_iTaxiStopCount : m_iRetryCount;
-        int index = b.stopCounter ? count : count + 1;
+        const int index = std::clamp(count, 0, 2);
         ++count;
-        index = std::clamp(index, 1, 3);
-        PlayVoice(b.voices[index - 1]);
+        PlayVoice(b.voices[index]);
     };
 
     switch (r.op) {

@@ -244,4 +244,22 @@ TEST_F(LessonOne, StoppingAtTheStandAsToldDoesNotFailTheTaxiSpeedCheck) {
     EXPECT_EQ(g_AdviceCount[15], 0);
 }
 
+TEST_F(LessonOne, TooLongOnTheWayToTheStopLineBringsThreePromptsToHurry) {
+    // Taxiing on and on down the taxiway without reaching the stop line: a prompt once 900
+    // counted frames have gone, then one every 300 more; the third ends the lesson.
+    CTableHost host;
+    host.defaultVoiceFrames = 60;
+    CScenario01 lesson;
+    lesson.Init();
+    PlaceAt(host, 1200, 125, 165.9);
+    host.state.speed = 12.0;
+    g_iTaxiTimer = 0;
+    g_iTaxiStopCount = 0;
+    const Probe p = RunFrom(host, lesson, 500, 3000);
+    EXPECT_EQ(p.voices, std::vector<std::string>({"FL001_T2STP1.wav", "FL001_T2STP2.wav", "FL001_T2STP3.wav"}));
+    EXPECT_EQ(p.result, -1);
+    EXPECT_EQ(g_AdviceCount[3], 255);
+    EXPECT_EQ(g_CheckScore[0], -3);
+}
+
 }  // namespace
