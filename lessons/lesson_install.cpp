@@ -47,6 +47,6 @@ void InstallLessons() {
     link.pfnMakeLesson = MakeLesson;
     link.pfnMakeReplay = MakeReplay;
     link.pfnSetCurrent = SetCurrent;
-    link.pfnClearChecks = ClearChecks;
+    link.pfnClearChecks = ClearLessonChecks;
     SetLessonLink(link);
 }
