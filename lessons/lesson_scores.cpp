@@ -6,7 +6,7 @@
 
 int g_CheckScore[20];
 int g_CheckEnable[20];
-// g_TallyScore is defined with the game state (state/game_env.cpp), which the debriefing reads.
+int g_TallyScore[6];
 int g_TallyMax[6];
 uint8_t g_AdviceCount[kAdviceCount];
 
