@@ -92,7 +92,6 @@ CLessonHost& LessonHost() { return s_pHost ? *s_pHost : s_GameHost; }
 void SetLessonHost(CLessonHost* host) { s_pHost = host; }
 
 // ---- the flight scene ----
-
 void CGameLessonHost::SetPanelShown(int shown) {
     if (g_pSceneFlight) g_pSceneFlight->m_bFrozen = shown;
 }

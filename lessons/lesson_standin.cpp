@@ -1,6 +1,5 @@
 #include "lessons/lesson_standin.h"
 
-#include "aircraft/plane.h"
 #include "flightscene/scene_flight.h"
 #include "lessons/lesson_scores.h"
 #include "state/game_env.h"
@@ -54,22 +53,4 @@ int CScenarioStandIn::Tally() {
         g_TallyMax[i] = i == 0 ? 100 : -1;
     }
     return 100;
-}
-
-int CScenarioStandIn::SetCheckPoint(int on) {
-    if (on == 0) return 1;
-    ++g_iCheckPoint;
-    g_bRestartReq = 1;
-    if (g_pMyPlane != nullptr) g_pMyPlane->m_ControlState.SetCountEvent(1);
-    return 1;
-}
-
-int CScenarioStandIn::SetFreeze(int on) {
-    const int f = on != 0 ? 1 : 0;
-    if (g_pMyPlane != nullptr) {
-        g_pMyPlane->SetControlLock(f, f);
-        g_pMyPlane->m_ControlState.SetFreezeEvent(f);
-    }
-    if (g_pSceneFlight != nullptr) g_pSceneFlight->m_bFrozen = f;
-    return 1;
 }

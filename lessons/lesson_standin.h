@@ -1,10 +1,9 @@
-// One lesson object for every lesson number until the lessons themselves exist: it starts each
-// part on the ground at airfield 0, lets the aircraft go on its first update, and scores full
-// marks. It offers the lesson services the flight scene relies on (SetCheckPoint, SetFreeze).
+// The lesson object of lesson 1 until its script exists: it starts each part on the ground at
+// airfield 0, lets the aircraft go on its first update, and scores full marks.
 #pragma once
 #include <vector>
 
-#include "flightscene/lesson_link.h"
+#include "lessons/scenario.h"
 #include "records/plane_state.h"
 #include "engine/util/vec.h"
 
@@ -18,18 +17,13 @@ struct StandInPart {
     float fThrottle = 0.0f;
 };
 
-class CScenarioStandIn : public CLessonSlots {
+class CScenarioStandIn : public CScenario {
 public:
     explicit CScenarioStandIn(int iLessonNo = 0) : m_iLessonNo(iLessonNo) {}
     int Init() override;
     int Start() override;
     int Update() override;
     int Tally() override;
-
-    // The lesson's way of starting its next part: the flight scene restarts the flight there.
-    int SetCheckPoint(int on);
-    // Holds the aircraft (commands locked, brake on) and slides the flight panel in, or lets go.
-    int SetFreeze(int on);
 
     int m_iLessonNo = 0;
     int m_iSteps = 0;

@@ -106,6 +106,9 @@ protected:
 
 };
 
+// The current lesson object, or null.
+extern CScenario* g_pScenario;
+
 // The target altitude (feet) of the altitude-hold check; the take-off and landing phases set it.
 extern float g_fCheckAltitude;
 constexpr float kCheckAltitudeStart = 2000.0f;

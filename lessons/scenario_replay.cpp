@@ -2,6 +2,8 @@
 
 #include <cstdio>
 
+#include "engine/util/debug.h"
+
 #include "aircraft/plane.h"
 #include "engine/sound/sound_man.h"
 #include "flight/plane_flight_model.h"
@@ -35,7 +37,23 @@ int CScenarioReplay::Update() {
     return 1;
 }
 
+bool IsRecordedVoiceName(const char* name) {
+    if (name == nullptr) return false;
+    size_t n = 0;
+    for (; name[n] != '\0'; ++n) {
+        const char c = name[n];
+        const bool ok = (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') || c == '_';
+        if (!ok || n >= 12) return false;
+    }
+    return n >= 1;
+}
+
 int CScenarioReplay::PlayVoice2(const char* name) {
+    // The name comes from a replay file: only a plain voice name may become a path.
+    if (!IsRecordedVoiceName(name)) {
+        DebugPrintf("CScenarioReplay: voice name refused\n");
+        return 0;
+    }
     char path[64];
     std::snprintf(path, sizeof(path), ".\\Media\\DATA\\%s.wav", name);
     if (g_pSoundMan != nullptr) g_pSoundMan->PlayVoice(path);

@@ -13,3 +13,6 @@ public:
     // Plays a recorded instructor voice by its name. 0.
     int PlayVoice2(const char* name);
 };
+
+// A voice name as the lessons record it: 1 to 12 letters, digits or underscores.
+bool IsRecordedVoiceName(const char* name);

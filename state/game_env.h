@@ -39,6 +39,9 @@ public:
     int iSpare07C = 0;
     CPlaneState StartState;  // the full aircraft state of an airborne start
     int iReturnScene = -1;
+    // The weather choice of the flight (lessons and the free-flight set-up write it; the stored
+    // form has no place for it).
+    int iWeatherSel = 0;
 
     void SetPlayMode(int mode) { iPlayMode = mode; }
     int GetPlayMode() const { return iPlayMode; }

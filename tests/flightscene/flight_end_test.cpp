@@ -1,8 +1,11 @@
 // How flights end: a crash, the flying area, the ceiling and the free-flight time limit, each
 // with its counts and the scene that follows; and a lesson part started again from its start.
 #include <cmath>
+#include <new>
 #include <vector>
 
+#include "flightscene/lesson_link.h"
+#include "lessons/scenario.h"
 #include "tests/flightscene/flight_fixture.h"
 
 namespace {
@@ -14,6 +17,15 @@ CScenarioStandIn* Lesson() { return dynamic_cast<CScenarioStandIn*>(g_pSceneFlig
 
 class FlightEndTest : public FlightTest {
 protected:
+    // These flights try the scene's side of a lesson with the stand-in lesson and its parts,
+    // whatever lesson classes the lessons module offers for the lesson number.
+    void SetUp() override {
+        FlightTest::SetUp();
+        LessonLink link = GetLessonLink();
+        link.pfnMakeLesson = [](int n) -> CLessonSlots* { return new (std::nothrow) CScenarioStandIn(n); };
+        link.pfnSetCurrent = [](CLessonSlots* p) { g_pScenario = dynamic_cast<CScenario*>(p); };
+        SetLessonLink(link);
+    }
     void TearDown() override {
         CScenarioStandIn::s_Parts.clear();
         FlightTest::TearDown();

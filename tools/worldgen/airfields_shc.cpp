@@ -47,6 +47,11 @@ Airfield MakeShc() {
     const Quad rapidExit = ExitQuad(30, twyL0);
     const Quad jetExit = Rect(-665, -637, 30, twyL0);
     const Quad lessonLink = Rect(1336, 1364, 30, twyL0);
+    // Lesson 1 leaves the runway here after its run northward from the stop line: far enough
+    // from the stop line to reach 80 kt and slow down again, and with its runway section short,
+    // so that the taxiway is reached within the fifteen seconds the lesson allows after the
+    // instructor calls the exit.
+    const Quad lessonExit = Rect(386, 414, 30, twyL0);
     const Quad outConnector = Rect(1003, 1031, twyL1, 160);
     const Quad backConnector = Rect(916, 944, twyL1, 160);
     const Quad apron = Rect(850, 1100, 160, 340);
@@ -54,13 +59,13 @@ Airfield MakeShc() {
     a.paving = {
         {"RANW_SHC", runway},        {"GROU_TWY", taxiway},       {"GROU_TWY", rapidExit},
         {"GROU_TWY", jetExit},       {"GROU_TWY", lessonLink},    {"GROU_TWY", outConnector},
-        {"GROU_TWY", backConnector}, {"GROU_APR", apron},
+        {"GROU_TWY", backConnector}, {"GROU_APR", apron},         {"GROU_TWY", lessonExit},
     };
 
     a.zones = {
         // The airfield's ground: on the ground outside these three the aircraft has crashed.
         {"SHC00001", {apron, outConnector, backConnector}},
-        {"SHC00002", {taxiway, rapidExit, jetExit, lessonLink}},
+        {"SHC00002", {taxiway, rapidExit, jetExit, lessonLink, lessonExit}},
         {"SHC00003", {runway}},
         // Lesson 1: out from the stand along the nested corridors to the taxiway, south to the
         // stop line, a run north along the runway, off at an exit and back to the stand.
@@ -73,14 +78,16 @@ Airfield MakeShc() {
         {"SHC02002", {Rect(1336, 1364, 60, 90)}},
         {"SHC03002", {Rect(1336, 1364, 90, twyL0)}},
         // Beside the runway, left open where the exits join it.
-        {"SHC02003", {Rect(-1000, -760, 22.5, 30), Rect(-560, -20, 22.5, 30), Rect(260, 2000, 22.5, 30)}},
+        {"SHC02003",
+         {Rect(-1000, -760, 22.5, 30), Rect(-560, -20, 22.5, 30), Rect(260, 386, 22.5, 30), Rect(414, 2000, 22.5, 30)}},
         {"SHC03001", {Rect(-1000, -760, -30, -22.5), Rect(-560, -20, -30, -22.5), Rect(260, 2000, -30, -22.5)}},
         // Line-up sections of the runway: the light aircraft's from the rapid exit, the jets'
-        // from the jet exit.
-        {"SHC03005", {Rect(-20, 260, -30, 30)}},
+        // from the jet exit. The light section's second part ends lesson 1's roll-out just
+        // before its exit.
+        {"SHC03005", {Rect(-20, 260, -30, 30), Rect(414, 450, -30, 30)}},
         {"SHC03004", {Rect(-760, -560, -30, 30)}},
         // Where the take-off lessons hold before taxiing.
-        {"SHC02005", {ExitQuad(45, 80)}},
+        {"SHC02005", {ExitQuad(45, 80), Rect(386, 414, 45, 80)}},
         {"SHC02004", {Rect(-700, -600, 80, 140)}},
         // The way back: the turn off the taxiway, then east to the stand.
         {"SHC07005", {Rect(915, 945, twyL0, twyL1)}},

@@ -1,3 +1,0 @@
-#include "lessons/current_lesson.h"
-
-CLessonSlots* g_pScenario = nullptr;
