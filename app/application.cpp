@@ -23,6 +23,7 @@
 #include "flightscene/placeholder_scene.h"
 #include "flightscene/scene_flight2.h"
 #include "lessons/lesson_install.h"
+#include "career/career_objects.h"
 #include "menus/menu_objects.h"
 #include "state/game_env.h"
 #include "platform/sys/math_constants.h"
@@ -130,6 +131,7 @@ int CXBoxSample::Initialize() {
 
 void ConnectGameModules() {
     RegisterMenuObjects();
+    RegisterCareerObjects();
     RegisterFlightSceneObjects();
     RegisterBackgroundFlight();
     InstallLessons();
