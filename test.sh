@@ -27,15 +27,21 @@ cmake --build "$here/build/asan" -j"$jobs"
   ctest --output-on-failure -j"$jobs" --timeout 600)
 
 echo "== fuzz targets =="
+# Each target runs on one core; they run side by side, one per core.
 secs="${FUZZ_SECONDS:-15}"
-shopt -s nullglob
-for f in "$here"/build/asan/fuzz/fuzz_*; do
-  [ -x "$f" ] || continue
+export secs here
+run_fuzz() {
+  f="$1"
   name="$(basename "$f")"
   corpus="$here/build/asan/fuzz-corpus/$name"
   mkdir -p "$corpus"
-  echo "-- $name (${secs}s)"
-  "$f" -max_total_time="$secs" -rss_limit_mb=2048 -print_final_stats=0 "$corpus" 2>"$here/build/asan/$name.log" \
-    || { tail -n 60 "$here/build/asan/$name.log"; exit 1; }
-done
+  if "$f" -max_total_time="$secs" -rss_limit_mb=2048 -print_final_stats=0 "$corpus" 2>"$here/build/asan/$name.log"; then
+    echo "-- $name (${secs}s): passed"
+  else
+    echo "-- $name (${secs}s): FAILED"; tail -n 60 "$here/build/asan/$name.log"; return 1
+  fi
+}
+export -f run_fuzz
+find "$here/build/asan/fuzz" -maxdepth 1 -name 'fuzz_*' -type f -executable | sort \
+  | xargs -r -P "$jobs" -I{} bash -c 'run_fuzz "$1"' _ {}
 echo "all tests passed"
