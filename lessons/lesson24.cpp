@@ -11,12 +11,6 @@ using lessonpart::Point;
 
 namespace {
 
-void Crew(const CScenario& lesson, CScenario* phase) {
-    if (phase == nullptr) return;
-    phase->m_iInstructor = lesson.m_iInstructor;
-    phase->m_iPlaneClass = lesson.m_iPlaneClass;
-}
-
 ScenarioTakeoff* NewTakeoff(bool rejected) {
     ScenarioTakeoff* t = new ScenarioTakeoff();
     t->Start();
@@ -57,28 +51,12 @@ int CScenario24::Init() {
 int CScenario24::Tally() { return TallyStd(); }
 
 int CScenario24::Update() {
-    Crew(*this, m_pTakeoff);
-    Crew(*this, m_pLanding);
+    lessonpart::Crew(*this, m_pTakeoff);
+    lessonpart::Crew(*this, m_pLanding);
     int& st = m_iScenarioStatus;
     switch (st) {
-    case 0:
-        SetFreeze(1);
-        m_iFrameCount = 0;
-        st = 10;
-        break;
-    case 10:
-        if (!Wait(60)) st = 11;
-        break;
-    case 11:
-        PlayVoiceMW("FL024_001.wav");
-        st = 12;
-        break;
-    case 12:
-        if (!IsVoicePlaying()) {
-            m_iRetryCount = 0;
-            SetFreeze(0);
-            st = 20;
-        }
+    case 0: case 10: case 11: case 12:
+        lessonpart::StepOpening(*this, 60, "FL024_001.wav", true);
         break;
     case 20: case 21: case 22: case 23: case 24:
         lessonpart::StepFlapWait(*this, {20, 29, lessonpart::kX024A, false, true, true});
@@ -88,18 +66,9 @@ int CScenario24::Update() {
         st = 30;
         break;
     case 30:
-    case 100: {
-        m_bCheckRun = 0;
-        const int r = m_pTakeoff->Update();
-        if (r == -1) {
-            MarkAdviceFailed(35);
-            st = kStepFailed;
-        } else if (r == 1) {
-            m_bCheckRun = 1;
-            st = st == 30 ? 40 : 110;
-        }
+    case 100:
+        lessonpart::StepPhase(*this, m_pTakeoff, 35, st == 30 ? 40 : 110);
         break;
-    }
     case 40:
         SetFreeze(1);
         st = 60;
@@ -109,7 +78,7 @@ int CScenario24::Update() {
             // The second take-off is a fresh phase in its engine-failure mode.
             delete m_pTakeoff;
             m_pTakeoff = NewTakeoff(false);
-            Crew(*this, m_pTakeoff);
+            lessonpart::Crew(*this, m_pTakeoff);
             st = 61;
         }
         break;
@@ -195,24 +164,12 @@ int CScenario24::Update() {
         break;
     case 160:
         // The landing is graded afresh, its own checks included.
-        m_pLanding->RestartCircuit(0);
-        for (int n = 0; n < kCheckCount; ++n) {
-            m_iCheckPhase[n] = 0;
-            m_bCheckActive[n] = 0;
-        }
+        lessonpart::RestartLandingCircuit(*this, m_pLanding);
         st = 161;
         break;
-    case 161: {
-        m_bCheckRun = 0;
-        const int r = m_pLanding->Update();
-        if (r == -1) {
-            st = kStepFailed;
-        } else if (r == 1) {
-            m_bCheckRun = 1;
-            st = 170;
-        }
+    case 161:
+        lessonpart::StepPhase(*this, m_pLanding, -1, 170);
         break;
-    }
     case 170:
         SetFreeze(1);
         st = 180;
@@ -231,13 +188,8 @@ int CScenario24::Update() {
         if (!Wait(60)) st = kStepCompleted;
         break;
     case kStepFailed:
-        if (!Wait(150)) {
-            SetAborted();
-            return -1;
-        }
-        break;
     case kStepCompleted:
-        if (!Wait(150)) return 1;
+        if (const int r = lessonpart::StepEnd(*this, 150, 150, false)) return r;
         break;
     default:
         break;

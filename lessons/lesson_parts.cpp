@@ -3,6 +3,7 @@
 #include "lessons/lesson_host.h"
 #include "lessons/lesson_scores.h"
 #include "lessons/phase_common.h"
+#include "lessons/scenario_landing.h"
 #include "lessons/scenario.h"
 #include "state/game_env.h"
 
@@ -134,5 +135,67 @@ void StepFlapWait(CScenario& s, const FlapWait& w) {
 }
 
 void ReleaseAircraft() { LessonHost().SetControlLock(0, 0); }
+
+void Crew(const CScenario& lesson, CScenario* phase) {
+    if (phase == nullptr) return;
+    phase->m_iInstructor = lesson.m_iInstructor;
+    phase->m_iPlaneClass = lesson.m_iPlaneClass;
+}
+
+void StepOpening(CScenario& s, int wait, const char* voice, bool mw) {
+    int& st = s.m_iScenarioStatus;
+    switch (st) {
+    case 0:
+        s.SetFreeze(1);
+        s.m_iFrameCount = 0;
+        st = 10;
+        break;
+    case 10:
+        if (!s.Wait(wait)) st = 11;
+        break;
+    case 11:
+        Say(s, voice, mw);
+        st = 12;
+        break;
+    case 12:
+        if (!s.IsVoicePlaying()) {
+            s.m_iRetryCount = 0;
+            s.SetFreeze(0);
+            st = 20;
+        }
+        break;
+    default:
+        break;
+    }
+}
+
+void StepPhase(CScenario& s, CScenario* phase, int failAdvice, int next) {
+    s.m_bCheckRun = 0;
+    const int r = phase->Update();
+    if (r == -1) {
+        if (failAdvice >= 0) MarkAdviceFailed(failAdvice);
+        s.m_iScenarioStatus = CScenario::kStepFailed;
+    } else if (r == 1) {
+        s.m_bCheckRun = 1;
+        s.m_iScenarioStatus = next;
+    }
+}
+
+void RestartLandingCircuit(CScenario& s, ScenarioLanding* landing) {
+    landing->RestartCircuit(0);
+    for (int n = 0; n < CScenario::kCheckCount; ++n) {
+        s.m_iCheckPhase[n] = 0;
+        s.m_bCheckActive[n] = 0;
+    }
+}
+
+int StepEnd(CScenario& s, int failWait, int doneWait, bool release) {
+    const bool failed = s.m_iScenarioStatus == CScenario::kStepFailed;
+    if (s.Wait(failed ? failWait : doneWait)) return 0;
+    if (release) ReleaseAircraft();
+    if (!failed) return 1;
+    s.SetAborted();
+    return -1;
+}
 
 }  // namespace lessonpart

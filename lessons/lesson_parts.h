@@ -1,10 +1,11 @@
 // What the numbered lesson scripts share: writing the start of a lesson part into the flight
-// settings, and the step patterns every script repeats (the flap-setting wait with its three
-// reminders, the failure and completion steps).
+// settings, and the step patterns every script repeats (the opening briefing, the flap-setting
+// wait with its three reminders, a phase's answer, the failure and completion steps).
 #pragma once
 #include <initializer_list>
 
 class CScenario;
+class ScenarioLanding;
 
 namespace lessonpart {
 
@@ -77,5 +78,26 @@ void Say(CScenario& s, const char* name, bool mw);
 
 // Lets the aircraft go (control lock released) at the end of a lesson that does so.
 void ReleaseAircraft();
+
+// The owned phases speak with the lesson's instructor and grade by its aircraft class.
+void Crew(const CScenario& lesson, CScenario* phase);
+
+// The opening of a lesson, steps 0, 10, 11 and 12: the aircraft frozen, `wait` frames, the first
+// voice, and at its end the retry count cleared and the aircraft let go, on to step 20.
+void StepOpening(CScenario& s, int wait, const char* voice, bool mw);
+
+// A phase's answer in a step: -1 fails the lesson (marking failAdvice when it is 0 or more), 1
+// goes on to next with the lesson's own check chain back on. The lesson's chain is off while the
+// phase runs.
+void StepPhase(CScenario& s, CScenario* phase, int failAdvice, int next);
+
+// Before a graded full-stop circuit: the landing phase starts over, and so do the lesson's
+// checks (the touchdown is measured once per check state).
+void RestartLandingCircuit(CScenario& s, ScenarioLanding* landing);
+
+// The failed and completed steps: after failWait frames of the failed step the lesson is
+// aborted and -1 returned, after doneWait frames of the completed step 1 is returned, letting
+// the aircraft go first when release is set; 0 while it waits.
+int StepEnd(CScenario& s, int failWait, int doneWait, bool release);
 
 }  // namespace lessonpart

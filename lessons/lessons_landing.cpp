@@ -77,8 +77,7 @@ int CLandingLesson::Tally() { return TallyStd(); }
 
 int CLandingLesson::Update() {
     const LandingLessonSpec& sp = m_Spec;
-    m_pLanding->m_iInstructor = m_iInstructor;
-    m_pLanding->m_iPlaneClass = m_iPlaneClass;
+    lessonpart::Crew(*this, m_pLanding);
     int& st = m_iScenarioStatus;
     switch (st) {
     case 0:
@@ -114,17 +113,9 @@ int CLandingLesson::Update() {
         m_pLanding->m_bTouchAndGo = 1;
         st = 21;
         break;
-    case 21: {
-        m_bCheckRun = 0;
-        const int r = m_pLanding->Update();
-        if (r == -1) {
-            st = kStepFailed;
-        } else if (r == 1) {
-            m_bCheckRun = 1;
-            st = 30;
-        }
+    case 21:
+        lessonpart::StepPhase(*this, m_pLanding, -1, 30);
         break;
-    }
     case 30:
         if (!Wait(60)) st = 40;
         break;
@@ -176,24 +167,12 @@ int CLandingLesson::Update() {
     case 100:
         // The full-stop circuit is graded afresh: the landing's own checks start over too (the
         // touchdown is measured once per check state).
-        m_pLanding->RestartCircuit(0);
-        for (int n = 0; n < kCheckCount; ++n) {
-            m_iCheckPhase[n] = 0;
-            m_bCheckActive[n] = 0;
-        }
+        lessonpart::RestartLandingCircuit(*this, m_pLanding);
         st = 101;
         break;
-    case 101: {
-        m_bCheckRun = 0;
-        const int r = m_pLanding->Update();
-        if (r == -1) {
-            st = kStepFailed;
-        } else if (r == 1) {
-            m_bCheckRun = 1;
-            st = 110;
-        }
+    case 101:
+        lessonpart::StepPhase(*this, m_pLanding, -1, 110);
         break;
-    }
     case 110:
         if (!Wait(60)) st = 120;
         break;
@@ -215,17 +194,8 @@ int CLandingLesson::Update() {
         if (!Wait(60)) st = kStepCompleted;
         break;
     case kStepFailed:
-        if (!Wait(150)) {
-            if (sp.releaseAtEnd) lessonpart::ReleaseAircraft();
-            SetAborted();
-            return -1;
-        }
-        break;
     case kStepCompleted:
-        if (!Wait(sp.shortEnd ? 30 : 150)) {
-            if (sp.releaseAtEnd) lessonpart::ReleaseAircraft();
-            return 1;
-        }
+        if (const int r = lessonpart::StepEnd(*this, 150, sp.shortEnd ? 30 : 150, sp.releaseAtEnd)) return r;
         break;
     default:
         break;

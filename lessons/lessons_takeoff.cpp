@@ -9,31 +9,6 @@
 
 using lessonpart::Point;
 
-namespace {
-
-// The owned phases speak with the lesson's instructor and grade by its aircraft class.
-void Crew(const CScenario& lesson, CScenario* phase) {
-    if (phase == nullptr) return;
-    phase->m_iInstructor = lesson.m_iInstructor;
-    phase->m_iPlaneClass = lesson.m_iPlaneClass;
-}
-
-// The take-off phase's answer in step 30 of a ground part: its failure fails the lesson with
-// advice 35 marked, its success turns the lesson's own check chain back on.
-void RunTakeoffStep(CScenario& s, ScenarioTakeoff* takeoff, int next) {
-    s.m_bCheckRun = 0;
-    const int r = takeoff->Update();
-    if (r == -1) {
-        MarkAdviceFailed(35);
-        s.m_iScenarioStatus = CScenario::kStepFailed;
-    } else if (r == 1) {
-        s.m_bCheckRun = 1;
-        s.m_iScenarioStatus = next;
-    }
-}
-
-}  // namespace
-
 // ---- lesson 2 ----
 
 CScenario02::CScenario02() { m_iScenarioStatus = 0; }
@@ -57,33 +32,17 @@ int CScenario02::Init() {
 int CScenario02::Tally() { return LessonTally(2); }
 
 int CScenario02::Update() {
-    Crew(*this, m_pTakeoff);
+    lessonpart::Crew(*this, m_pTakeoff);
     int& st = m_iScenarioStatus;
     switch (st) {
-    case 0:
-        SetFreeze(1);
-        m_iFrameCount = 0;
-        st = 10;
-        break;
-    case 10:
-        if (!Wait(30)) st = 11;
-        break;
-    case 11:
-        PlayVoice("FL002_001.wav");
-        st = 12;
-        break;
-    case 12:
-        if (!IsVoicePlaying()) {
-            m_iRetryCount = 0;
-            SetFreeze(0);
-            st = 20;
-        }
+    case 0: case 10: case 11: case 12:
+        lessonpart::StepOpening(*this, 30, "FL002_001.wav", false);
         break;
     case 20: case 21: case 22: case 23:
         lessonpart::StepFlapWait(*this, {20, 30, lessonpart::kX002A, false, false, false});
         break;
     case 30:
-        RunTakeoffStep(*this, m_pTakeoff, 40);
+        lessonpart::StepPhase(*this, m_pTakeoff, 35, 40);
         break;
     case 40:
         if (!Wait(150)) st = 50;
@@ -112,13 +71,8 @@ int CScenario02::Update() {
         }
         break;
     case kStepFailed:
-        if (!Wait(60)) {
-            SetAborted();
-            return -1;
-        }
-        break;
     case kStepCompleted:
-        if (!Wait(60)) return 1;
+        if (const int r = lessonpart::StepEnd(*this, 60, 60, false)) return r;
         break;
     default:
         break;
@@ -196,28 +150,12 @@ int CTakeoffLandingLesson::Tally() { return m_Spec.lesson == 4 ? LessonTally(4) 
 
 int CTakeoffLandingLesson::Update() {
     const TakeoffLandingSpec& sp = m_Spec;
-    Crew(*this, m_pTakeoff);
-    Crew(*this, m_pLanding);
+    lessonpart::Crew(*this, m_pTakeoff);
+    lessonpart::Crew(*this, m_pLanding);
     int& st = m_iScenarioStatus;
     switch (st) {
-    case 0:
-        SetFreeze(1);
-        m_iFrameCount = 0;
-        st = 10;
-        break;
-    case 10:
-        if (!Wait(60)) st = 11;
-        break;
-    case 11:
-        lessonpart::Say(*this, sp.voices[0], sp.mw);
-        st = 12;
-        break;
-    case 12:
-        if (!IsVoicePlaying()) {
-            m_iRetryCount = 0;
-            SetFreeze(0);
-            st = 20;
-        }
+    case 0: case 10: case 11: case 12:
+        lessonpart::StepOpening(*this, 60, sp.voices[0], sp.mw);
         break;
     case 20: case 21: case 22: case 23: case 24:
         lessonpart::StepFlapWait(*this, {20, 29, sp.reminders, sp.anyFlaps, true, sp.mw});
@@ -227,7 +165,7 @@ int CTakeoffLandingLesson::Update() {
         st = 30;
         break;
     case 30:
-        RunTakeoffStep(*this, m_pTakeoff, 40);
+        lessonpart::StepPhase(*this, m_pTakeoff, 35, 40);
         break;
     case 40:
         if (!Wait(150)) st = 50;
@@ -287,17 +225,9 @@ int CTakeoffLandingLesson::Update() {
             st = 100;
         }
         break;
-    case 100: {
-        m_bCheckRun = 0;
-        const int r = m_pLanding->Update();
-        if (r == -1) {
-            st = kStepFailed;
-        } else if (r == 1) {
-            m_bCheckRun = 1;
-            st = 110;
-        }
+    case 100:
+        lessonpart::StepPhase(*this, m_pLanding, -1, 110);
         break;
-    }
     case 110:
         if (!Wait(60)) st = 120;
         break;
@@ -319,17 +249,8 @@ int CTakeoffLandingLesson::Update() {
         if (!Wait(60)) st = kStepCompleted;
         break;
     case kStepFailed:
-        if (!Wait(150)) {
-            if (sp.releaseAtEnd) lessonpart::ReleaseAircraft();
-            SetAborted();
-            return -1;
-        }
-        break;
     case kStepCompleted:
-        if (!Wait(sp.lesson == 16 ? 150 : 30)) {
-            if (sp.releaseAtEnd) lessonpart::ReleaseAircraft();
-            return 1;
-        }
+        if (const int r = lessonpart::StepEnd(*this, 150, sp.lesson == 16 ? 150 : 30, sp.releaseAtEnd)) return r;
         break;
     default:
         break;
@@ -364,28 +285,12 @@ int CJetExerciseLesson::Init() {
 int CJetExerciseLesson::Tally() { return LessonTally(m_iLesson); }
 
 int CJetExerciseLesson::Update() {
-    Crew(*this, m_pTakeoff);
+    lessonpart::Crew(*this, m_pTakeoff);
     const bool l17 = m_iLesson == 17;
     int& st = m_iScenarioStatus;
     switch (st) {
-    case 0:
-        SetFreeze(1);
-        m_iFrameCount = 0;
-        st = 10;
-        break;
-    case 10:
-        if (!Wait(60)) st = 11;
-        break;
-    case 11:
-        PlayVoice(l17 ? "FL017_001.wav" : "FL018_001.wav");
-        st = 12;
-        break;
-    case 12:
-        if (!IsVoicePlaying()) {
-            m_iRetryCount = 0;
-            SetFreeze(0);
-            st = 20;
-        }
+    case 0: case 10: case 11: case 12:
+        lessonpart::StepOpening(*this, 60, l17 ? "FL017_001.wav" : "FL018_001.wav", false);
         break;
     case 20: case 21: case 22: case 23: case 24:
         lessonpart::StepFlapWait(*this, {20, 29, l17 ? lessonpart::kX017A : lessonpart::kX018A, false, true, false});
@@ -395,7 +300,7 @@ int CJetExerciseLesson::Update() {
         st = 30;
         break;
     case 30:
-        RunTakeoffStep(*this, m_pTakeoff, 40);
+        lessonpart::StepPhase(*this, m_pTakeoff, 35, 40);
         break;
     case 40:
         if (l17) st = kStepCompleted;
@@ -416,13 +321,8 @@ int CJetExerciseLesson::Update() {
         if (!Wait(60)) st = kStepCompleted;
         break;
     case kStepFailed:
-        if (!Wait(150)) {
-            SetAborted();
-            return -1;
-        }
-        break;
     case kStepCompleted:
-        if (!Wait(150)) return 1;
+        if (const int r = lessonpart::StepEnd(*this, 150, 150, false)) return r;
         break;
     default:
         break;

@@ -14,30 +14,10 @@ using lessonpart::Point;
 
 namespace {
 
-void Crew(const CScenario& lesson, CScenario* phase) {
-    if (phase == nullptr) return;
-    phase->m_iInstructor = lesson.m_iInstructor;
-    phase->m_iPlaneClass = lesson.m_iPlaneClass;
-}
-
 // Level flight at 2,000 ft: the level-flight state with its engine records and count field.
 void LevelFlightStart(float throttle, int engines, int countField) {
     lessonpart::AirStart(Point::Light, throttle, 0);
     BuildLevelFlightState(&g_GameEnv.FlightStat.StartState, engines, countField);
-}
-
-// A phase's answer: -1 fails the lesson (with the advice mark when given), 1 goes on to next
-// with the lesson's own check chain back on.
-void RunPhaseStep(CScenario& s, CScenario* phase, int failAdvice, int next) {
-    s.m_bCheckRun = 0;
-    const int r = phase->Update();
-    if (r == -1) {
-        if (failAdvice >= 0) MarkAdviceFailed(failAdvice);
-        s.m_iScenarioStatus = CScenario::kStepFailed;
-    } else if (r == 1) {
-        s.m_bCheckRun = 1;
-        s.m_iScenarioStatus = next;
-    }
 }
 
 }  // namespace
@@ -83,7 +63,7 @@ int CTurnOnlyLesson::Tally() { return LessonTally(m_iLesson); }
 int CTurnOnlyLesson::Update() {
     const bool l3 = m_iLesson == 3;
     CScenario* phase = l3 ? static_cast<CScenario*>(m_pLevelTurn) : static_cast<CScenario*>(m_pTurn);
-    Crew(*this, phase);
+    lessonpart::Crew(*this, phase);
     int& st = m_iScenarioStatus;
     switch (st) {
     case 0:
@@ -111,7 +91,7 @@ int CTurnOnlyLesson::Update() {
         if (!Wait(30)) st = 21;
         break;
     case 21:
-        RunPhaseStep(*this, phase, l3 ? 33 : 44, 22);
+        lessonpart::StepPhase(*this, phase, l3 ? 33 : 44, 22);
         break;
     case 22:
         if (!Wait(l3 ? 90 : 30)) st = 29;
@@ -123,13 +103,8 @@ int CTurnOnlyLesson::Update() {
         if (!Wait(l3 ? 60 : 30)) st = kStepCompleted;
         break;
     case kStepFailed:
-        if (!Wait(150)) {
-            SetAborted();
-            return -1;
-        }
-        break;
     case kStepCompleted:
-        if (!Wait(150)) return 1;
+        if (const int r = lessonpart::StepEnd(*this, 150, 150, false)) return r;
         break;
     default:
         break;
@@ -191,29 +166,13 @@ int CThreePartLesson::Tally() { return LessonTally(m_iLesson); }
 int CThreePartLesson::Update() {
     const bool l10 = m_iLesson == 10;
     CScenario* turn = l10 ? static_cast<CScenario*>(m_pLevelTurn) : static_cast<CScenario*>(m_pTurn);
-    Crew(*this, m_pTakeoff);
-    Crew(*this, m_pLanding);
-    Crew(*this, turn);
+    lessonpart::Crew(*this, m_pTakeoff);
+    lessonpart::Crew(*this, m_pLanding);
+    lessonpart::Crew(*this, turn);
     int& st = m_iScenarioStatus;
     switch (st) {
-    case 0:
-        SetFreeze(1);
-        m_iFrameCount = 0;
-        st = 10;
-        break;
-    case 10:
-        if (!Wait(60)) st = 11;
-        break;
-    case 11:
-        PlayVoice(l10 ? "FL010_001.wav" : "FL015_001.wav");
-        st = 12;
-        break;
-    case 12:
-        if (!IsVoicePlaying()) {
-            m_iRetryCount = 0;
-            SetFreeze(0);
-            st = 20;
-        }
+    case 0: case 10: case 11: case 12:
+        lessonpart::StepOpening(*this, 60, l10 ? "FL010_001.wav" : "FL015_001.wav", false);
         break;
     case 20: case 21: case 22: case 23: case 24:
         lessonpart::StepFlapWait(*this, {20, 29, l10 ? lessonpart::kX010A : lessonpart::kX015A, false, true, false});
@@ -223,7 +182,7 @@ int CThreePartLesson::Update() {
         st = 30;
         break;
     case 30:
-        RunPhaseStep(*this, m_pTakeoff, 35, 40);
+        lessonpart::StepPhase(*this, m_pTakeoff, 35, 40);
         break;
     case 40:
         if (!Wait(150)) st = 50;
@@ -258,7 +217,7 @@ int CThreePartLesson::Update() {
         if (!Wait(90)) st = 71;
         break;
     case 71:
-        RunPhaseStep(*this, turn, 33, 72);
+        lessonpart::StepPhase(*this, turn, 33, 72);
         break;
     case 72:
         if (!Wait(90)) st = 79;
@@ -298,7 +257,7 @@ int CThreePartLesson::Update() {
         }
         break;
     case 100:
-        RunPhaseStep(*this, m_pLanding, -1, 110);
+        lessonpart::StepPhase(*this, m_pLanding, -1, 110);
         break;
     case 110:
         if (!Wait(60)) st = 120;
@@ -321,17 +280,8 @@ int CThreePartLesson::Update() {
         if (!Wait(60)) st = kStepCompleted;
         break;
     case kStepFailed:
-        if (!Wait(150)) {
-            if (!l10) lessonpart::ReleaseAircraft();
-            SetAborted();
-            return -1;
-        }
-        break;
     case kStepCompleted:
-        if (!Wait(150)) {
-            if (!l10) lessonpart::ReleaseAircraft();
-            return 1;
-        }
+        if (const int r = lessonpart::StepEnd(*this, 150, 150, !l10)) return r;
         break;
     default:
         break;
