@@ -169,6 +169,31 @@ void StepOpening(CScenario& s, int wait, const char* voice, bool mw) {
     }
 }
 
+void StepLastWord(CScenario& s, const char* voice, bool mw, int next) {
+    int& st = s.m_iScenarioStatus;
+    switch (st) {
+    case 110:
+        if (!s.Wait(60)) st = 120;
+        break;
+    case 120:
+        s.SetFreeze(1);
+        st = 121;
+        break;
+    case 121:
+        Say(s, voice, mw);
+        st = 122;
+        break;
+    case 122:
+        if (!s.IsVoicePlaying()) {
+            s.SetFreeze(0);
+            st = next;
+        }
+        break;
+    default:
+        break;
+    }
+}
+
 void StepPhase(CScenario& s, CScenario* phase, int failAdvice, int next) {
     s.m_bCheckRun = 0;
     const int r = phase->Update();

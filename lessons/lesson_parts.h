@@ -91,6 +91,10 @@ void StepOpening(CScenario& s, int wait, const char* voice, bool mw);
 // phase runs.
 void StepPhase(CScenario& s, CScenario* phase, int failAdvice, int next);
 
+// The instructor's last word after the final phase, steps 110, 120, 121 and 122: 60 frames, the
+// aircraft frozen, the voice, and at its end the aircraft let go, on to next.
+void StepLastWord(CScenario& s, const char* voice, bool mw, int next);
+
 // Before a graded full-stop circuit: the landing phase starts over, and so do the lesson's
 // checks (the touchdown is measured once per check state).
 void RestartLandingCircuit(CScenario& s, ScenarioLanding* landing);

@@ -228,22 +228,8 @@ int CTakeoffLandingLesson::Update() {
     case 100:
         lessonpart::StepPhase(*this, m_pLanding, -1, 110);
         break;
-    case 110:
-        if (!Wait(60)) st = 120;
-        break;
-    case 120:
-        SetFreeze(1);
-        st = 121;
-        break;
-    case 121:
-        lessonpart::Say(*this, sp.voices[3], sp.mw);
-        st = 122;
-        break;
-    case 122:
-        if (!IsVoicePlaying()) {
-            SetFreeze(0);
-            st = sp.lesson == 16 ? 130 : kStepCompleted;
-        }
+    case 110: case 120: case 121: case 122:
+        lessonpart::StepLastWord(*this, sp.voices[3], sp.mw, sp.lesson == 16 ? 130 : kStepCompleted);
         break;
     case 130:
         if (!Wait(60)) st = kStepCompleted;

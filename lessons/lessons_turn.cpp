@@ -259,22 +259,8 @@ int CThreePartLesson::Update() {
     case 100:
         lessonpart::StepPhase(*this, m_pLanding, -1, 110);
         break;
-    case 110:
-        if (!Wait(60)) st = 120;
-        break;
-    case 120:
-        SetFreeze(1);
-        st = 121;
-        break;
-    case 121:
-        PlayVoice(l10 ? "FL010_031.wav" : "FL015_031.wav");
-        st = 122;
-        break;
-    case 122:
-        if (!IsVoicePlaying()) {
-            SetFreeze(0);
-            st = 130;
-        }
+    case 110: case 120: case 121: case 122:
+        lessonpart::StepLastWord(*this, l10 ? "FL010_031.wav" : "FL015_031.wav", false, 130);
         break;
     case 130:
         if (!Wait(60)) st = kStepCompleted;
