@@ -12,112 +12,16 @@
 
 #include "engine/sprite/glyph.h"
 #include "platform/d3dx/font_face.h"
+#include "tools/worldgen/art.h"
 #include "tools/worldgen/worldgen.h"
 
 namespace worldgen {
 namespace {
 
-struct Rgba {
-    uint8_t r, g, b, a;
-};
-
 constexpr Rgba kWhite = {255, 255, 255, 255};
 constexpr Rgba kInk = {30, 36, 52, 255};
 constexpr Rgba kGold = {255, 214, 96, 255};
 constexpr Rgba kGrey = {170, 178, 190, 255};
-
-// Source-over of a colour with a coverage onto the image (transparent pixels take the colour).
-void Blend(Image& img, int x, int y, Rgba c, int coverage) {
-    if (x < 0 || y < 0 || x >= img.width || y >= img.height || coverage <= 0) return;
-    uint8_t* p = img.At(x, y);
-    const int a = c.a * std::min(coverage, 255) / 255;
-    const int outA = a + p[3] * (255 - a) / 255;
-    if (outA == 0) return;
-    for (int k = 0; k < 3; ++k) {
-        const int src = k == 0 ? c.r : (k == 1 ? c.g : c.b);
-        p[k] = static_cast<uint8_t>((src * a + p[k] * p[3] * (255 - a) / 255) / outA);
-    }
-    p[3] = static_cast<uint8_t>(outA);
-}
-
-// Faces by pixel height, opened once.
-class Typesetter {
-public:
-    const dx::FontFace* Face(int px) {
-        auto it = m_faces.find(px);
-        if (it != m_faces.end()) return it->second.get();
-        dx::FaceRequest req;
-        req.height = -px;
-        req.weight = 700;
-        std::string why;
-        std::unique_ptr<dx::FontFace> face = dx::FontFace::Open(req, &why);
-        if (face == nullptr && !m_warned) {
-            std::fprintf(stderr, "worldgen: no Japanese face (%s); the menu pictures have no text\n", why.c_str());
-            m_warned = true;
-        }
-        return (m_faces[px] = std::move(face)).get();
-    }
-
-private:
-    std::map<int, std::unique_ptr<dx::FontFace>> m_faces;
-    bool m_warned = false;
-};
-
-Typesetter& Fonts() {
-    static Typesetter t;
-    return t;
-}
-
-std::u32string Decode(const std::string& s) {
-    std::u32string out;
-    for (size_t i = 0; i < s.size();) {
-        const unsigned char c = static_cast<unsigned char>(s[i]);
-        int n = c < 0x80 ? 1 : (c >> 5) == 6 ? 2 : (c >> 4) == 14 ? 3 : 4;
-        char32_t cp = n == 1 ? c : n == 2 ? (c & 0x1F) : n == 3 ? (c & 0x0F) : (c & 0x07);
-        for (int k = 1; k < n && i + k < s.size(); ++k) cp = (cp << 6) | (static_cast<unsigned char>(s[i + k]) & 0x3F);
-        out.push_back(cp);
-        i += static_cast<size_t>(n);
-    }
-    return out;
-}
-
-int TextWidth(const std::string& text, int px) {
-    const dx::FontFace* face = Fonts().Face(px);
-    if (face == nullptr) return 0;
-    int w = 0;
-    for (char32_t c : Decode(text)) w += face->Render(c).advance;
-    return w;
-}
-
-// Sets the text with its top-left at (x, y), squeezed sideways to fit maxW when given.
-void Text(Image& img, int x, int y, const std::string& text, int px, Rgba colour, int maxW = 0) {
-    const dx::FontFace* face = Fonts().Face(px);
-    if (face == nullptr) return;
-    const int width = TextWidth(text, px);
-    const double squeeze = (maxW > 0 && width > maxW) ? static_cast<double>(maxW) / width : 1.0;
-    double pen = 0.0;
-    const int baseline = y + face->Ascent();
-    for (char32_t c : Decode(text)) {
-        const dx::GlyphImage g = face->Render(c);
-        for (uint32_t gy = 0; gy < g.height; ++gy)
-            for (uint32_t gx = 0; gx < g.width; ++gx) {
-                const int cov = g.coverage[gy * g.width + gx];
-                const int px0 = x + static_cast<int>(std::lround((pen + g.left + gx) * squeeze));
-                Blend(img, px0, baseline - g.top + static_cast<int>(gy), colour, cov);
-            }
-        pen += g.advance;
-    }
-}
-
-// Text centred in a cell.
-void TextIn(Image& img, int x, int y, int w, int h, const std::string& text, int px, Rgba colour) {
-    const int tw = std::min(TextWidth(text, px), w);
-    const dx::FontFace* face = Fonts().Face(px);
-    const int th = face != nullptr ? face->Ascent() + face->Descent() : px;
-    Text(img, x + (w - tw) / 2, y + (h - th) / 2, text, px, colour, w);
-}
-
-void FillRect(Image& img, int x, int y, int w, int h, Rgba c) { img.Fill(x, y, x + w, y + h, c.r, c.g, c.b, c.a); }
 
 // A rounded plate with a lighter rim, for captions and menu items.
 void Plate(Image& img, int x, int y, int w, int h, Rgba fill, Rgba rim) {
@@ -127,17 +31,6 @@ void Plate(Image& img, int x, int y, int w, int h, Rgba fill, Rgba rim) {
             if (dx + dy < 3) continue;  // cut corners
             const bool edge = dx == 0 || dy == 0 || dx + dy == 3;
             Blend(img, x + i, y + j, edge ? rim : fill, 255);
-        }
-}
-
-
-// A filled ellipse with a soft edge.
-void Ellipse(Image& img, double cx, double cy, double rx, double ry, Rgba c) {
-    for (int y = static_cast<int>(cy - ry) - 1; y <= static_cast<int>(cy + ry) + 1; ++y)
-        for (int x = static_cast<int>(cx - rx) - 1; x <= static_cast<int>(cx + rx) + 1; ++x) {
-            const double d = std::hypot((x + 0.5 - cx) / rx, (y + 0.5 - cy) / ry);
-            const double edge = (1.0 - d) * std::min(rx, ry);
-            if (edge > 0) Blend(img, x, y, c, static_cast<int>(std::min(1.0, edge) * 255));
         }
 }
 
@@ -186,7 +79,7 @@ void Landscape(Image& img, int w, int h, Rgba skyTop, Rgba skyLow, Rgba sea) {
 
 Image GlyphSheet() {
     Image img(512, 512, 0x00000000u);
-    const dx::FontFace* face = Fonts().Face(21);
+    const dx::FontFace* face = TextFace(21);
     if (face == nullptr) return img;
     // Every character the lookup knows goes into the cell it names, so the sheet and the lookup
     // cannot disagree. The marks in both kana rows are drawn where the lookup finds them.

@@ -11,131 +11,20 @@
 
 #include "menus/registration_atlas.h"
 #include "platform/d3dx/font_face.h"
+#include "tools/worldgen/art.h"
 #include "tools/worldgen/worldgen.h"
 
 namespace worldgen {
 namespace {
 
-struct Colour {
-    uint8_t r, g, b, a;
-};
-
-constexpr Colour kWhite = {255, 255, 255, 255};
-constexpr Colour kInk = {28, 34, 52, 255};
-constexpr Colour kGold = {255, 206, 90, 255};
-constexpr Colour kNavy = {30, 50, 90, 255};
-constexpr Colour kSlideBack = {18, 36, 74, 255};   // the tutorial's screen colour
+constexpr Rgba kWhite = {255, 255, 255, 255};
+constexpr Rgba kInk = {28, 34, 52, 255};
+constexpr Rgba kGold = {255, 206, 90, 255};
+constexpr Rgba kNavy = {30, 50, 90, 255};
+constexpr Rgba kSlideBack = {18, 36, 74, 255};   // the tutorial's screen colour
 constexpr double kPi = 3.14159265358979323846;
 
-void Over(Image& img, int x, int y, Colour c, int coverage) {
-    if (x < 0 || y < 0 || x >= img.width || y >= img.height || coverage <= 0) return;
-    uint8_t* p = img.At(x, y);
-    const int a = c.a * std::min(coverage, 255) / 255;
-    const int outA = a + p[3] * (255 - a) / 255;
-    if (outA == 0) return;
-    const uint8_t src[3] = {c.r, c.g, c.b};
-    for (int k = 0; k < 3; ++k) p[k] = static_cast<uint8_t>((src[k] * a + p[k] * p[3] * (255 - a) / 255) / outA);
-    p[3] = static_cast<uint8_t>(outA);
-}
-
-void Box(Image& img, int x, int y, int w, int h, Colour c) { img.Fill(x, y, x + w, y + h, c.r, c.g, c.b, c.a); }
-
-void Outline(Image& img, int x, int y, int w, int h, int t, Colour c) {
-    Box(img, x, y, w, t, c);
-    Box(img, x, y + h - t, w, t, c);
-    Box(img, x, y, t, h, c);
-    Box(img, x + w - t, y, t, h, c);
-}
-
-void Disc(Image& img, double cx, double cy, double r, Colour c) {
-    for (int y = static_cast<int>(cy - r) - 1; y <= static_cast<int>(cy + r) + 1; ++y)
-        for (int x = static_cast<int>(cx - r) - 1; x <= static_cast<int>(cx + r) + 1; ++x) {
-            const double edge = r - std::hypot(x + 0.5 - cx, y + 0.5 - cy);
-            if (edge > 0) Over(img, x, y, c, static_cast<int>(std::min(1.0, edge) * 255));
-        }
-}
-
-void Line(Image& img, double x0, double y0, double x1, double y1, double width, Colour c) {
-    const double len = std::hypot(x1 - x0, y1 - y0);
-    const int n = std::max(1, static_cast<int>(len * 2));
-    for (int i = 0; i <= n; ++i) Disc(img, x0 + (x1 - x0) * i / n, y0 + (y1 - y0) * i / n, width / 2, c);
-}
-
-class Faces {
-public:
-    const dx::FontFace* Get(int px) {
-        auto it = m_faces.find(px);
-        if (it != m_faces.end()) return it->second.get();
-        dx::FaceRequest req;
-        req.height = -px;
-        req.weight = 700;
-        std::string why;
-        std::unique_ptr<dx::FontFace> face = dx::FontFace::Open(req, &why);
-        if (face == nullptr && !m_warned) {
-            std::fprintf(stderr, "worldgen: no Japanese face (%s); a new pilot's pictures have no text\n", why.c_str());
-            m_warned = true;
-        }
-        return (m_faces[px] = std::move(face)).get();
-    }
-
-private:
-    std::map<int, std::unique_ptr<dx::FontFace>> m_faces;
-    bool m_warned = false;
-};
-
-Faces& Fonts() {
-    static Faces f;
-    return f;
-}
-
-std::u32string Decode(const std::string& s) {
-    std::u32string out;
-    for (size_t i = 0; i < s.size();) {
-        const unsigned char c = static_cast<unsigned char>(s[i]);
-        const int n = c < 0x80 ? 1 : (c >> 5) == 6 ? 2 : (c >> 4) == 14 ? 3 : 4;
-        char32_t cp = n == 1 ? c : n == 2 ? (c & 0x1F) : n == 3 ? (c & 0x0F) : (c & 0x07);
-        for (int k = 1; k < n && i + k < s.size(); ++k) cp = (cp << 6) | (static_cast<unsigned char>(s[i + k]) & 0x3F);
-        out.push_back(cp);
-        i += static_cast<size_t>(n);
-    }
-    return out;
-}
-
-int Width(const std::string& text, int px) {
-    const dx::FontFace* face = Fonts().Get(px);
-    if (face == nullptr) return 0;
-    int w = 0;
-    for (char32_t c : Decode(text)) w += face->Render(c).advance;
-    return w;
-}
-
-// The text with its top-left at (x, y), squeezed sideways into maxW when given.
-void Text(Image& img, int x, int y, const std::string& text, int px, Colour c, int maxW = 0) {
-    const dx::FontFace* face = Fonts().Get(px);
-    if (face == nullptr) return;
-    const int width = Width(text, px);
-    const double squeeze = (maxW > 0 && width > maxW) ? static_cast<double>(maxW) / width : 1.0;
-    double pen = 0.0;
-    const int baseline = y + face->Ascent();
-    for (char32_t ch : Decode(text)) {
-        const dx::GlyphImage g = face->Render(ch);
-        for (uint32_t gy = 0; gy < g.height; ++gy)
-            for (uint32_t gx = 0; gx < g.width; ++gx)
-                Over(img, x + static_cast<int>(std::lround((pen + g.left + gx) * squeeze)), baseline - g.top + static_cast<int>(gy), c,
-                     g.coverage[gy * g.width + gx]);
-        pen += g.advance;
-    }
-}
-
-// Centred in the cell, squeezed to fit.
-void TextIn(Image& img, int x, int y, int w, int h, const std::string& text, int px, Colour c) {
-    const dx::FontFace* face = Fonts().Get(px);
-    const int th = face != nullptr ? face->Ascent() + face->Descent() : px;
-    const int tw = std::min(Width(text, px), w);
-    Text(img, x + (w - tw) / 2, y + (h - th) / 2, text, px, c, w);
-}
-
-Colour Hue(double h, double s, double v) {
+Rgba Hue(double h, double s, double v) {
     const double c = v * s, hp = std::fmod(h, 360.0) / 60.0, xk = c * (1 - std::fabs(std::fmod(hp, 2.0) - 1));
     double r = 0, g = 0, b = 0;
     if (hp < 1) r = c, g = xk;
@@ -195,11 +84,11 @@ Image IntroBackground() {
         const double g = (y - 520) / 248.0, half = 10 + 260 * g;
         for (int x = static_cast<int>(512 - half); x < static_cast<int>(512 + half); ++x) {
             const bool stripe = std::fabs(x - 512.0) < half * 0.04 && static_cast<int>(std::sqrt(g) * 20) % 2 == 0;
-            Over(img, x, y, stripe ? Colour{230, 230, 230, 255} : Colour{70, 72, 78, 255}, 255);
+            Blend(img, x, y, stripe ? Rgba{230, 230, 230, 255} : Rgba{70, 72, 78, 255}, 255);
         }
     }
-    Box(img, 120, 440, 220, 80, {90, 96, 110, 255});
-    Box(img, 150, 470, 160, 50, {40, 40, 48, 255});
+    FillRect(img, 120, 440, 220, 80, {90, 96, 110, 255});
+    FillRect(img, 150, 470, 160, 50, {40, 40, 48, 255});
     Disc(img, 800, 150, 40, {255, 230, 170, 200});
     return img;
 }
@@ -207,7 +96,7 @@ Image IntroBackground() {
 Image IntroAtlas() {
     Image img(512, 512, 0x00000000u);
     // The panel behind the text, translucent.
-    Box(img, 2, 89, 510, 423, {10, 20, 50, 170});
+    FillRect(img, 2, 89, 510, 423, {10, 20, 50, 170});
     Outline(img, 2, 89, 510, 423, 2, {200, 210, 230, 255});
     TextIn(img, 2, 110, 510, 40, "パイロット とうろく", 28, kGold);
     TextIn(img, 2, 170, 510, 30, "これから きみの なまえと プロフィールを", 18, kWhite);
@@ -244,8 +133,8 @@ Image RegistrationAtlas() {
     // The 47 name plates: a colour and an emblem of wings, each with its number.
     for (int v = 0; v < 47; ++v) {
         const int x = 96 * (v % 5) + 1, y = 25 * (v / 5) + 1;
-        const Colour fill = Hue(v * 360.0 / 47.0, 0.55, 0.85);
-        Box(img, x, y, 94, 23, fill);
+        const Rgba fill = Hue(v * 360.0 / 47.0, 0.55, 0.85);
+        FillRect(img, x, y, 94, 23, fill);
         Outline(img, x, y, 94, 23, 1, kNavy);
         const double cx = x + 20, cy = y + 11.5;
         Line(img, cx - 14, cy + 2, cx, cy - 3, 3, kWhite);
@@ -258,9 +147,9 @@ Image RegistrationAtlas() {
     // Tabs: normal row 309, selected row 277.
     constexpr const char* kTabs[5] = {"ひらがな", "カタカナ", "ABC", "abc", "おわり"};
     for (int i = 0; i < 5; ++i) {
-        Box(img, 64 * i + 1, 310, 62, 30, {120, 140, 170, 255});
+        FillRect(img, 64 * i + 1, 310, 62, 30, {120, 140, 170, 255});
         TextIn(img, 64 * i + 1, 310, 62, 30, kTabs[i], 14, kWhite);
-        Box(img, 64 * i + 1, 278, 62, 30, {240, 170, 60, 255});
+        FillRect(img, 64 * i + 1, 278, 62, 30, {240, 170, 60, 255});
         Outline(img, 64 * i + 1, 278, 62, 30, 2, kWhite);
         TextIn(img, 64 * i + 1, 278, 62, 30, kTabs[i], 14, kInk);
     }
@@ -268,40 +157,40 @@ Image RegistrationAtlas() {
     Outline(img, 480, 165, 32, 33, 3, {255, 120, 30, 255});
     for (int j = 0; j < 33; ++j) {
         const int half = 16 - std::abs(j - 16);
-        Box(img, 480, 216 + j, std::max(0, half), 1, {255, 120, 30, 255});
+        FillRect(img, 480, 216 + j, std::max(0, half), 1, {255, 120, 30, 255});
     }
-    Box(img, 480, 52, 22, 23, {90, 140, 220, 255});
+    FillRect(img, 480, 52, 22, 23, {90, 140, 220, 255});
     TextIn(img, 480, 52, 22, 23, "男", 16, kWhite);
-    Box(img, 480, 75, 22, 23, {230, 110, 140, 255});
+    FillRect(img, 480, 75, 22, 23, {230, 110, 140, 255});
     TextIn(img, 480, 75, 22, 23, "女", 16, kWhite);
-    Box(img, 322, 274, 23, 24, kNavy);
+    FillRect(img, 322, 274, 23, 24, kNavy);
     TextIn(img, 322, 274, 23, 24, "No", 12, kWhite);
-    Box(img, 347, 274, 23, 24, kNavy);
-    Box(img, 352, 279, 13, 14, kGold);
+    FillRect(img, 347, 274, 23, 24, kNavy);
+    FillRect(img, 352, 279, 13, 14, kGold);
     // Plates of the end tab.
-    Box(img, 0, 488, 266, 24, {240, 170, 60, 255});
+    FillRect(img, 0, 488, 266, 24, {240, 170, 60, 255});
     TextIn(img, 0, 488, 266, 24, "Enterで この なまえに けってい", 15, kInk);
-    Box(img, 3, 376, 323, 16, {248, 244, 226, 255});
+    FillRect(img, 3, 376, 323, 16, {248, 244, 226, 255});
     TextIn(img, 3, 376, 323, 16, "なまえを いれて ください", 14, kInk);
     // Confirm window: frame, shadow and body swatches, the question and the answers.
-    Box(img, 502, 68, 6, 6, {200, 210, 230, 255});
-    Box(img, 504, 70, 4, 4, {24, 40, 78, 240});
-    Box(img, 485, 155, 7, 7, {10, 14, 24, 255});
-    Box(img, 508, 74, 1, 1, {10, 14, 24, 255});
+    FillRect(img, 502, 68, 6, 6, {200, 210, 230, 255});
+    FillRect(img, 504, 70, 4, 4, {24, 40, 78, 240});
+    FillRect(img, 485, 155, 7, 7, {10, 14, 24, 255});
+    FillRect(img, 508, 74, 1, 1, {10, 14, 24, 255});
     TextIn(img, 266, 488, 219, 24, "この ないようで とうろく しますか？", 15, kWhite);
-    Box(img, 273, 429, 29, 33, {240, 240, 240, 255});
+    FillRect(img, 273, 429, 29, 33, {240, 240, 240, 255});
     TextIn(img, 273, 429, 29, 33, "Y", 18, kInk);
-    Box(img, 402, 429, 29, 33, {240, 240, 240, 255});
+    FillRect(img, 402, 429, 29, 33, {240, 240, 240, 255});
     TextIn(img, 402, 429, 29, 33, "N", 18, kInk);
     TextIn(img, 0, 342, 68, 16, "はい", 14, kWhite);
     TextIn(img, 68, 342, 68, 16, "いいえ", 14, kWhite);
     TextIn(img, 0, 464, 248, 24, "まだ きめていない こうもくが あります", 14, kWhite);
     TextIn(img, 248, 464, 182, 24, "Enterで もどります", 14, kWhite);
     // The screen's own colour patches.
-    Box(img, kCardPatch.u, kCardPatch.v, kCardPatch.w, kCardPatch.h, {248, 244, 226, 255});
-    Box(img, kPanelPatch.u, kPanelPatch.v, kPanelPatch.w, kPanelPatch.h, {52, 78, 124, 255});
-    Box(img, kEdgePatch.u, kEdgePatch.v, kEdgePatch.w, kEdgePatch.h, kNavy);
-    Box(img, kHelpPatch.u, kHelpPatch.v, kHelpPatch.w, kHelpPatch.h, {18, 28, 50, 230});
+    FillRect(img, kCardPatch.u, kCardPatch.v, kCardPatch.w, kCardPatch.h, {248, 244, 226, 255});
+    FillRect(img, kPanelPatch.u, kPanelPatch.v, kPanelPatch.w, kPanelPatch.h, {52, 78, 124, 255});
+    FillRect(img, kEdgePatch.u, kEdgePatch.v, kEdgePatch.w, kEdgePatch.h, kNavy);
+    FillRect(img, kHelpPatch.u, kHelpPatch.v, kHelpPatch.w, kHelpPatch.h, {18, 28, 50, 230});
     // Card labels.
     constexpr const char* kLabels[15] = {"登録日", "年", "月", "日", "名前", "ネームプレート", "生年月日", "性別",
                                          "身長", "体重", "cm", "kg", ".", ".", "登録証"};
@@ -347,7 +236,7 @@ constexpr Topic kTopics[20] = {
 };
 
 // A dial with its needle at the angle (degrees from straight up).
-void Dial(Image& img, double cx, double cy, double r, double angle, Colour face) {
+void Dial(Image& img, double cx, double cy, double r, double angle, Rgba face) {
     Disc(img, cx, cy, r + 3, {200, 206, 220, 255});
     Disc(img, cx, cy, r, face);
     for (int t = 0; t < 12; ++t) {
@@ -362,22 +251,22 @@ void Dial(Image& img, double cx, double cy, double r, double angle, Colour face)
 
 // The aircraft from above, the part of the page lit.
 void Aircraft(Image& img, int page) {
-    const Colour body = {220, 226, 236, 255}, lit = {255, 150, 40, 255};
-    Box(img, 160, 90, 22, 200, body);                       // fuselage
-    Box(img, 70, 150, 202, 28, body);                       // wings
-    Box(img, 126, 262, 90, 16, body);                       // tailplane
+    const Rgba body = {220, 226, 236, 255}, lit = {255, 150, 40, 255};
+    FillRect(img, 160, 90, 22, 200, body);                       // fuselage
+    FillRect(img, 70, 150, 202, 28, body);                       // wings
+    FillRect(img, 126, 262, 90, 16, body);                       // tailplane
     Disc(img, 171, 92, 11, body);
     switch (page) {
-        case 0: Box(img, 72, 166, 40, 10, lit), Box(img, 230, 166, 40, 10, lit); break;    // ailerons
-        case 1: Box(img, 128, 272, 86, 6, lit); break;                                     // elevator
-        case 2: Box(img, 168, 262, 6, 30, lit); break;                                     // rudder
-        case 3: Box(img, 112, 168, 40, 10, lit), Box(img, 190, 168, 40, 10, lit); break;   // flaps
+        case 0: FillRect(img, 72, 166, 40, 10, lit), FillRect(img, 230, 166, 40, 10, lit); break;    // ailerons
+        case 1: FillRect(img, 128, 272, 86, 6, lit); break;                                     // elevator
+        case 2: FillRect(img, 168, 262, 6, 30, lit); break;                                     // rudder
+        case 3: FillRect(img, 112, 168, 40, 10, lit), FillRect(img, 190, 168, 40, 10, lit); break;   // flaps
         case 4: Disc(img, 171, 120, 7, lit), Disc(img, 140, 176, 7, lit), Disc(img, 202, 176, 7, lit); break;
         case 5: Disc(img, 140, 176, 9, lit), Disc(img, 202, 176, 9, lit); break;
-        case 6: Box(img, 100, 154, 40, 6, lit), Box(img, 202, 154, 40, 6, lit); break;    // spoilers
-        case 7: Box(img, 96, 140, 16, 16, lit), Box(img, 230, 140, 16, 16, lit); break;   // engines, reversed
-        case 8: Box(img, 150, 300, 42, 30, lit); break;                                   // throttle
-        case 9: Box(img, 96, 140, 16, 16, lit), Box(img, 230, 140, 16, 16, lit); break;
+        case 6: FillRect(img, 100, 154, 40, 6, lit), FillRect(img, 202, 154, 40, 6, lit); break;    // spoilers
+        case 7: FillRect(img, 96, 140, 16, 16, lit), FillRect(img, 230, 140, 16, 16, lit); break;   // engines, reversed
+        case 8: FillRect(img, 150, 300, 42, 30, lit); break;                                   // throttle
+        case 9: FillRect(img, 96, 140, 16, 16, lit), FillRect(img, 230, 140, 16, 16, lit); break;
         default: Disc(img, 171, 110, 12, lit); break;                                     // the pilot's view
     }
 }
@@ -391,7 +280,7 @@ void CellOrigin(int k, int* x, int* y) {
 void DiagramCell(Image& img, int k, int page, double angle) {
     int x = 0, y = 0;
     CellOrigin(k, &x, &y);
-    Box(img, x, y, 170, 170, {28, 48, 92, 255});
+    FillRect(img, x, y, 170, 170, {28, 48, 92, 255});
     Outline(img, x, y, 170, 170, 2, {120, 150, 200, 255});
     Dial(img, x + 85, y + 95, 55, angle, {10, 18, 36, 255});
     TextIn(img, x, y + 4, 170, 22, kTopics[page].title, 15, kWhite);
@@ -399,8 +288,8 @@ void DiagramCell(Image& img, int k, int page, double angle) {
 
 Image Slide(int page) {
     Image img(512, 512, 0x000000FFu);
-    Box(img, 0, 0, 512, 512, kSlideBack);
-    Box(img, 1, 1, 340, 340, {40, 70, 120, 255});
+    FillRect(img, 0, 0, 512, 512, kSlideBack);
+    FillRect(img, 1, 1, 340, 340, {40, 70, 120, 255});
     Outline(img, 1, 1, 340, 340, 3, {200, 210, 230, 255});
     char number[8];
     std::snprintf(number, sizeof number, "%d/20", page + 1);
@@ -417,14 +306,14 @@ Image Slide(int page) {
     // of their texels).
     for (int c = 0; c < 2; ++c) {
         const int v = c == 0 ? 344 : 427;
-        Box(img, 2, v, 321, 82, kSlideBack);
+        FillRect(img, 2, v, 321, 82, kSlideBack);
         Text(img, 24, v + 14, kTopics[page].caption[2 * c], 17, kWhite, 290);
         Text(img, 24, v + 44, kTopics[page].caption[2 * c + 1], 17, kWhite, 290);
     }
     if (page == 0) {
         // The end confirmation, cut in two.
-        Box(img, 345, 3, 141, 91, {240, 240, 244, 255});
-        Box(img, 345, 95, 141, 91, {240, 240, 244, 255});
+        FillRect(img, 345, 3, 141, 91, {240, 240, 244, 255});
+        FillRect(img, 345, 95, 141, 91, {240, 240, 244, 255});
         TextIn(img, 345, 10, 141, 40, "おわりますか？", 17, kInk);
         TextIn(img, 345, 50, 141, 36, "Enter: はい", 15, kNavy);
         TextIn(img, 345, 102, 141, 40, "チュートリアル", 15, kInk);
