@@ -75,6 +75,9 @@ CObjScn0211::~CObjScn0211() {}
 int CObjScn0211::Create() {
     CObjScene::Create();
     g_CurrentSceneId = SCENE_LOAD_GAME;
+    // The title leaves these loaded; loading them again only finds them, and a list opened
+    // any other way still shows its names rather than blank quads.
+    for (const char* t : {kBack, kAtlas, "word.dds", "number.dds"}) LoadMenuTexture(t);
     BuildSprites();
     for (int k = 0; k < kVisibleRows; ++k) {
         Row& r = m_Rows[k];

@@ -145,6 +145,10 @@ TEST_F(MainMenuPixels, LoadGameList) {
     EXPECT_EQ(list->m_ArrowDown.m_bVisible, 1);
     EXPECT_EQ(list->m_ArrowUp.m_bVisible, 0);
     Draw();
+    // The unused cells of a name line are clear, so the sky shows through them; the letters
+    // themselves are dark.
+    EXPECT_GT(Brightness(340, 152, 590, 172), 120.0);
+    EXPECT_LT(Brightness(170, 152, 186, 172), Brightness(340, 152, 590, 172) - 20.0);
     const std::string diff = golden::Compare(kGoldenDir, "load_list", m_px, m_w, m_h);
     EXPECT_TRUE(diff.empty()) << diff;
 }
