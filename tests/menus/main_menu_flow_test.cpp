@@ -290,3 +290,35 @@ TEST_F(MainMenuFlow, TwoStepDeleteRemovesOnlyTheChosenPilot) {
     ASSERT_EQ(disk.LoadGameStat(*r, 3), 1);
     EXPECT_EQ(std::u16string(r->wszPilotName), u"CHARLIE");
 }
+
+// A slot whose preset or volumes lie outside their ranges is not loaded: the notice shows, the
+// record and the bindings stay as they were, and decide returns to the list.
+TEST_F(MainMenuFlow, ABadRecordIsRefusedWithTheNotice) {
+    std::vector<PilotSpec> pilots(std::begin(kPilots), std::end(kPilots));
+    pilots[4].preset = 7;
+    pilots[1].volume[2] = 3.0f;
+    WritePilotFile(pilots);
+    ASSERT_NO_FATAL_FAILURE(OpenLoadGame());
+    CObjScn0211* list = LoadList();
+    ASSERT_NE(list, nullptr);
+    const int slotBefore = g_GameStat.iPlayerSlot;
+    std::vector<Bind> bindsBefore = Binds(g_GameEnv.KeyBind);
+    for (int row : {1, 4}) {
+        while (list->m_iRow < row) Tap(di::DIK_DOWN);
+        Tap(di::DIK_RETURN);
+        EXPECT_TRUE(list->m_iState == 60 || list->m_iState == 61) << "row " << row;
+        H().Step();
+        EXPECT_EQ(list->m_Notice.bVisible, 1);
+        EXPECT_EQ(g_GameStat.iPlayerSlot, slotBefore);
+        EXPECT_TRUE(Binds(g_GameEnv.KeyBind) == bindsBefore);
+        Tap(di::DIK_RETURN);
+        ASSERT_TRUE(WaitState(SCENE_LOAD_GAME, 11, 10));
+        EXPECT_EQ(list->m_Notice.bVisible, 0);
+        EXPECT_EQ(MainId(), SCENE_LOAD_GAME);
+    }
+    // A good pilot still loads afterwards.
+    Tap(di::DIK_UP);
+    Tap(di::DIK_RETURN);
+    ASSERT_TRUE(WaitMain(SCENE_MAIN_MENU));
+    EXPECT_EQ(g_GameStat.iPlayerSlot, 4);
+}
