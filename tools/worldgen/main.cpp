@@ -35,6 +35,7 @@ const Writer kWriters[] = {
     {"flight overlays", worldgen::WriteFlightOverlays},
     {"menu pictures", worldgen::WriteMenuArt},
     {"menu sounds and music", worldgen::WriteMenuSound},
+    {"main menu and options pictures", worldgen::WriteMainMenuArt},
     {"a new pilot's screens", worldgen::WriteNewPilotArt},
 };
 

@@ -39,6 +39,7 @@ bool WriteAircraft(const Context& ctx);           // aircraft_models.cpp
 bool WriteVoices(const Context& ctx);             // voices.cpp: the instructor's voices
 bool WriteFlightOverlays(const Context& ctx);     // flight_overlays.cpp: pause window, caution, labels
 bool WriteMenuArt(const Context& ctx);            // menu_art.cpp: the front-end screens' pictures
+bool WriteMainMenuArt(const Context& ctx);        // menu_art.cpp: the main menu's and the options' pictures
 bool WriteMenuSound(const Context& ctx);          // menu_sound.cpp: the menu bank and the music
 bool WriteNewPilotArt(const Context& ctx);        // new_pilot_art.cpp: prologue, registration, tutorial
 
