@@ -97,7 +97,7 @@ TEST_F(FlightEndTest, LeavingTheFlyingAreaEndsTheFlightWithoutACrash) {
     beyond.vStartPos.Set(117400.0f, 0.0f, -20000.0f);
     beyond.fHeading = 90.0f;
     CScenarioStandIn::s_Parts = {beyond};
-    LessonSettings(kLightSingle, 2);
+    LessonSettings(kLightSingle, 1);
     Start(1);
     StepToState(10);
     EXPECT_EQ(StepToState(11), 1);
@@ -111,7 +111,7 @@ TEST_F(FlightEndTest, CeilingSignAndLimitOfTheLightSingle) {
     const CPlaneState climb = ClimbingState();
     // Between the two bounds, climbing: the sign comes on above 13000 ft.
     CScenarioStandIn::s_Parts = {AirPart(climb, 12900.0)};
-    LessonSettings(kLightSingle, 3);
+    LessonSettings(kLightSingle, 1);
     Start(1);
     // An airborne start counts no take-off: the first count is a landing.
     EXPECT_TRUE(Airborne());
@@ -173,7 +173,7 @@ TEST_F(FlightEndTest, CheckpointRestartsThePartAtItsStartAndReplaysOnce) {
     second.fHeading = 255.0f;
     second.fGroundLevel = 7.6f;
     CScenarioStandIn::s_Parts = {first, second};
-    LessonSettings(kLightSingle, 4);
+    LessonSettings(kLightSingle, 1);
     Start(1);
     std::vector<CVec3> flown{g_pMyPlane->m_vPos};
     std::vector<int> parts{g_iCheckPoint};
