@@ -2,6 +2,7 @@
 // the scene, the instructor heard with the voice files' real lengths, the freeze and hold the
 // lesson puts on the aircraft recorded into the replay frames, the end of the lesson and its
 // score; and the recording played back with the same voices and no scoring.
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -78,10 +79,15 @@ protected:
             if (s.voice == path) return &s;
         return nullptr;
     }
+    // Pause and leave, as a player does from the pause menu (the keys count in flight only).
     void Quit() {
-        ScriptedSceneFlight::s_Messages.push_back(1);
-        ScriptedSceneFlight::s_Messages.push_back(2);
-        for (int i = 0; i < 600 && g_pSceneFlight != nullptr; ++i) LoggedStep();
+        for (int i = 0; i < 2000 && g_pSceneFlight != nullptr; ++i) {
+            if (g_pSceneFlight->m_iState == 10 && g_pSceneFlight->m_bPaused == 0 && ScriptedSceneFlight::s_Messages.empty()) {
+                ScriptedSceneFlight::s_Messages.push_back(1);
+                ScriptedSceneFlight::s_Messages.push_back(2);
+            }
+            LoggedStep();
+        }
         ASSERT_EQ(g_pSceneFlight, nullptr) << "the flight was not left; state " << m_Log.back().sceneState;
     }
 
@@ -232,6 +238,43 @@ TEST_F(LessonFlightTest, Lesson4FlapsSetWhenToldStartTheTakeoff) {
     EXPECT_EQ(g_CheckScore[0], 0);
     Quit();
     EXPECT_EQ(g_iPlaceholderSceneId, 44);
+}
+
+}  // namespace
+
+namespace {
+
+// A replay file is outside input: one whose frames carry checkpoint marks the lesson never made
+// restarts the replayed flight at each, but cannot take the lesson past its last part.
+TEST_F(LessonFlightTest, TamperedCheckpointMarksCannotTakeAReplayPastTheLessonsParts) {
+    LessonSettings(kLightTwin, 12);
+    Start(1);
+    for (int i = 0; i < 220; ++i) LoggedStep();
+    Quit();
+    // Every frame from the 60th to the 260th of the first keyframe's run claims a checkpoint.
+    const int frameSize = static_cast<int>(ControlFrameRec::kSize + LessonEventRec::kSize);
+    int marked = 0;
+    for (int f = 60; f < 260; ++f) {
+        const int at = static_cast<int>(CPlaneState::kSize) + f * frameSize + static_cast<int>(ControlFrameRec::kSize) + 14;
+        if (at >= g_ReplayData.iLength) break;
+        g_ReplayData.pBuffer[at] = 1;
+        ++marked;
+    }
+    ASSERT_GT(marked, 100);
+
+    m_Log.clear();
+    g_GameEnv.FlightStat.iPlayMode = 4;
+    Start(4, 29);
+    int restarts = 0, maxPart = 0;
+    for (int i = 0; i < 240 && g_FlightEnd.bEndRequest == 0; ++i) {
+        const int state = g_pSceneFlight->m_iState;
+        LoggedStep();
+        if (state == 10 && g_pSceneFlight->m_iState == 1) ++restarts;
+        maxPart = std::max(maxPart, g_iCheckPoint);
+    }
+    EXPECT_GE(restarts, 2) << "each mark seen in flight restarts the part";
+    EXPECT_EQ(maxPart, 1) << "lesson 12 has two parts: the checkpoint count stays within them";
+    EXPECT_EQ(g_GameEnv.FlightStat.bAirStart, 1);
 }
 
 }  // namespace
