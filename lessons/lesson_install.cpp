@@ -3,6 +3,7 @@
 #include <new>
 
 #include "flightscene/lesson_link.h"
+#include "lessons/current_lesson.h"
 #include "lessons/lesson_scores.h"
 #include "lessons/lesson_scripts.h"
 #include "lessons/lesson_standin.h"
@@ -38,8 +39,7 @@ CLessonSlots* MakeLesson(int iLessonNo) {
     return MakeNumberedLesson(iLessonNo);
 }
 CLessonSlots* MakeReplay() { return new (std::nothrow) CScenarioReplay(); }
-// Every lesson object the maker hands out is a CScenario.
-void SetCurrent(CLessonSlots* pLesson) { g_pScenario = static_cast<CScenario*>(pLesson); }
+void SetCurrent(CLessonSlots* pLesson) { g_pScenario = pLesson; }
 void ClearChecks() { ClearLessonChecks(); }
 
 }  // namespace

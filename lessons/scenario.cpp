@@ -9,7 +9,6 @@
 #include "records/plane_state.h"
 #include "state/game_env.h"
 
-CScenario* g_pScenario = nullptr;
 float g_fCheckAltitude = kCheckAltitudeStart;
 
 namespace {

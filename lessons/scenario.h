@@ -106,9 +106,6 @@ protected:
 
 };
 
-// The current lesson object, or null.
-extern CScenario* g_pScenario;
-
 // The target altitude (feet) of the altitude-hold check; the take-off and landing phases set it.
 extern float g_fCheckAltitude;
 constexpr float kCheckAltitudeStart = 2000.0f;

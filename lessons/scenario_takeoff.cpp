@@ -148,10 +148,10 @@ int ScenarioTakeoff::SpeedBand(int ph) {
     return 2;  // exactly at the lower bound (or no reading): test again next frame
 }
 
-void ScenarioTakeoff::PlayLessonVoice(const char* tail) {
+void ScenarioTakeoff::PlayLessonVoice(const char* fmt) {
     if (m_iLessonNo != 17 && m_iLessonNo != 24) return;
     char name[32];
-    std::snprintf(name, sizeof name, "FL%03d%s", m_iLessonNo, tail);
+    std::snprintf(name, sizeof name, fmt, m_iLessonNo);
     PlayVoiceMW(name);
 }
 
@@ -637,7 +637,7 @@ void ScenarioTakeoff::StepRejected() {
         else if (GetSpeed() > 77.0) s = 1021;
         break;
     case 1005: PlayVoiceMW("FL001_T321.wav"); s = kFail; break;
-    case 1021: PlayLessonVoice("_80KN.wav"); s = 1022; break;
+    case 1021: PlayLessonVoice("FL%03d_80KN.wav"); s = 1022; break;
     case 1022: if (!Wait(30)) s = 1023; break;
     case 1023: if (VoiceDone()) s = 1030; break;
     case 1030: s = 1031; break;
@@ -645,11 +645,11 @@ void ScenarioTakeoff::StepRejected() {
     case 1032:
         if (GetSpeed() >= 110.0) { phase::CutEngine(3); s = 1033; }
         break;
-    case 1033: PlayLessonVoice("_006.wav"); s = 1034; break;
+    case 1033: PlayLessonVoice("FL%03d_006.wav"); s = 1034; break;
     case 1034: DisarmCheck(5); s = 1035; break;
     case 1035: if (VoiceDone()) s = 1060; break;
     case 1060: s = 1061; break;
-    case 1061: PlayLessonVoice("_007.wav"); s = 1062; break;
+    case 1061: PlayLessonVoice("FL%03d_007.wav"); s = 1062; break;
     case 1062: if (VoiceDone()) s = 1063; break;
     case 1063: if (!Wait(60)) s = 1041; break;
     case 1041: if (!Wait(30)) s = 1042; break;
@@ -751,7 +751,7 @@ void ScenarioTakeoff::StepRejected() {
     case 1880: if (!Wait(60)) s = 1800; break;
     case 1900: DisarmCheck(3); SetFreeze(1); m_iFrameCount = 0; s = 1920; break;
     case 1920: if (!Wait(30)) s = 1921; break;
-    case 1921: PlayLessonVoice("_009.wav"); s = 1922; break;
+    case 1921: PlayLessonVoice("FL%03d_009.wav"); s = 1922; break;
     case 1922: if (VoiceDone()) s = 1923; break;
     case 1923: s = kDone; break;
     default: break;

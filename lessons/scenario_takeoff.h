@@ -52,6 +52,7 @@ private:
     // the lower bound. Phases 0..2 are the roll (airborne counts as above), 3 the initial climb.
     int SpeedBand(int phase);
     void ThrottleReminder();
-    void PlayLessonVoice(const char* tail);
+    // The lesson's own voice: fmt holds the lesson number's "%03d".
+    void PlayLessonVoice(const char* fmt);
     void PlayLessonReminder(char set, int n);
 };

@@ -74,6 +74,19 @@ TEST_F(FlightEndTest, RollingOntoTheGrassCrashesAndEndsTheLesson) {
     EXPECT_EQ(g_GameEnv.bFlightQuit, 0);
 }
 
+TEST_F(FlightEndTest, AFinishedLessonGoesToTheDebriefingWithItsScore) {
+    CScenarioStandIn::s_iEndAfterSteps = 50;
+    LessonSettings(kLightSingle, 11);
+    Start(1);
+    StepToState(10);
+    EXPECT_EQ(StepToState(11), 50);
+    EXPECT_EQ(g_GameEnv.bScenarioAbort, 0);
+    StepToEnd();
+    EXPECT_EQ(g_iPlaceholderSceneId, 42);
+    EXPECT_EQ(g_GameEnv.iScore, 100);
+    EXPECT_EQ(g_GameEnv.bFlightQuit, 0);
+}
+
 TEST_F(FlightEndTest, FreeFlightTimeLimit) {
     struct Case {
         int minutes, steps;

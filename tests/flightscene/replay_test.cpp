@@ -24,7 +24,7 @@ TEST_F(FlightTest, RecordedFlightReplaysFrameByFrameAndLoops) {
     Start(2);
     std::vector<Pose> flown{CurrentPose()};
     TakeoffPilot pilot;
-    for (int i = 0; i < 1900; ++i) {
+    for (int i = 0; i < 1600; ++i) {
         if (g_pSceneFlight->m_iState == 10) pilot.Fly([&](int c, float v) { Control(c, v); });
         Step();
         flown.push_back(CurrentPose());

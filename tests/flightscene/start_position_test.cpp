@@ -47,25 +47,30 @@ TEST_F(FlightTest, EveryStartLiesOnItsAirfieldAtItsHeight) {
     EXPECT_EQ(Ship()->IsOnAirfield(39780.8f, 8.65f, -646.0f) + Ship()->IsOnAirfield(39400.0f, 7.6f, -246.0f), 0);
 }
 
-// One aircraft of each group at each airfield stands through the first steps of its flight.
+// One aircraft of each group at each airfield stands through the first steps of its flight,
+// until a free-flight limit of no minutes ends it at the first step of the flight proper.
 TEST_F(FlightTest, NoAircraftCrashesAtItsStart) {
+    g_GameStat.iFreeFlightMin = 0;
+    g_GameEnv.iFadeSpeed = 255;
     for (int location = 0; location < 5; ++location) {
         for (int type : {3, 4, 5}) {
             SCOPED_TRACE(testing::Message() << "airfield " << location << " type " << type);
             FreeFlightSettings(type, location);
             const int crashes = g_GameStat.iTotalCrashes;
             Start(2);
-            StepToState(10);
-            for (int i = 0; i < 30; ++i) Step();
-            EXPECT_EQ(g_pSceneFlight->m_iState, 10);
-            EXPECT_EQ(g_FlightEnd.bEndRequest, 0);
-            EXPECT_EQ(g_GameStat.iTotalCrashes, crashes);
+            int steps = 0;
+            while (g_pSceneFlight->m_iState != 10 && steps < 100) {
+                Step();
+                ++steps;
+                ASSERT_EQ(g_FlightEnd.bEndRequest, 0) << "step " << steps;
+            }
+            EXPECT_GE(steps, 31);
             EXPECT_NEAR(g_pMyPlane->m_vPos.x, g_GameEnv.FlightStat.vStartPos.x, 0.5f);
             EXPECT_NEAR(g_pMyPlane->m_vPos.z, g_GameEnv.FlightStat.vStartPos.z, 0.5f);
-            ScriptedSceneFlight::s_Messages.push_back(1);
-            ScriptedSceneFlight::s_Messages.push_back(2);
             StepToEnd();
             ASSERT_EQ(g_pSceneFlight, nullptr);
+            EXPECT_EQ(g_iPlaceholderSceneId, 44);
+            EXPECT_EQ(g_GameStat.iTotalCrashes, crashes);
         }
     }
 }

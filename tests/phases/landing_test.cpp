@@ -20,6 +20,7 @@ enum class Fault {
     NoFullFlaps,        // stops at the second flap detent
     Fast,               // approaches at 100 kt
     OffHeading,         // flies the approach pointing at 10 degrees
+    GearUpBeforeFinal,  // raises the gear again 2,500 m out
     GearUpOnFinal,      // raises the gear again inside 1,500 m
     GearUpInFlare,      // raises the gear in the flare
     PowerInFlare,       // floats with the power on
@@ -65,6 +66,7 @@ struct LandingPilot {
             else if (Told(h, V("LDF007_%c.wav"))) st.speed = 80.0;
         }
         if (fault == Fault::GearUpOnFinal && s > kGlideS - 1500.0) st.gear = 0.0f;
+        if (fault == Fault::GearUpBeforeFinal && s > kGlideS - 2500.0) st.gear = 0.0f;
         if (Heard(h, V("TOF005_%c.wav"))) {
             // The go-around take-off, once the take-off phase has asked for full power.
             if (Told(h, V("TOF005_%c.wav"))) {
@@ -193,6 +195,7 @@ const FailureCase kFailures[] = {
     {"no full flaps three times", Fault::NoFullFlaps, false, "XLD007_C.wav", 7},
     {"approach speed out of the window three times", Fault::Fast, false, "XLD006_C1.wav", 28},
     {"heading off the approach three times", Fault::OffHeading, false, "FL001_HDG3.wav", 11},
+    {"gear not down at 1,850 m", Fault::GearUpBeforeFinal, false, "LDF022_A.wav", -1},
     {"gear raised again on final", Fault::GearUpOnFinal, false, "LDF022_A.wav", 30},
     {"gear raised in the flare", Fault::GearUpInFlare, false, "GEAR.wav", 30},
     {"power on in the flare three times", Fault::PowerInFlare, false, "XLD008_C.wav", 10},

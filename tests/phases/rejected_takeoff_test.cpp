@@ -73,25 +73,30 @@ TEST_F(JetTakeoffTest, RejectedTakeoffStopsOnTheRunwayAndCompletesFrozen) {
     EXPECT_EQ(VoiceNames(*host), order);
 }
 
-TEST_F(JetTakeoffTest, RejectedTakeoffOfLesson24SpeaksItsOwnFilesAndOtherLessonsNone) {
+TEST_F(JetTakeoffTest, RejectedTakeoffSpeaksTheNamedLessonsFilesWithEitherInstructor) {
     const struct {
         int lesson;
+        int instructor;
         std::vector<std::string> voices;
     } cases[] = {
-        {24, {"TOF004_C.wav", "TOF005_C.wav", "FL024_80KN.wav", "FL024_006.wav", "FL024_007.wav", "FL024_009.wav"}},
-        {0, {"TOF004_C.wav", "TOF005_C.wav"}},
+        {24, 0, {"TOF004_C.wav", "TOF005_C.wav", "FL024_80KN.wav", "FL024_006.wav", "FL024_007.wav", "FL024_009.wav"}},
+        {24, 1,
+         {"W_TOF004_C.wav", "W_TOF005_C.wav", "W_FL024_80KN.wav", "W_FL024_006.wav", "W_FL024_007.wav",
+          "W_FL024_009.wav"}},
+        {0, 0, {"TOF004_C.wav", "TOF005_C.wav"}},
     };
     for (const auto& c : cases) {
         SetUp();
         ScenarioTakeoff t;
         t.m_iPlaneClass = 2;
         t.SetLessonNo(c.lesson);
+        t.m_iInstructor = c.instructor;
         t.m_bRejectedTakeoff = 1;
         t.m_iScenarioStatus = 100;
         // The failure is announced by the engine, not only by a voice: the pilot reacts to it.
         auto pilot = [&](CTableHost& h) {
             AircraftState& st = h.state;
-            if (Told(h, "TOF005_C.wav") && !h.engineCut[3]) {
+            if ((Told(h, "TOF005_C.wav") || Told(h, "W_TOF005_C.wav")) && !h.engineCut[3]) {
                 st.throttle = 1.0f;
                 Approach(st.speed, 170.0, 0.2);
             }

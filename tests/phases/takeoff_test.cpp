@@ -30,6 +30,8 @@ enum class Fault {
     FlapsDown,              // keeps the flaps down
     LevelHigh,              // levels off at 2,300 ft
     ClimbOffHeading,        // climbs out pointing at 100 degrees
+    EarlyRotation,          // lifts off at 60 kt
+    CrossRunway,            // taxis straight across the runway without stopping
 };
 
 // A light aircraft's take-off as a pilot flies it: waits in the start area, taxis down the
@@ -50,9 +52,9 @@ struct TakeoffPilot {
         if (fault == Fault::CreepInHold && Told(h, "TOF002_A1.wav") && !Told(h, "TOF003_A.wav")) st.speed = 2.0;
 
         if (Told(h, "TOF003_A.wav") && !linedUp && fault != Fault::NeverTaxi) {
-            if (l > 1.0) {
+            if (l > 1.0 || fault == Fault::CrossRunway) {
                 st.heading = -157.0;  // down the rapid exit
-                st.speed = fault == Fault::TaxiTooFast ? 31.0 : 10.0;
+                st.speed = fault == Fault::TaxiTooFast ? 31.0 : fault == Fault::CrossRunway ? 20.0 : 10.0;
             } else if (fault == Fault::NeverStopOnRunway) {
                 st.heading = kRunwayHeading;
                 st.speed = 3.0;
@@ -72,7 +74,8 @@ struct TakeoffPilot {
                 if (fault == Fault::Brake && st.speed > 20.0) st.brake = 0.5f;
             }
         }
-        if (st.speed >= 86.0 && st.airState == 0 && fault != Fault::NoLiftOff) st.vs = 3000.0;
+        const double rotate = fault == Fault::EarlyRotation ? 60.0 : 86.0;
+        if (st.speed >= rotate && st.airState == 0 && fault != Fault::NoLiftOff) st.vs = 3000.0;
         if (fault == Fault::LevelHigh && st.airState == 1 && alt > 1000.0) st.vs = 10000.0;
         if (Told(h, "TOF011.wav") && fault != Fault::GearDown) st.gear = 0.0f;
         if (Told(h, "TOF012.wav") && fault != Fault::FlapsDown) st.flaps = 0.0f, st.flapLever = 0;
@@ -98,6 +101,7 @@ protected:
 };
 
 TEST_F(TakeoffTest, NominalFlightCompletesWithItsVoicesAtTheirFrames) {
+    g_CheckEnable[4] = 1;  // graded at lift-off: 86 kt is on target
     TakeoffPilot pilot;
     ASSERT_EQ(Run(takeoff, std::ref(pilot), 20000), 1) << "step " << takeoff.m_iScenarioStatus;
     EXPECT_EQ(takeoff.m_iScenarioStatus, CScenario::kSubStepCompleted);
@@ -109,13 +113,15 @@ TEST_F(TakeoffTest, NominalFlightCompletesWithItsVoicesAtTheirFrames) {
 
     // Frame 1 runs step 0; Wait 30 runs frames 2 to 31 and lets go in frame 32, so the first
     // voice starts in frame 33; it ends 45 frames later, the hold counts 90 frames and lets go in
-    // the 91st, and the next instruction follows two steps after: 33 + 45 + 91 + 2 = 171. The aircraft is past 90 kt
-    // when it reaches the initial-climb band, so no TOF010 call-out.
+    // the 91st, and the next instruction follows two steps after: 33 + 45 + 91 + 2 = 171. The
+    // aircraft is past 90 kt when it reaches the initial-climb band, so no TOF010 call-out; the
+    // lift-off speed check grades the lift-off at 86 kt, 90 steps after the 77-kt call-out.
     const std::vector<Voice> expected = {
         {33, "TOF001.wav"},      {171, "TOF002_A1.wav"},  {310, "TOF002_A2.wav"},  {449, "TOF002_A3.wav"},
         {618, "TOF003_A.wav"},   {1363, "TOF004_A.wav"},  {1440, "TOF005_A.wav"},  {1859, "TOF007_A.wav"},
-        {2057, "TOF008_A.wav"},  {2256, "TOF009_A.wav"},  {2697, "TOF011.wav"},    {2927, "TOF012.wav"},
-        {3095, "TOF013_A.wav"},  {3291, "TOF014_A.wav"},  {3382, "TOF015_A.wav"},  {3821, "TOF016_A.wav"},
+        {2057, "TOF008_A.wav"},  {2256, "TOF009_A.wav"},  {2346, "TO_SP_01.wav"},  {2697, "TOF011.wav"},
+        {2927, "TOF012.wav"},    {3095, "TOF013_A.wav"},  {3291, "TOF014_A.wav"},  {3382, "TOF015_A.wav"},
+        {3821, "TOF016_A.wav"},
     };
     EXPECT_EQ(Voices(*host), expected);
 }
@@ -134,6 +140,7 @@ const FailureCase kFailures[] = {
     {"third reminder to stand still", Fault::CreepInHold, "TOS001_3.wav", 2},
     {"taxi faster than 30 kt", Fault::TaxiTooFast, "TAX_SPD_H.wav", 15},
     {"runway not entered three times", Fault::NeverTaxi, "TOS002_3.wav", 8},
+    {"left the line-up zones before stopping", Fault::CrossRunway, "TOFOUT.wav", 47},
     {"not stopped on the runway three times", Fault::NeverStopOnRunway, "TOS003_3.wav", 34},
     {"stopped three times off the runway heading", Fault::StopOffHeading, "TOS004_3.wav", 11},
     {"throttle not above 0.92 three times", Fault::LowPower, "TOS005_3.wav", 10},
@@ -145,6 +152,7 @@ const FailureCase kFailures[] = {
     {"flaps not retracted three times", Fault::FlapsDown, "TOS008_3.wav", 37},
     {"not level between 1800 and 2200 ft three times", Fault::LevelHigh, "TOS009_3.wav", 26},
     {"heading off three times in the climb-out", Fault::ClimbOffHeading, "FL001_HDG3.wav", 11},
+    {"the lift-off speed check fails", Fault::EarlyRotation, "TO_SP_L1.wav", 16},
 };
 
 class TakeoffFailureTest : public TakeoffTest, public ::testing::WithParamInterface<FailureCase> {};
@@ -156,6 +164,8 @@ TEST_P(TakeoffFailureTest, FailsWithItsVoiceAndAdvice) {
         const CVec3 at(host->state.x, host->state.y, host->state.z);
         ASSERT_FALSE(IsInArea("SHC02004", at) || IsInArea("SHC02005", at));
     }
+    // The lesson uses the lift-off speed check; the phase arms it for the roll.
+    g_CheckEnable[4] = 1;
     TakeoffPilot pilot;
     pilot.fault = c.fault;
     ASSERT_EQ(Run(takeoff, std::ref(pilot), 30000), -1) << "step " << takeoff.m_iScenarioStatus;
@@ -164,7 +174,8 @@ TEST_P(TakeoffFailureTest, FailsWithItsVoiceAndAdvice) {
     for (int k = 0; k < kAdviceCount; ++k) {
         if (k != c.advice) EXPECT_NE(g_AdviceCount[k], 255) << "advice " << k;
     }
-    EXPECT_EQ(g_GameEnv.bScenarioAbort, 0) << "the owning lesson fails, not the phase";
+    // A failing check aborts the lesson itself; the phase's own failures leave that to the owner.
+    EXPECT_EQ(g_GameEnv.bScenarioAbort, c.fault == Fault::EarlyRotation ? 1 : 0);
     EXPECT_EQ(takeoff.Update(), -1) << "a failed phase keeps answering -1";
     if (c.fault == Fault::StartOutsideAndCreep) {
         EXPECT_FALSE(Heard(*host, "TOFOUT.wav"));

@@ -1,0 +1,3 @@
+#include "lessons/current_lesson.h"
+
+CLessonSlots* g_pScenario = nullptr;
