@@ -76,7 +76,7 @@ TEST_F(FlightEndTest, RollingOntoTheGrassCrashesAndEndsTheLesson) {
 
 TEST_F(FlightEndTest, AFinishedLessonGoesToTheDebriefingWithItsScore) {
     CScenarioStandIn::s_iEndAfterSteps = 50;
-    LessonSettings(kLightSingle, 11);
+    LessonSettings(kLightSingle, 1);
     Start(1);
     StepToState(10);
     EXPECT_EQ(StepToState(11), 50);
