@@ -64,8 +64,8 @@ public:
     // The file names heard so far, in order.
     const std::vector<std::string>& Heard() const { return m_Heard; }
     // The voice has been spoken and has ended (or another has started since).
-    bool Finished(const std::string& name) const;
-    bool Started(const std::string& name) const;
+    bool Finished(const std::string& name, size_t from = 0) const;
+    bool Started(const std::string& name, size_t from = 0) const;
     bool Speaking() const { return m_bSpeaking; }
     std::string Last() const { return m_Heard.empty() ? std::string() : m_Heard.back(); }
 
@@ -92,9 +92,11 @@ public:
     void TakeOff(double rotateKt = 80.0, double climbPitch = 9.0);
     void Climb(double kt, double heading);
     void Level(double feet, double heading, double kt);
-    // Down the glide path (degrees) to the aiming point at s on the runway's centre line, at kt;
-    // touchAndGo: after the touchdown the pilot leaves the aircraft rolling for the script.
-    void Approach(double aimS, double glideDeg, double kt);
+    // Level at holdFeet until the glide path (degrees) to the aiming point at s on the runway's
+    // centre line comes down to it, then down the path at kt; the flare, the touchdown and the
+    // roll-out on the brakes follow.
+    void Approach(double aimS, double glideDeg, double kt, double holdFeet);
+    void ApproachSpeed(double kt) { m_fTargetKt = kt; }
 
     // ---- single actions ----
     void FlapsDown();  // one notch
@@ -141,6 +143,7 @@ private:
     bool m_bHavePrev = false;
     double m_fGroundKt = 0.0;
     double m_fPitchRate = 0.0, m_fBankRate = 0.0;
+    double m_fDrift = 0.0;  // heading minus track, smoothed
 
     std::vector<std::pair<double, double>> m_Path;
     size_t m_iWp = 0;
@@ -151,10 +154,68 @@ private:
     double m_fTargetKt = 0.0, m_fTargetHeading = 0.0, m_fTargetFt = 0.0;
     double m_fAimS = 0.0, m_fGlide = 3.0;
     bool m_bTouched = false, m_bFlare = false;
+    int m_iRollSteps = 0;
     double m_fPitchTrim = 0.0;  // the integral of the pitch loop
     double m_fAltI = 0.0;
     float m_fThrottle = 0.0f;
     bool m_bHandThrottle = false;
+};
+
+// A student's habits in the drills below, and the mistakes a test can ask for.
+struct Habits {
+    double taxiKt = 10.0;       // down the exit onto the runway
+    double lineUpS = 95.0;      // where the aircraft stops on the runway's centre line
+    double rotateKt = 82.0;
+    double climbKt = 100.0;
+    double levelFt = 2000.0;    // the level-off after a take-off
+    double approachKt = 75.0;   // with full flaps
+    double aimS = -600.0;       // the aiming point on runway 17 (the glide point lies at -680)
+    double glideDeg = 3.25;     // a little above the 3-degree path
+    double circuitFt = 1000.0;
+    // Along the runway to the exit after a full-stop landing: the exit lies some 900 m past
+    // the touchdown, and the instructor allows a minute to leave the runway.
+    double rollOutKt = 40.0;
+};
+
+// The take-off as the instructor calls it, from the first hold to the level-off: stands still
+// through the holds, taxis down the rapid exit onto runway 17 when told and stops on its centre
+// line, sets full power when told, rotates, raises the gear and the flaps when told, climbs and
+// levels off. A go-around after a touch-and-go picks it up at the power-up call.
+class TakeoffDrill {
+public:
+    TakeoffDrill(ScriptedPilot& pilot, const Ears& ears, Habits h = {});
+    // Once a step, before the pilot flies.
+    void Step();
+    // After a reminder to level at 2,000 ft the student does (a habit of levelling elsewhere).
+    bool m_bCorrectWhenTold = true;
+
+private:
+    ScriptedPilot& m_P;
+    const Ears& m_E;
+    Habits m_H;
+    size_t m_iFrom;
+    bool m_bTaxi = false, m_bPower = false, m_bGear = false, m_bFlaps = false, m_bClimb = false, m_bLevel = false;
+};
+
+// A straight-in circuit to runway 17 from the lessons' airborne start: level at the circuit
+// altitude, gear down and full flaps when told, down the glide path, flare and touch down; then
+// either the touch-and-go (flaps to one, power when told, the take-off drill's climb-out) or the
+// full stop: the roll-out on the brakes, off the runway at the next exit when told, and stop.
+class CircuitDrill {
+public:
+    CircuitDrill(ScriptedPilot& pilot, const Ears& ears, bool touchAndGo, Habits h = {});
+    ~CircuitDrill();
+    void Step();
+
+private:
+    ScriptedPilot& m_P;
+    const Ears& m_E;
+    bool m_bTouchAndGo;
+    Habits m_H;
+    size_t m_iFrom;
+    bool m_bStarted = false, m_bGear = false, m_bSlow = false, m_bExit = false, m_bBrisk = false;
+    int m_iGroundSteps = 0;
+    TakeoffDrill* m_pGoAround = nullptr;
 };
 
 }  // namespace testpilot
