@@ -344,7 +344,7 @@ void ScriptedPilot::FlyApproach() {
     const double heightFt = m_G.altFt - 7.6 * kFeetPerMetre;
     if (!m_bFlare && heightFt < 20.0) m_bFlare = true;
     if (m_bFlare) {
-        Send(kThrottle, 0.1f);
+        Send(kThrottle, 0.0f);
         PitchTo(4.0);
         return;
     }
@@ -426,6 +426,11 @@ void CircuitDrill::Step() {
         m_bGear = true;
     }
     if (!m_bSlow && heard("LDF012.wav") && g.flapLever < 5 && g.flapLever % 2 == 0) m_P.FlapsDown();
+    // The final approach begins: onto the glide path, wherever it lies.
+    if (!m_bFinal && (heard("LDF007_A.wav") || heard("LDF007_B.wav") || heard("LDF007_C.wav"))) {
+        m_P.ApproachFloor(1e9);
+        m_bFinal = true;
+    }
     if (!m_bSlow && g.flapLever >= 5) {
         m_P.ApproachSpeed(m_H.approachKt);
         m_bSlow = true;

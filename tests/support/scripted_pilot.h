@@ -97,6 +97,8 @@ public:
     // roll-out on the brakes follow.
     void Approach(double aimS, double glideDeg, double kt, double holdFeet);
     void ApproachSpeed(double kt) { m_fTargetKt = kt; }
+    // The altitude the approach holds until the path comes down to it.
+    void ApproachFloor(double feet) { m_fTargetFt = feet; }
 
     // ---- single actions ----
     void FlapsDown();  // one notch
@@ -169,8 +171,8 @@ struct Habits {
     double climbKt = 100.0;
     double levelFt = 2000.0;    // the level-off after a take-off
     double approachKt = 75.0;   // with full flaps
-    double aimS = -600.0;       // the aiming point on runway 17 (the glide point lies at -680)
-    double glideDeg = 3.25;     // a little above the 3-degree path
+    double aimS = -680.0;       // the aiming point on runway 17, its glide point
+    double glideDeg = 3.1;      // a little above the 3-degree path
     double circuitFt = 1000.0;
     // Along the runway to the exit after a full-stop landing: the exit lies some 900 m past
     // the touchdown, and the instructor allows a minute to leave the runway.
@@ -213,7 +215,7 @@ private:
     bool m_bTouchAndGo;
     Habits m_H;
     size_t m_iFrom;
-    bool m_bStarted = false, m_bGear = false, m_bSlow = false, m_bExit = false, m_bBrisk = false;
+    bool m_bStarted = false, m_bGear = false, m_bSlow = false, m_bExit = false, m_bBrisk = false, m_bFinal = false;
     int m_iGroundSteps = 0;
     TakeoffDrill* m_pGoAround = nullptr;
 };
