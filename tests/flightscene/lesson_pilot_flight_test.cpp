@@ -346,8 +346,7 @@ TEST_F(LessonPilotTest, Lesson4WithLateFlapsFastTaxiAndAHighLevelOffLosesThePred
     EXPECT_EQ(flown.nextScene, 42);
     EXPECT_EQ(flown.aborted, 0);
     EXPECT_TRUE(HeardInOrder(heard, {"FL004_001.wav", "X004A1.wav", "TOF001.wav", "TOF003_A.wav", "TAX_SPD_G.wav",
-                                     "TOF004_A.wav", "TOF015_A.wav", "LVL_A_B.wav", "TOF016_A.wav", "FL004_002.wav",
-                                     "FL004_004.wav"}));
+                                     "TOF004_A.wav", "TOF015_A.wav", "LVL_A_B.wav", "FL004_002.wav", "FL004_004.wav"}));
     EXPECT_EQ(std::count(heard.begin(), heard.end(), File("X004A2.wav")), 0) << "the flaps set after one reminder";
     EXPECT_EQ(std::count(heard.begin(), heard.end(), File("TAX_SPD_H.wav")), 0) << "never over 30 kt";
     for (const char* worse : {"LVL_A_C.wav", "LVL_A_D.wav", "LVL_A_E.wav", "TOS009_1.wav"})

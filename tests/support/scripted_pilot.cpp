@@ -399,7 +399,7 @@ void TakeoffDrill::Step() {
     // Climb power until the instructor calls the level-off, then level and set cruise power.
     const bool levelOff = m_E.Started("TOF015_A.wav", m_iFrom) || m_E.Started("TOF015_B.wav", m_iFrom) ||
                           m_E.Started("TOF015_C.wav", m_iFrom);
-    if (m_bClimb && (m_bLevel || levelOff || g.altFt > level - 150.0)) {
+    if (m_bClimb && (m_bLevel || (levelOff && g.altFt > level - 300.0) || g.altFt > level - 150.0)) {
         m_P.Level(level, rw.heading, m_H.climbKt);
         if (levelOff) m_P.ReleaseThrottle();
         else m_P.Power(1.0f);
