@@ -19,6 +19,16 @@
 // plus single actions on the levers (flaps, gear, throttle). Every step the script calls
 // Fly() once before the game step; the pilot reads the gauges and sends that step's inputs.
 // Nothing in it is random: the same flight gives the same inputs.
+//
+// On top of the modes, two drills do what a student does when the instructor calls the steps
+// of the lesson phases on airfield 0: TakeoffDrill (holds, taxi onto runway 17, line-up, take-off,
+// gear and flaps up, climb and level-off) and CircuitDrill (the straight-in circuit from the
+// lessons' airborne start to a touch-and-go or a full stop and off the runway). A lesson's own
+// script adds its own calls (the flaps at the briefing) and starts the drills. Habits holds the
+// student's speeds and heights, and the mistakes a test asks for.
+//
+// Use: build ScriptedPilot with a Controls function, an Ears; each step call the drill's (or
+// your script's) Step(), then pilot.Fly(), run the game step, then ears.Listen().
 #pragma once
 #include <cstdint>
 #include <functional>
