@@ -24,6 +24,17 @@ constexpr int kLightSingle = 0;
 const std::vector<std::string> kRoute = {"SHC01007", "SHC01107", "SHC07102", "SHC02002", "SHC00003", "SHC03005",
                                          "SHC00002", "SHC02005", "SHC07005", "SHC00001", "SHC01001"};
 
+// The instructor's voices of a flight without a fault.
+const std::vector<std::string> kNominalVoices = {
+    "FL001_001.wav",   "FL001_002.wav",   "FL001_003.wav",   "FL001_004_1.wav", "FL001_004_2.wav",
+    "FL001_004_3.wav", "FL001_004_4.wav", "FL001_004_5.wav", "FL001_005.wav",   "FL001_006.wav",
+    "FL001_008.wav",   "FL001_009.wav",   "FL001_010_1.wav", "FL001_010_2.wav", "FL001_010_3.wav",
+    "FL001_010_4.wav", "FL001_011.wav",   "FL001_012.wav",   "FL001_013.wav",   "FL001_014.wav",
+    "FL001_015.wav",   "FL001_016_1.wav", "FL001_016_2.wav", "FL001_016_3.wav", "FL001_017.wav",
+    "FL001_X01.wav",   "FL001_018.wav",   "FL001_019.wav",   "FL001_020_1.wav", "FL001_020_2.wav",
+    "FL001_020_3.wav", "FL001_021.wav",   "FL001_022.wav",
+};
+
 struct Flight {
     std::vector<std::string> voices;
     std::vector<std::string> zones;  // route zones, each entered after the one before
@@ -88,22 +99,32 @@ protected:
 TEST_F(LessonOneFlight, TheWholeRouteTaxiedAsToldScoresFullMarks) {
     const Flight f = Fly({});
     ASSERT_TRUE(f.ended) << "the lesson did not end: " << Joined(f.voices);
-    const std::vector<std::string> expected = {
-        "FL001_001.wav",   "FL001_002.wav",   "FL001_003.wav",   "FL001_004_1.wav", "FL001_004_2.wav",
-        "FL001_004_3.wav", "FL001_004_4.wav", "FL001_004_5.wav", "FL001_005.wav",   "FL001_006.wav",
-        "FL001_008.wav",   "FL001_009.wav",   "FL001_010_1.wav", "FL001_010_2.wav", "FL001_010_3.wav",
-        "FL001_010_4.wav", "FL001_011.wav",   "FL001_012.wav",   "FL001_013.wav",   "FL001_014.wav",
-        "FL001_015.wav",   "FL001_016_1.wav", "FL001_016_2.wav", "FL001_016_3.wav", "FL001_017.wav",
-        "FL001_X01.wav",   "FL001_018.wav",   "FL001_019.wav",   "FL001_020_1.wav", "FL001_020_2.wav",
-        "FL001_020_3.wav", "FL001_021.wav",   "FL001_022.wav",
-    };
-    EXPECT_EQ(f.voices, expected) << Joined(f.voices);
+    EXPECT_EQ(f.voices, kNominalVoices) << Joined(f.voices);
     EXPECT_EQ(f.zones, kRoute);
     EXPECT_EQ(g_GameEnv.bScenarioAbort, 0);
     EXPECT_EQ(g_GameEnv.iScore, 100);
     for (int n = 0; n < 20; ++n) EXPECT_EQ(g_CheckScore[n], 0) << "score entry " << n;
     for (int k = 0; k < kAdviceCount; ++k) EXPECT_EQ(g_AdviceCount[k], 0) << "advice " << k;
     EXPECT_EQ(g_iPlaceholderSceneId, 42);
+}
+
+TEST_F(LessonOneFlight, TaxiingHomeTooFastCostsAPointAtEveryMeasurement) {
+    lesson1::SceneFaults faults;
+    faults.homeKt = 23.0;
+    const Flight f = Fly(faults);
+    ASSERT_TRUE(f.ended) << "the lesson did not end: " << Joined(f.voices);
+    EXPECT_EQ(g_GameEnv.bScenarioAbort, 0);
+    // Each measurement over 20 kt on the taxiway home is remarked on and costs a point.
+    const int remarks = static_cast<int>(std::count(f.voices.begin(), f.voices.end(), "TAX_SPD_E.wav"));
+    EXPECT_GE(remarks, 3) << Joined(f.voices);
+    EXPECT_EQ(g_CheckScore[2], -remarks);
+    EXPECT_EQ(g_AdviceCount[15], remarks);
+    EXPECT_EQ(g_GameEnv.iScore, 100 - remarks);
+    // Nothing else was remarked on: the other voices are the nominal ones.
+    std::vector<std::string> rest;
+    for (const std::string& v : f.voices)
+        if (v != "TAX_SPD_E.wav") rest.push_back(v);
+    EXPECT_EQ(rest, kNominalVoices) << Joined(rest);
 }
 
 }  // namespace
