@@ -127,4 +127,21 @@ TEST_F(LessonOneFlight, TaxiingHomeTooFastCostsAPointAtEveryMeasurement) {
     EXPECT_EQ(rest, kNominalVoices) << Joined(rest);
 }
 
+TEST_F(LessonOneFlight, RushingOntoTheRunwayEndsTheLesson) {
+    lesson1::SceneFaults faults;
+    faults.rushOntoRunway = true;
+    const Flight f = Fly(faults);
+    ASSERT_TRUE(f.ended) << "the lesson did not end: " << Joined(f.voices);
+    // Over 30 kt before the stop on the runway: the instructor names it and the lesson fails. On
+    // the way, over 20 kt on the link may be remarked on first.
+    ASSERT_FALSE(f.voices.empty());
+    EXPECT_EQ(f.voices.back(), "TAX_SPD_H.wav") << Joined(f.voices);
+    std::vector<std::string> told;
+    for (size_t i = 0; i + 1 < f.voices.size(); ++i)
+        if (f.voices[i] != "TAX_SPD_E.wav") told.push_back(f.voices[i]);
+    EXPECT_EQ(told, std::vector<std::string>(kNominalVoices.begin(), kNominalVoices.begin() + 17)) << Joined(f.voices);
+    EXPECT_EQ(g_GameEnv.bScenarioAbort, 1);
+    EXPECT_EQ(g_AdviceCount[15], 255);
+}
+
 }  // namespace

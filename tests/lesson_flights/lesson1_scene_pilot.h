@@ -19,6 +19,7 @@ namespace lesson1 {
 // What the pilot does differently from the instructor's wishes.
 struct SceneFaults {
     double homeKt = 14.0;  // taxi speed along the taxiway back to the stand
+    bool rushOntoRunway = false;  // from the stop line onto the runway at full power, and on
 };
 
 // The voices heard on the voice channel, step by step.
@@ -101,7 +102,11 @@ private:
             }
             break;
         case kAtStopLine:
-            if (ear.Heard("FL001_011.wav")) {
+            if (ear.Heard("FL001_011.wav") && m_F.rushOntoRunway) {
+                m_Ground.m_dThrottleHold = 1.0;
+                m_Ground.Follow(Path({{1350, 40}, {1346, 10}, {1330, 0}, {1000, 0}}), 40.0, false);
+                m_Phase = kToRunway;
+            } else if (ear.Heard("FL001_011.wav")) {
                 m_Ground.Follow(Path({{1350, 40}, {1346, 10}, {1330, 0}, {1300, 0}}), 8.0, true);
                 m_Phase = kToRunway;
             }

@@ -52,11 +52,6 @@ void GroundPilot::Stop() {
     m_bStopAtEnd = true;
 }
 
-void GroundPilot::ReplaceLast(std::vector<GroundPoint> tail) {
-    if (!m_Path.empty()) m_Path.pop_back();
-    for (const GroundPoint& p : tail) m_Path.push_back(p);
-}
-
 GroundPoint GroundPilot::AheadOnPath(const GroundView& v, double ahead) const {
     // From the nearest point of the leg being taxied, the given distance on along the path.
     const GroundPoint a = m_iWp > 0 ? m_Path[m_iWp - 1] : m_Start;
@@ -117,10 +112,11 @@ void GroundPilot::Fly(const CObjPlane& plane, const ControlFn& control) {
     }
     // Slow before a corner, as hard as a stop is planned.
     if (m_iWp + 1 < m_Path.size()) {
-        const GroundPoint& a = m_iWp > 0 ? m_Path[m_iWp - 1] : GroundPoint{v.x, v.z};
+        const GroundPoint a = m_iWp > 0 ? m_Path[m_iWp - 1] : m_Start;
         const GroundPoint& p = m_Path[m_iWp];
         const GroundPoint& q = m_Path[m_iWp + 1];
-        const double turn = std::fabs(Wrap(std::atan2(q.x - p.x, q.z - p.z) * kRadToDeg - std::atan2(p.x - a.x, p.z - a.z) * kRadToDeg));
+        const double turn = std::fabs(
+            Wrap(std::atan2(q.x - p.x, q.z - p.z) * kRadToDeg - std::atan2(p.x - a.x, p.z - a.z) * kRadToDeg));
         const double cornerMps = CornerKt(turn) * kKtToMps;
         const double d = std::max(0.0, std::hypot(p.x - v.x, p.z - v.z) - 3.0);
         want = std::min(want, std::sqrt(cornerMps * cornerMps + 2.0 * kPlannedStop * d) / kKtToMps);
@@ -159,7 +155,6 @@ void GroundPilot::Fly(const CObjPlane& plane, const ControlFn& control) {
     control(kCtlThrottle, static_cast<float>(m_dThrottle));
     if (brake) control(kCtlBrake, 1.0f);
     if (m_dNoseDown > 0.0) control(kCtlElevator, static_cast<float>(m_dNoseDown));
-    m_bStanding = v.knots < 0.15;
 }
 
 }  // namespace pilot

@@ -53,10 +53,7 @@ public:
 
     // The point being steered for (the path's size once the last one was passed).
     size_t Waypoint() const { return m_iWp; }
-    size_t PathSize() const { return m_Path.size(); }
-    void ReplaceLast(std::vector<GroundPoint> tail);
     bool Arrived() const { return m_iWp >= m_Path.size(); }
-    bool Standing() const { return m_bStanding; }
 
     // How the pilot flies: the throttle's rate (per step) when it opens, and the throttle the
     // pilot never goes beyond while taxiing.
@@ -79,7 +76,6 @@ private:
     bool m_bNeedStart = false;
     double m_dTarget = 0.0;
     bool m_bStopAtEnd = false;
-    bool m_bStanding = true;
     double m_dThrottle = 0.0;
 };
 
