@@ -1,6 +1,7 @@
 // Lesson 1 in the running flight scene, on the real flight model in the generated airfield 0: a
 // pilot working only the controls taxis the whole route as told, and again too fast on the way
-// home.
+// home and rushing onto the runway. LESSON_TRACE=1 prints the lesson's steps and the voices with
+// where the aircraft was.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -19,6 +20,21 @@
 namespace {
 
 constexpr int kLightSingle = 0;
+
+// A whole lesson flight takes some minutes in the sanitizer build: there the nominal flight runs
+// and the faulted ones, which fly the same code, say they were skipped.
+#if defined(__SANITIZE_ADDRESS__)
+constexpr bool kSanitized = true;
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+constexpr bool kSanitized = true;
+#else
+constexpr bool kSanitized = false;
+#endif
+#else
+constexpr bool kSanitized = false;
+#endif
+constexpr const char* kSkippedWhenSanitized = "a faulted lesson flight takes minutes in the sanitizer build";
 
 // The route's zones in the order a correct taxi enters them.
 const std::vector<std::string> kRoute = {"SHC01007", "SHC01107", "SHC07102", "SHC02002", "SHC00003", "SHC03005",
@@ -92,7 +108,7 @@ protected:
         std::printf("lesson 1: %d game steps, %.0f steps/s, score %d\n", f.steps, f.steps / f.seconds, g_GameEnv.iScore);
         return f;
     }
-    bool trace = getenv("LESSON_TRACE") != nullptr;
+    bool trace = std::getenv("LESSON_TRACE") != nullptr;
     int lastStep = -1;
 };
 
@@ -109,6 +125,7 @@ TEST_F(LessonOneFlight, TheWholeRouteTaxiedAsToldScoresFullMarks) {
 }
 
 TEST_F(LessonOneFlight, TaxiingHomeTooFastCostsAPointAtEveryMeasurement) {
+    if (kSanitized) GTEST_SKIP() << kSkippedWhenSanitized;
     lesson1::SceneFaults faults;
     faults.homeKt = 23.0;
     const Flight f = Fly(faults);
@@ -128,6 +145,7 @@ TEST_F(LessonOneFlight, TaxiingHomeTooFastCostsAPointAtEveryMeasurement) {
 }
 
 TEST_F(LessonOneFlight, RushingOntoTheRunwayEndsTheLesson) {
+    if (kSanitized) GTEST_SKIP() << kSkippedWhenSanitized;
     lesson1::SceneFaults faults;
     faults.rushOntoRunway = true;
     const Flight f = Fly(faults);
