@@ -282,3 +282,30 @@ int CReplayData::RemoveGame(const char* name) {
     DebugOutputString("**** CReplayData::RemoveGame() : Completed !!\n");
     return 1;
 }
+
+int CReplayData::ReadHeader(const char* name, CFlightStat& out) {
+    if (!IsReplayName(name)) {
+        DebugOutputString("**** CReplayData::ReadHeader() : ERROR !!  Bad Name.\n");
+        return 0;
+    }
+    // A list of replays reads a few hundred bytes per file, never the 2 MB recording; the size
+    // check still refuses what Load would refuse for its size.
+    FILE* file = nullptr;
+    std::string why;
+    const plat::FileRead r = plat::OpenOutsideFile(InSaveFolder(name), plat::ExactFileSize("replay", kFileSize), &file, &why);
+    if (r != plat::FileRead::Ok) {
+        DebugPrintf("**** CReplayData::ReadHeader() : ERROR !!  Refused (%s).\n",
+                    r == plat::FileRead::Missing ? "missing" : why.c_str());
+        return 0;
+    }
+    uint8_t head[kFlightStatOffset + CFlightStat::kStoredSize];
+    const size_t got = std::fread(head, 1, sizeof head, file);
+    std::fclose(file);
+    CFlightStat stat;
+    if (got != sizeof head || !stat.Deserialize(head + kFlightStatOffset) || !stat.HasValidIndices()) {
+        DebugOutputString("**** CReplayData::ReadHeader() : ERROR !!  Bad Data.\n");
+        return 0;
+    }
+    out = stat;
+    return 1;
+}

@@ -77,6 +77,10 @@ public:
     int LoadFromFile(const char* path);
     // Deletes a replay file of the save folder.
     int RemoveGame(const char* name);
+    // Reads only the flight settings at the head of a replay file of the save folder into out,
+    // leaving the store alone: 1, or 0 (one log line, out untouched) for a bad name or a file
+    // that is not a whole replay or whose settings are out of range.
+    static int ReadHeader(const char* name, CFlightStat& out);
 
     // The whole file image (kFileSize bytes) of the store.
     void Serialize(uint8_t* out) const;
