@@ -41,6 +41,7 @@ bool WriteFlightOverlays(const Context& ctx);     // flight_overlays.cpp: pause 
 bool WriteMenuArt(const Context& ctx);            // menu_art.cpp: the front-end screens' pictures
 bool WriteMenuSound(const Context& ctx);          // menu_sound.cpp: the menu bank and the music
 bool WriteNewPilotArt(const Context& ctx);        // new_pilot_art.cpp: prologue, registration, tutorial
+bool WriteReplayListArt(const Context& ctx);      // replay_list_art.cpp: the replay list's sheet
 
 // The top-down map of the whole world.
 Image DrawWorldMap();
