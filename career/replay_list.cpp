@@ -230,20 +230,20 @@ int CObjScn0801::Create() {
     Atlas(m_Heading[kReplayTitle], 90, 74, 305, 23, 1, 305, 1, 0);
     Atlas(m_Heading[kNoReplaysTitle], 90, 74, 228, 23, 1, 329, 1, 0);
 
-    // The frames are plain colour: light edges, a dark see-through well, gold rules under the
-    // captions and above the bottom of the list.
-    Plain(m_Frame[0], 83, 132, 2, 264, 210, 220, 235, 255);
-    Plain(m_Frame[1], 555, 132, 2, 264, 210, 220, 235, 255);
-    Plain(m_Frame[2], 83, 132, 474, 2, 210, 220, 235, 255);
-    Plain(m_Frame[3], 83, 394, 474, 2, 210, 220, 235, 255);
-    Plain(m_Frame[4], 85, 134, 470, 260, 12, 24, 56, 170);
+    // The frames are plain colour: light edges, a pale panel the dark row texts stand on, gold
+    // rules under the captions and above the bottom of the list.
+    Plain(m_Frame[0], 83, 132, 2, 264, 70, 90, 130, 255);
+    Plain(m_Frame[1], 555, 132, 2, 264, 70, 90, 130, 255);
+    Plain(m_Frame[2], 83, 132, 474, 2, 70, 90, 130, 255);
+    Plain(m_Frame[3], 83, 394, 474, 2, 70, 90, 130, 255);
+    Plain(m_Frame[4], 85, 134, 470, 260, 226, 232, 242, 255);
     Plain(m_Frame[5], 84, 153, 472, 4, 255, 206, 90, 255);
     Plain(m_Frame[6], 84, 371, 472, 4, 255, 206, 90, 255);
-    Plain(m_TallFrame[0], 83, 101, 2, 295, 210, 220, 235, 255);
-    Plain(m_TallFrame[1], 555, 101, 2, 295, 210, 220, 235, 255);
+    Plain(m_TallFrame[0], 83, 101, 2, 295, 70, 90, 130, 255);
+    Plain(m_TallFrame[1], 555, 101, 2, 295, 70, 90, 130, 255);
     Plain(m_TallFrame[2], 83, 101, 474, 4, 255, 206, 90, 255);
-    Plain(m_TallFrame[3], 85, 105, 470, 289, 12, 24, 56, 170);
-    for (int k = 0; k < 7; ++k) Plain(m_Separator[k], 84, 182 + 27 * k, 472, 2, 110, 130, 170, 255);
+    Plain(m_TallFrame[3], 85, 105, 470, 289, 226, 232, 242, 255);
+    for (int k = 0; k < 7; ++k) Plain(m_Separator[k], 84, 182 + 27 * k, 472, 2, 150, 165, 195, 255);
 
     Atlas(m_UpArrow, 536, 135, 17, 16, 211, 50, 1, 0);
     Atlas(m_DownArrow, 536, 376, 17, 16, 228, 50, 1, 0);

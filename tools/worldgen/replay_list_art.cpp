@@ -25,6 +25,8 @@ constexpr Colour kInk = {24, 30, 48, 255};
 constexpr Colour kGold = {255, 206, 90, 255};
 constexpr Colour kNavy = {30, 50, 90, 255};
 constexpr Colour kRed = {200, 40, 40, 255};
+// The list's panel colour: the row strips drawn without blending carry it as their ground.
+constexpr Colour kPanel = {226, 232, 242, 255};
 
 void Over(Image& img, int x, int y, Colour c, int coverage) {
     if (x < 0 || y < 0 || x >= img.width || y >= img.height || coverage <= 0) return;
@@ -180,6 +182,8 @@ Image ReplayListSheet() {
             if (i <= 17 - std::abs(j - 16) * 17 / 16 && std::abs(j - 16) <= 14) Over(img, i, 98 + j, {230, 80, 40, 255}, 255);
 
     // Date signs, dark on the light list.
+    Box(img, 44, 98, 12, 23, kPanel);
+    Box(img, 127, 242, 4, 14, kPanel);
     TextAt(img, 44, 98, 12, 23, "/", 20, kInk, true);
     Box(img, 128, 245, 2, 2, kInk);
     Box(img, 128, 251, 2, 2, kInk);
@@ -190,7 +194,10 @@ Image ReplayListSheet() {
 
     // Aircraft names and variant marks.
     const char* const names[6] = {"ボナンザ A36", "セネカ", "ボーイング747", "セスナ172", "YS-11", "ボーイング777"};
-    for (int k = 0; k < 6; ++k) TextAt(img, 116, 98 + 19 * k, 140, 19, names[k], 15, kInk, false);
+    for (int k = 0; k < 6; ++k) {
+        Box(img, 116, 98 + 19 * k, 140, 19, kPanel);
+        TextAt(img, 116, 98 + 19 * k, 140, 19, names[k], 15, kInk, false);
+    }
     Badge(img, 1, 227, 35, 17, kNavy, "JM", 12);
     Badge(img, 37, 227, 35, 17, kNavy, "JDF", 12);
     Badge(img, 73, 227, 23, 17, kRed, "JD", 11);
@@ -198,9 +205,14 @@ Image ReplayListSheet() {
 
     // Weather by cloud level.
     const char* const weather[5] = {"快晴", "晴れ", "くもり", "曇天", "雨"};
-    for (int k = 0; k < 5; ++k) TextAt(img, 56, 98 + 19 * k, 60, 19, weather[k], 15, kInk, false);
+    for (int k = 0; k < 5; ++k) {
+        Box(img, 56, 98 + 19 * k, 60, 19, kPanel);
+        TextAt(img, 56, 98 + 19 * k, 60, 19, weather[k], 15, kInk, false);
+    }
 
     // Courses and the lesson's place in its course.
+    Box(img, 260, 1, 100, 62, kPanel);
+    Box(img, 260, 64, 61, 20, kPanel);
     TextAt(img, 260, 1, 100, 20, "基礎コース", 15, kInk, false);
     TextAt(img, 260, 22, 100, 20, "応用コース", 15, kInk, false);
     TextAt(img, 260, 43, 100, 20, "上級コース", 15, kInk, false);
