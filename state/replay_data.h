@@ -66,6 +66,9 @@ public:
     static int IsReplayName(const char* name);
     // Saves the store as the current pilot's next replay file.
     int SaveNew();
+    // The sequence numbers (of 1..99) the current pilot's replay files already take: at 99
+    // SaveNew can make no new file. 0 for a pilot slot out of range.
+    int CountPilotReplays();
     // Writes the replay file at a game path.
     int SaveGame(const char* path);
     // The times of a replay file in the save folder; keeps the names.
