@@ -468,7 +468,6 @@ void CObjScn0801::_MakeReplayDataLine(int a) {
         const int ok = CReplayData::ReadHeader(e.szFileName, stat);
         std::copy(std::begin(e.wszFileName), std::end(e.wszFileName), std::begin(c.name));
         c.name[127] = 0;
-        if (c.name[0] == 0) c.name[0] = u'?';
         c.created = e.ftCreated;
         c.bLoadFailed = ok ? 0 : 1;
         c.bFreeFlight = ok ? stat.IsFreeFlight() : 0;
