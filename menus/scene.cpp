@@ -13,11 +13,8 @@
 #include "engine/util/debug.h"
 #include "menus/popup_windows.h"
 #include "platform/input/dik.h"
-#include "platform/sys/files.h"
 #include "state/game_env.h"
-#include "state/game_stat.h"
 #include "state/replay_data.h"
-#include "state/text_codec.h"
 
 int g_NextSceneId = 0;
 int g_CurrentSceneId = 0;
@@ -220,20 +217,11 @@ int CObjScene::GetSaveDataNum() {
     return iSaveGameNum;
 }
 
-// The replays stored for the running pilot: the replay store gives each pilot 99 names, so
-// at 99 a new replay could not be saved.
 int CObjScene::GetReplayDataNum() {
+    // The pilot's own replay files: when all 99 numbers are taken the next replay cannot be
+    // saved, and the menu warns before the flight rather than the save failing after it.
+    const int iSaveGameNum = g_ReplayData.CountPilotReplays();
     DebugTrace("*** CObjScene::GetReplayDataNum() : Started. \n");
-    int iSaveGameNum = 0;
-    const int slot = g_GameStat.iPlayerSlot;
-    if (slot >= 0 && slot <= 99) {
-        const std::string pilot = NameToFilePart(g_GameStat.wszPilotName, 19);
-        for (int seq = 1; seq <= 99; ++seq) {
-            char name[300];
-            std::snprintf(name, sizeof name, "REPLAY%02d_%02d_%s.sav", slot, seq, pilot.c_str());
-            if (plat::FileExists(std::string(kReplayFolder) + name)) ++iSaveGameNum;
-        }
-    }
     DebugTrace("*** CObjScene::GetReplayDataNum() : Completed.  iSaveGameNum = %d \n", iSaveGameNum);
     return iSaveGameNum;
 }

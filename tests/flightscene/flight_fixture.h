@@ -53,6 +53,9 @@ protected:
         g_iPlaceholderSceneId = 0;
         m_h.Start();
         RegisterObjectClass(OBJID_FLIGHT_SCENE, &MakeObject<ScriptedSceneFlight>);
+        // The replay list a replay returns to is only recorded here, as every other scene after
+        // a flight is.
+        RegisterPlaceholderScene(29);
         g_GameStat.Init();
         g_GameEnv.iFadeSpeed = 8;
         // The boot scene takes the focus in the first steps; it ends, as the loading screen

@@ -38,6 +38,7 @@ const Writer kWriters[] = {
     {"main menu and options pictures", worldgen::WriteMainMenuArt},
     {"a new pilot's screens", worldgen::WriteNewPilotArt},
     {"the free-flight screens", worldgen::WriteFreeFlightArt},
+    {"the replay list", worldgen::WriteReplayListArt},
 };
 
 int Usage() {

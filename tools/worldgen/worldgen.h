@@ -43,6 +43,7 @@ bool WriteMainMenuArt(const Context& ctx);        // menu_art.cpp: the main menu
 bool WriteMenuSound(const Context& ctx);          // menu_sound.cpp: the menu bank and the music
 bool WriteNewPilotArt(const Context& ctx);        // new_pilot_art.cpp: prologue, registration, tutorial
 bool WriteFreeFlightArt(const Context& ctx);      // free_flight_art.cpp: free-flight set-up, record table
+bool WriteReplayListArt(const Context& ctx);      // replay_list_art.cpp: the replay list's sheet
 
 // The top-down map of the whole world.
 Image DrawWorldMap();
