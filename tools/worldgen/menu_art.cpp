@@ -222,6 +222,7 @@ Image CounterDigits() {
     for (int j = 0; j < 11; ++j)
         for (int i = 0; i < 11; ++i)
             if (std::abs(i - 5) * 2 <= j) Blend(img, 168 + i, 209 + j, kGold, 255);
+    PaintLogbookFramePieces(img);
     return img;
 }
 
@@ -254,6 +255,7 @@ const CautionLine kCautionLines[] = {
     {0, 448, 380, "フリーフライトで飛んでみましょう"},
     {0, 112, 473, "新しい機体が選べるようになりました"},
     {149, 0, 245, "おめでとうございます"},
+    {0, 432, 409, "リプレイはパイロットごとに99件まで保存できます"},
 };
 
 Image Caution() {

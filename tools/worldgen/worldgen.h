@@ -41,6 +41,8 @@ bool WriteFlightOverlays(const Context& ctx);     // flight_overlays.cpp: pause 
 bool WriteMenuArt(const Context& ctx);            // menu_art.cpp: the front-end screens' pictures
 bool WriteMenuSound(const Context& ctx);          // menu_sound.cpp: the menu bank and the music
 bool WriteNewPilotArt(const Context& ctx);        // new_pilot_art.cpp: prologue, registration, tutorial
+bool WriteCareerArt(const Context& ctx);          // career_art.cpp: logbook, results sheet, save question
+void PaintLogbookFramePieces(Image& img);         // career_art.cpp: the logbook window's pieces in "09-00.dds"
 
 // The top-down map of the whole world.
 Image DrawWorldMap();
