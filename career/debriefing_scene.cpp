@@ -218,6 +218,7 @@ void CObjScn1010::BuildSheet() {
         fixed(474, y, kGlyphZero);
         fixed(487, y, kGlyphZero);
     }
+    fixed(91, 362, {198, 54, 98, 24});
 
     const int course = known ? g_GameStat.LessonTable[L].iCourse : -1;
     SetSheet(m_CourseLabel, 97, 66, 75, 24, 75 * (course >= 0 && course <= 2 ? course : 0), 29);

@@ -150,8 +150,12 @@ void CourseAndTitles(Image& img) {
 void Slash(Image& img, int u, int v) { TextIn(img, u, v, 12, 23, "/", 18, kInk); }
 
 // "09-01.dds": the logbook window's pieces.
+// The window's pieces are drawn without blending over its paper, so they carry the paper too;
+// only the arrows and the help bar's labels, which are blended, stay clear around their marks.
 Image LogbookAtlas() {
     Image img(512, 512, 0x00000000u);
+    Box(img, 0, 0, 512, 411, kPaper);
+    Box(img, 0, 28, 225, 25, kPaper);
     CourseAndTitles(img);
     TextIn(img, 396, 53, 19, 23, "月", 16, kInk);
     TextIn(img, 275, 77, 16, 21, "日", 15, kInk);
@@ -164,8 +168,8 @@ Image LogbookAtlas() {
     // The scroll arrows.
     for (int j = 0; j < 11; ++j)
         for (int i = 0; i < 24; ++i) {
-            if (std::abs(2 * i - 23) <= 2 * j) Over(img, 313 + i, 414 + 1 + j, kWhite, 255);
-            if (std::abs(2 * i - 23) <= 2 * (10 - j)) Over(img, 313 + i, 426 + 1 + j, kWhite, 255);
+            if (std::abs(2 * i - 23) <= 2 * j) Over(img, 313 + i, 414 + 1 + j, kRule, 255);
+            if (std::abs(2 * i - 23) <= 2 * (10 - j)) Over(img, 313 + i, 426 + 1 + j, kRule, 255);
         }
     TextIn(img, 89, 477, 88, 34, "決定", 18, kWhite);
     TextIn(img, 177, 477, 88, 34, "戻る", 18, kWhite);
@@ -253,10 +257,11 @@ bool Dds(const Context& ctx, const std::string& name, const Image& img) { return
 }  // namespace
 
 void PaintLogbookFramePieces(Image& img) {
-    // The window's corners, edges and fill, and the fixed "100" of the score column.
-    Box(img, 228, 70, 14, 24, {200, 210, 240, 255});
-    Box(img, 231, 73, 8, 18, {20, 36, 78, 255});
-    Box(img, 50, 130, 1, 1, {20, 36, 78, 255});
+    // The window's corners, edges and fill (paper in a dark border), and the fixed "100" of the
+    // score column.
+    Box(img, 228, 70, 14, 24, kRule);
+    Box(img, 231, 73, 8, 18, kPaper);
+    Box(img, 47, 127, 7, 7, kPaper);
     TextIn(img, 65, 125, 11, 20, "0", 18, kWhite);
     TextIn(img, 76, 125, 9, 20, "1", 18, kWhite);
     // The help bar's button icons.

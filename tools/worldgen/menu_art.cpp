@@ -255,7 +255,6 @@ const CautionLine kCautionLines[] = {
     {0, 448, 380, "フリーフライトで飛んでみましょう"},
     {0, 112, 473, "新しい機体が選べるようになりました"},
     {149, 0, 245, "おめでとうございます"},
-    {0, 432, 409, "リプレイはパイロットごとに99件まで保存できます"},
 };
 
 Image Caution() {
@@ -263,6 +262,8 @@ Image Caution() {
     for (const CautionLine& l : kCautionLines) Text(img, l.u + 2, l.v, l.text, 14, kWhite, l.w - 4);
     // The flight's pause bar: its line, dark on the frame swatch it is drawn over.
     Text(img, 2, 416, "ここで終了すると、このフライトは採点されません", 14, {16, 24, 52, 255}, 376);
+    // The save screen's notice under its question, dark on the same swatch.
+    Text(img, 2, 432, "リプレイはパイロットごとに99件まで保存できます", 14, {16, 24, 52, 255}, 405);
     // Frame and panel: two flat swatches the windows (and the pause bar) stretch.
     FillRect(img, 499, 115, 10, 10, {200, 210, 225, 255});
     FillRect(img, 485, 115, 10, 10, {24, 40, 78, 235});
