@@ -21,6 +21,7 @@
 #include "engine/obj/obj_man.h"
 #include "engine/util/random.h"
 #include "flightscene/lesson_link.h"
+#include "flightscene/scene_flight.h"
 #include "lessons/lesson_scores.h"
 #include "menus/loading_scene.h"
 #include "menus/menu_objects.h"
@@ -348,7 +349,8 @@ TEST_F(CareerFlow, WatchingTheLicenceFlightsReplayFirstStillSavesAndLeadsToTheLi
     }
     ASSERT_TRUE(StepUntil(OBJID_FLIGHT_SCENE));
     EXPECT_EQ(g_GameEnv.FlightStat.iPlayMode, 4);
-    for (int i = 0; i < 60; ++i) Step();
+    ASSERT_TRUE(StepUntilState<CObjSceneFlight>(10, 500)) << "the replay never started flying";
+    for (int i = 0; i < 30; ++i) Step();
     Tap(di::DIK_P);
     for (int i = 0; i < 5; ++i) Step();
     Tap(di::DIK_BACK);
