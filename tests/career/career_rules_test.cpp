@@ -12,6 +12,7 @@
 #include "career/licence_widgets.h"
 #include "career/logbook_list.h"
 #include "career/save_scene.h"
+#include "career/status_panel.h"
 #include "engine/obj/command_list.h"
 #include "engine/sprite/text_widgets.h"
 #include "engine/util/random.h"
@@ -510,4 +511,29 @@ TEST(PilotNameLabel, ShowsTheNameInNearBlackWhateverTheColourAsked) {
     g_GameStat.wszPilotName[0] = 0;
     label.Refresh();
     EXPECT_EQ(label.m_pLine->m_szText[0], 0);
+}
+
+TEST_F(Results, StatusPanelShowsTheLastAndNextLessonAndTheFlightTime) {
+    struct Case {
+        int last;
+        bool lastLine, nextLine;
+        int lastMark, nextMark;
+    };
+    const Case cases[] = {{0, false, true, 0, 1}, {5, true, true, 5, 6}, {13, true, true, 3, 4},
+                          {24, true, true, 6, 7}, {25, true, false, 7, 0}};
+    for (const Case& c : cases) {
+        gs.iLastPassedLesson = c.last;
+        gs.iTotalMinutes[0] = 100;
+        gs.iTotalMinutes[2] = 25;
+        CPanelStatus panel;
+        panel.Create();
+        EXPECT_EQ(panel.m_pLastMark != nullptr, c.lastLine) << c.last;
+        EXPECT_EQ(panel.m_pNextMark != nullptr, c.nextLine) << c.last;
+        EXPECT_EQ(panel.m_pCaption[1]->m_bVisible, c.lastLine ? 1 : 0) << c.last;
+        EXPECT_EQ(panel.m_pCaption[2]->m_bVisible, c.nextLine ? 1 : 0) << c.last;
+        if (c.lastLine) EXPECT_EQ(panel.m_pLastMark->m_iValue, c.lastMark) << c.last;
+        if (c.nextLine) EXPECT_EQ(panel.m_pNextMark->m_iValue, c.nextMark) << c.last;
+        EXPECT_EQ(panel.m_pHours->m_iValue, 2);
+        EXPECT_EQ(panel.m_pMinutes->m_iValue, 5);
+    }
 }
