@@ -25,8 +25,9 @@ constexpr Cell kPassCaption[4] = {{373, 0, 28, 28}, {401, 0, 28, 28}, {373, 28, 
 constexpr Cell kGlyphOne = {480, 30, 11, 20};
 constexpr Cell kGlyphZero = {491, 30, 11, 20};
 
-// "13-02.dds" (256 x 256): the question box's fill and border.
-constexpr int kBoxFillU = 240, kBoxFillV = 240;
-constexpr int kBoxEdgeU = 244, kBoxEdgeV = 240;
+// "13-02.dds" (256 x 256): the question box's fill and border, shared with the screen after a
+// free flight.
+constexpr int kBoxFillU = 115, kBoxFillV = 5;
+constexpr int kBoxEdgeU = 110, kBoxEdgeV = 5;
 
 }  // namespace career_atlas

@@ -81,8 +81,9 @@ int CLogbookList::Create() {
         for (int i = 0; i < kItems; ++i) {
             const ItemRec& it = kItemRecs[i];
             const bool frame = it.frameTex != 0;
+            // The pieces are words on the window's paper: blended, so the paper shows round them.
             CSpriteItem* s = NewSprite(frame ? kFrameTex : kListTex, frame ? 256 : 512, frame ? 256 : 512, 0, 0, it.w,
-                                       it.h, it.u, it.v, it.uR, it.vB, frame ? 1 : 0);
+                                       it.h, it.u, it.v, it.uR, it.vB, 1);
             if (frame) {
                 s->SetColor(0, 0, 0, 255);
                 s->CreateBuffer();

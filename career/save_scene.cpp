@@ -8,6 +8,7 @@
 #include "engine/obj/factory.h"
 #include "engine/util/debug.h"
 #include "menus/flight_start.h"
+#include "menus/record_table.h"
 #include "platform/input/dik.h"
 #include "state/game_env.h"
 #include "state/game_stat.h"
@@ -37,6 +38,7 @@ void Stretched(CSpriteItem& s, const char* tex, int texSize, int x, int y, int w
 CObjScn1012::CObjScn1012(void* pParam) : CObjScene(pParam) { g_bReplayOffered = 1; }
 
 CObjScn1012::~CObjScn1012() {
+    m_pTable.reset();
     UnloadMenuTexture("debno01.dds");
     UnloadMenuTexture("13-02.dds");
 }
@@ -83,6 +85,11 @@ int CObjScn1012::Create() {
     m_Notice[0].SetUVRect(499, 115, 508, 124);
     m_Notice[0].CreateBuffer();
     SetupMenuSprite(m_Notice[1], "caution.dds", 512, 512, 115, 324, 409, 16, 0, 432, 1, 1);
+    m_pTable.reset(new (std::nothrow) CRecordTable);
+    if (m_pTable != nullptr) {
+        m_pTable->Create();
+        m_pTable->SetPos(83, 93);
+    }
     DebugOutputString("*** CObjScn1012::Create() : Completed. \n");
     return 1;
 }
@@ -271,6 +278,7 @@ int CObjScn1012::Render() {
     m_Wallpaper.Render();
     for (CSpriteItem& s : m_Bar) s.Render();
     for (CSpriteItem& s : m_Button) s.Render();
+    if (m_pTable != nullptr) m_pTable->Render();
     if (m_bAskSave != 0) {
         m_Shade.Render();
         for (CSpriteItem& s : m_Box) s.Render();

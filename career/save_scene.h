@@ -3,8 +3,12 @@
 // flight time, the offer to keep and to watch the flight's replay, and the writing of the
 // progress record and the pilot's slot.
 #pragma once
+#include <memory>
+
 #include "engine/sprite/sprite_anime.h"
 #include "menus/scene.h"
+
+class CRecordTable;
 
 // The replay of the last flight may be saved and watched.
 extern int g_bReplayOffered;
@@ -40,6 +44,7 @@ public:
     CSpriteItem m_Box[kBoxPieces];
     CSpriteItem m_BoxPicture[kBoxPictures];
     CSpriteItem m_Notice[2];
+    std::unique_ptr<CRecordTable> m_pTable;
 
 private:
     void WriteSaves();

@@ -1,6 +1,6 @@
 // The pictures of the career screens around a lesson flight: the logbook window's pieces, the
-// lesson titles and course marks, the results sheet, the advice box, the save question and the
-// briefing's button bar. Words are Japanese, set with the system's Japanese gothic through
+// lesson titles and course marks, the results sheet, the advice box and the briefing's button
+// bar. Words are Japanese, set with the system's Japanese gothic through
 // FreeType; every picture sits in the cell the screens cut it from.
 #include <algorithm>
 #include <cstdio>
@@ -150,22 +150,22 @@ void CourseAndTitles(Image& img) {
 void Slash(Image& img, int u, int v) { TextIn(img, u, v, 12, 23, "/", 18, kInk); }
 
 // "09-01.dds": the logbook window's pieces.
-// The window's pieces are drawn without blending over its paper, so they carry the paper too;
-// only the arrows and the help bar's labels, which are blended, stay clear around their marks.
-Image LogbookAtlas() {
-    Image img(512, 512, 0x00000000u);
-    Box(img, 0, 0, 512, 411, kPaper);
-    Box(img, 0, 28, 225, 25, kPaper);
-    CourseAndTitles(img);
+// The logbook window's cells in "09-01.dds", painted into the record table's atlas (the two
+// windows share the texture): the lesson titles, the row words, the pass marks, the arrows and
+// the help bar's labels. The course marks are the table's aircraft-group labels.
+void PaintLogbookCells(Image& img) {
+    for (int n = 1; n <= 25; ++n) {
+        const int u = n % 2 != 0 ? 0 : 256, v = 98 + 24 * ((n - 1) / 2);
+        TextIn(img, u + 4, v, 248, 24, LessonTitle(n), 18, kInk);
+    }
     TextIn(img, 396, 53, 19, 23, "月", 16, kInk);
-    TextIn(img, 275, 77, 16, 21, "日", 15, kInk);
+    TextIn(img, 275, 79, 16, 19, "日", 14, kInk);
     TextIn(img, 296, 53, 49, 24, "コース", 15, kInk);
     TextIn(img, 415, 50, 24, 24, "第", 17, kInk);
     TextIn(img, 346, 53, 49, 24, "課目", 17, kInk);
     Slash(img, 429, 75);
     TextIn(img, 463, 0, 49, 25, "合格", 18, kBlue);
     TextIn(img, 463, 25, 49, 25, "不合格", 16, kRed);
-    // The scroll arrows.
     for (int j = 0; j < 11; ++j)
         for (int i = 0; i < 24; ++i) {
             if (std::abs(2 * i - 23) <= 2 * j) Over(img, 313 + i, 414 + 1 + j, kRule, 255);
@@ -173,8 +173,6 @@ Image LogbookAtlas() {
         }
     TextIn(img, 89, 477, 88, 34, "決定", 18, kWhite);
     TextIn(img, 177, 477, 88, 34, "戻る", 18, kWhite);
-    Box(img, 271, 508, 2, 2, kRule);
-    return img;
 }
 
 // "debno01.dds": the results sheet and the save screen's button bar.
@@ -220,24 +218,6 @@ Image AdviceAtlas() {
     return img;
 }
 
-// "13-02.dds": the save question.
-Image QuestionAtlas() {
-    using namespace career_atlas;
-    Image img(256, 256, 0x00000000u);
-    TextIn(img, 1, 24, 177, 22, "このフライトのリプレイを", 17, kWhite);
-    TextIn(img, 1, 1, 107, 22, "保存しますか？", 17, kWhite);
-    TextIn(img, 1, 47, 149, 22, "あとで見ることができます", 14, kWhite);
-    Box(img, 1, 187, 42, 34, kWhite);
-    TextIn(img, 1, 187, 42, 34, "Ｙ", 20, kBar);
-    TextIn(img, 43, 187, 88, 34, "はい", 20, kWhite);
-    Box(img, 1, 221, 42, 34, kWhite);
-    TextIn(img, 1, 221, 42, 34, "Ｎ", 20, kBar);
-    TextIn(img, 43, 221, 88, 34, "いいえ", 20, kWhite);
-    Box(img, kBoxFillU, kBoxFillV, 2, 2, {20, 36, 78, 240});
-    Box(img, kBoxEdgeU, kBoxEdgeV, 2, 2, {200, 210, 240, 255});
-    return img;
-}
-
 // "BOOK0202.DDS": the briefing's button bar.
 Image BriefingBar() {
     Image img(512, 512, 0x00000000u);
@@ -256,12 +236,10 @@ bool Dds(const Context& ctx, const std::string& name, const Image& img) { return
 
 }  // namespace
 
+void PaintLogbookAtlas(Image& img) { PaintLogbookCells(img); }
+
 void PaintLogbookFramePieces(Image& img) {
-    // The window's corners, edges and fill (paper in a dark border), and the fixed "100" of the
-    // score column.
-    Box(img, 228, 70, 14, 24, kRule);
-    Box(img, 231, 73, 8, 18, kPaper);
-    Box(img, 47, 127, 7, 7, kPaper);
+    // The fixed "100" of the score column (the window's frame and fill are the record table's).
     TextIn(img, 65, 125, 11, 20, "0", 18, kWhite);
     TextIn(img, 76, 125, 9, 20, "1", 18, kWhite);
     // The help bar's button icons.
@@ -272,8 +250,7 @@ void PaintLogbookFramePieces(Image& img) {
 }
 
 bool WriteCareerArt(const Context& ctx) {
-    return Dds(ctx, "09-01.dds", LogbookAtlas()) && Dds(ctx, "debno01.dds", SheetAtlas()) &&
-           Dds(ctx, "ADVICE.dds", AdviceAtlas()) && Dds(ctx, "13-02.dds", QuestionAtlas()) &&
+    return Dds(ctx, "debno01.dds", SheetAtlas()) && Dds(ctx, "ADVICE.dds", AdviceAtlas()) &&
            Dds(ctx, "BOOK0202.DDS", BriefingBar());
 }
 
