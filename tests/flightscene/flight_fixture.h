@@ -52,6 +52,9 @@ protected:
         CScenarioStandIn::s_iEndAfterSteps = 0;
         g_iPlaceholderSceneId = 0;
         m_h.Start();
+        // These tests follow a flight to its hand-over only: the screens after it stay stand-ins,
+        // so a flight started straight from a test never meets a career screen's textures.
+        for (int id : {42, 43, 44}) RegisterPlaceholderScene(id);
         RegisterObjectClass(OBJID_FLIGHT_SCENE, &MakeObject<ScriptedSceneFlight>);
         // The replay list a replay returns to is only recorded here, as every other scene after
         // a flight is.

@@ -284,6 +284,7 @@ Image RecordTableAtlas() {
     TextIn(img, 502, 59, 10, 8, "m", 9, kInk);
     Fill(img, 264, 75, 14, 14, {60, 70, 100, 255});  // corner marks and the rule
     Fill(img, 270, 507, 5, 5, {60, 70, 100, 255});   // the grid lines' texel
+    PaintLogbookAtlas(img);
     return img;
 }
 

@@ -37,6 +37,7 @@ const Writer kWriters[] = {
     {"menu sounds and music", worldgen::WriteMenuSound},
     {"main menu and options pictures", worldgen::WriteMainMenuArt},
     {"a new pilot's screens", worldgen::WriteNewPilotArt},
+    {"career screens", worldgen::WriteCareerArt},
     {"the free-flight screens", worldgen::WriteFreeFlightArt},
     {"the replay list", worldgen::WriteReplayListArt},
 };

@@ -42,6 +42,9 @@ bool WriteMenuArt(const Context& ctx);            // menu_art.cpp: the front-end
 bool WriteMainMenuArt(const Context& ctx);        // menu_art.cpp: the main menu's and the options' pictures
 bool WriteMenuSound(const Context& ctx);          // menu_sound.cpp: the menu bank and the music
 bool WriteNewPilotArt(const Context& ctx);        // new_pilot_art.cpp: prologue, registration, tutorial
+bool WriteCareerArt(const Context& ctx);          // career_art.cpp: logbook, results sheet, save question
+void PaintLogbookFramePieces(Image& img);
+void PaintLogbookAtlas(Image& img);               // career_art.cpp: the logbook's cells in "09-01.dds"         // career_art.cpp: the logbook window's pieces in "09-00.dds"
 bool WriteFreeFlightArt(const Context& ctx);      // free_flight_art.cpp: free-flight set-up, record table
 bool WriteReplayListArt(const Context& ctx);      // replay_list_art.cpp: the replay list's sheet
 
