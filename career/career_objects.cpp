@@ -11,7 +11,7 @@ void RegisterCareerObjects() {
     RegisterObjectClass(SCENE_LESSON_MENU, &MakeObject<CObjScn0901>);
     RegisterObjectClass(SCENE_LICENCE, &MakeObject<CObjScn1030>);
     RegisterObjectClass(SCENE_ALL_LESSONS_DONE, &MakeObject<CObjScn1031>);
-    RegisterObjectClass(SCENE_BONUS_ANNOUNCED, &MakeObject<CObjScn1032>);
+    RegisterObjectClass(SCENE_BONUS, &MakeObject<CObjScn1032>);
     RegisterObjectClass(SCENE_BONUS_DONE, &MakeObject<CObjScn1033>);
     RegisterObjectClass(SCENE_GAME_OVER_A, &MakeObject<CObjScn1101>);
     RegisterObjectClass(SCENE_GAME_OVER, &MakeObject<CObjScn1102>);

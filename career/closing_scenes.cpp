@@ -6,12 +6,14 @@
 #include "engine/util/debug.h"
 #include "flightscene/scene_flight.h"
 #include "menus/background_flight.h"
+#include "state/game_stat.h"
+#include "state/player_save.h"
 
 namespace {
 
 const CSpokenScene::Script kAllLessonsDone = {SCENE_ALL_LESSONS_DONE, "CObjScn1031", nullptr, 2,
                                               "Media\\DATA\\M_ALLEND.wav", 61, SCENE_ENDING};
-const CSpokenScene::Script kBonusAnnounced = {SCENE_BONUS_ANNOUNCED, "CObjScn1032", "10-32.dds", 1,
+const CSpokenScene::Script kBonusAnnounced = {SCENE_BONUS, "CObjScn1032", "10-32.dds", 1,
                                               "Media\\DATA\\M_B777.wav", 61, SCENE_MAIN_MENU};
 const CSpokenScene::Script kBonusDone = {SCENE_BONUS_DONE, "CObjScn1033", "10-32.dds", 1,
                                          "Media\\DATA\\M_B777END.wav", 121, SCENE_ALL_LESSONS_DONE};
@@ -20,6 +22,20 @@ const CGameOverScene::Script kGameOverA = {
     SCENE_GAME_OVER_A, "CObjScn1101", {"Media\\DATA\\M_GMO_A.wav", "Media\\DATA\\W_GMO_A.wav"}, {480, 600}};
 const CGameOverScene::Script kGameOverB = {
     SCENE_GAME_OVER, "CObjScn1102", {"Media\\DATA\\M_GMO_B.wav", "Media\\DATA\\W_GMO_B.wav"}, {780, 720}};
+
+// The game over follows the debriefing straight away, without the save screen: the flight's
+// results (the failure count back at 0, its logbook line) are written here, or the next
+// failure of the lesson would be another game over.
+void SaveBeforeGameOver() {
+    const int record = g_GameStat.SaveGameUpdate();
+    const int slot = g_PlayerSave.StoreGameStat(g_GameStat, g_GameStat.iPlayerSlot) == 1 && g_PlayerSave.Write() == 1;
+    if (record != 1 || !slot) {
+        DebugPrintf("**************************************** \n");
+        DebugPrintf("*** game over : the pilot's record could not be saved (%s%s). \n", record != 1 ? "SaveGame.sav " : "",
+                    slot ? "" : "PlayerSave.SAV");
+        DebugPrintf("**************************************** \n");
+    }
+}
 
 int VoiceBusy() { return g_pSoundMan != nullptr ? g_pSoundMan->IsVoicePlaying() : 0; }
 
@@ -114,6 +130,7 @@ int CGameOverScene::Create() {
     g_CurrentSceneId = m_Script.iSceneId;
     m_iFrame = 0;
     m_iVoiceVariant = 0;
+    SaveBeforeGameOver();
     DebugPrintf("*** %s::Create() : Completed. \n", m_Script.pszName);
     return 1;
 }

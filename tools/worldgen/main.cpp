@@ -36,6 +36,7 @@ const Writer kWriters[] = {
     {"menu pictures", worldgen::WriteMenuArt},
     {"menu sounds and music", worldgen::WriteMenuSound},
     {"a new pilot's screens", worldgen::WriteNewPilotArt},
+    {"the career's screens", worldgen::WriteCareerArt},
 };
 
 int Usage() {
