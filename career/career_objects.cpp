@@ -1,13 +1,23 @@
 #include "career/career_objects.h"
 
+#include "career/briefing_scene.h"
 #include "career/certificate_scenes.h"
 #include "career/closing_scenes.h"
 #include "career/credits_scene.h"
+#include "career/debriefing_scene.h"
 #include "career/lesson_menu.h"
+#include "career/logbook_page.h"
 #include "career/practice_menu.h"
+#include "career/save_scene.h"
 #include "engine/obj/factory.h"
 
 void RegisterCareerObjects() {
+    // The ids still without a class are served by the placeholder scene the application
+    // registers.
+    RegisterObjectClass(SCENE_BRIEFING, &MakeObject<CObjScn1001>);
+    RegisterObjectClass(SCENE_DEBRIEFING, &MakeObject<CObjScn1010>);
+    RegisterObjectClass(SCENE_LOGBOOK_PAGE, &MakeObject<CObjScn1011>);
+    RegisterObjectClass(SCENE_SAVE, &MakeObject<CObjScn1012>);
     RegisterObjectClass(SCENE_LESSON_MENU, &MakeObject<CObjScn0901>);
     RegisterObjectClass(SCENE_LICENCE, &MakeObject<CObjScn1030>);
     RegisterObjectClass(SCENE_ALL_LESSONS_DONE, &MakeObject<CObjScn1031>);

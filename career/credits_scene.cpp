@@ -2,7 +2,7 @@
 
 #include <cstdio>
 
-#include "career/career_globals.h"
+#include "career/flight_results.h"
 #include "career/credits_layout.h"
 #include "engine/sound/sound_man.h"
 #include "engine/util/debug.h"

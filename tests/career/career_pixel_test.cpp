@@ -1,15 +1,19 @@
-// The career's certificates drawn on the OpenGL device at 640 x 480 from the generated
-// pictures, compared with golden pictures: the pilot licence and the ending certificate, each
-// with the pilot's name, a pinned date and the stamp pressed.
+// The results sheet, the logbook page and the save screen drawn on the OpenGL device at
+// 640 x 480 from the generated pictures, compared with golden pictures.
 #include <gtest/gtest.h>
 
+#include <cstring>
 #include <filesystem>
 #include <memory>
 
-#include "career/career_date.h"
-#include "career/certificate_scenes.h"
+#include "career/debriefing_scene.h"
+#include "career/logbook_page.h"
+#include "career/save_scene.h"
 #include "engine/graph/graph_man.h"
+#include "engine/obj/command_list.h"
 #include "engine/tex/tex_man.h"
+#include "engine/util/random.h"
+#include "lessons/lesson_scores.h"
 #include "platform/sys/files.h"
 #include "state/game_env.h"
 #include "state/game_stat.h"
@@ -36,21 +40,15 @@ protected:
         g_pGraphMan->m_pTexMan->m_szDir = "Media\\DATA\\";
         g_GameEnv.SetDefaults();
         g_GameStat = CGameStat();
-        const char16_t name[] = u"ソラノ　ツバサ";
-        std::copy(std::begin(name), std::end(name), g_GameStat.wszPilotName);
-        SYSTEMTIME day = {};
-        day.wYear = 2026;
-        day.wMonth = 7;
-        day.wDay = 14;
-        PinCareerDateForTests(&day);
+        g_GameStat.Init();
+        const char16_t name[] = u"TEST";
+        std::memcpy(g_GameStat.wszPilotName, name, sizeof name);
     }
     void TearDown() override {
-        PinCareerDateForTests(nullptr);
         m_scene.reset();
         delete g_pGraphMan;
         g_pGraphMan = nullptr;
         plat::SetProgramDir("");
-        g_GameStat = CGameStat();
     }
     void Draw() {
         gfx::Device* dev = g_pGraphMan->m_pd3dDevice;
@@ -60,29 +58,25 @@ protected:
         dev->EndScene();
         ASSERT_TRUE(dev->ReadPixels(&m_px, &m_w, &m_h));
     }
-    uint32_t At(uint32_t x, uint32_t y) const { return m_px[static_cast<size_t>(y) * m_w + x]; }
-    // Mean of red less blue over a box: the stamp is red, the sheet and its ink are not.
-    double RedOverBlue(uint32_t x0, uint32_t y0, uint32_t x1, uint32_t y1) const {
-        double sum = 0;
-        for (uint32_t y = y0; y < y1; ++y)
-            for (uint32_t x = x0; x < x1; ++x) sum += static_cast<double>((At(x, y) >> 16) & 255) - (At(x, y) & 255);
-        return sum / ((x1 - x0) * (y1 - y0));
+    void Step(std::initializer_list<int> codes = {}) {
+        if (m_scene->m_pCommandList == nullptr) {
+            m_scene->m_pCommandList = new CCommandList;
+            m_scene->m_pCommandList->SetSize(8);
+        }
+        m_scene->m_pCommandList->Clear();
+        for (int c : codes) m_scene->m_pCommandList->Add(c, 0);
+        m_scene->UpdateProc();
     }
-    // The darkest channel sum in a box: ink shows as a dark pixel on the light sheet.
-    int Darkest(uint32_t x0, uint32_t y0, uint32_t x1, uint32_t y1) const {
-        int darkest = 255 * 3;
+    uint32_t At(uint32_t x, uint32_t y) const { return m_px[static_cast<size_t>(y) * m_w + x]; }
+    // Pixels of a box whose three channels are all above 200.
+    int WhitePixels(uint32_t x0, uint32_t y0, uint32_t x1, uint32_t y1) const {
+        int n = 0;
         for (uint32_t y = y0; y < y1; ++y)
             for (uint32_t x = x0; x < x1; ++x) {
                 const uint32_t c = At(x, y);
-                darkest = std::min(darkest, static_cast<int>(((c >> 16) & 255) + ((c >> 8) & 255) + (c & 255)));
+                if (((c >> 16) & 255) > 200 && ((c >> 8) & 255) > 200 && (c & 255) > 200) ++n;
             }
-        return darkest;
-    }
-    // Runs the scene until its stamp is pressed (no fader, null sound: the waits are counted).
-    template <class Scene>
-    void RunToStamp(Scene* scene) {
-        for (int i = 0; i < 2000 && !scene->m_Sheet.m_pStamp->m_bVisible; ++i) scene->UpdateProc();
-        ASSERT_TRUE(scene->m_Sheet.m_pStamp->m_bVisible);
+        return n;
     }
 
     GLTestDevice m_gl;
@@ -94,37 +88,74 @@ protected:
 
 }  // namespace
 
-TEST_F(CareerPixels, LicenceCertificateWithNameDateAndStamp) {
+// Lesson 3 failed with 72: four category rows (the lesson uses four), the total, and the advice
+// with the most penalty points written in Japanese in the box under the sheet.
+TEST_F(CareerPixels, DebriefingSheetWithItsAdviceLine) {
     if (!m_skip.empty()) GTEST_SKIP() << m_skip;
-    g_GameEnv.FlightStat.iLessonNo = 10;
-    g_GameStat.iLastPassedLesson = 10;
-    auto* licence = new CObjScn1030;
-    m_scene.reset(licence);
-    ASSERT_EQ(licence->Create(), 1);
+    g_GameEnv.FlightStat.iFlightKind = 1;
+    g_GameEnv.FlightStat.iPlayMode = 1;
+    g_GameEnv.FlightStat.iLessonNo = 3;
+    g_GameEnv.iScore = 72;
+    g_GameEnv.bScenarioAbort = 0;
+    const int scores[6] = {25, 18, 14, 15, -1, -1};
+    const int maxima[6] = {30, 25, 25, 20, -1, -1};
+    for (int k = 0; k < 6; ++k) {
+        g_TallyScore[k] = scores[k];
+        g_TallyMax[k] = maxima[k];
+    }
+    ClearAdviceCounts();
+    g_AdviceCount[2] = 6;
+    g_AdviceCount[1] = 4;
+    GameSrand(5);
+    auto* sheet = new CObjScn1010;
+    m_scene.reset(sheet);
+    ASSERT_EQ(sheet->Create(), 1);
+    EXPECT_EQ(g_AdviceIndex, 2);
+    EXPECT_EQ(sheet->m_AdviceUtf8, "指示があるまで移動しないようにしましょう。");
+    ASSERT_NE(g_pDebriefFont, nullptr) << "no Japanese font on this system";
     Draw();
-    // The stamp turns its square red: before it the sheet's own warm tone only.
-    const double before = RedOverBlue(441, 321, 517, 397);
-    RunToStamp(licence);
-    Draw();
-    EXPECT_GT(RedOverBlue(441, 321, 517, 397), before + 15.0);
-    // The name's first glyph and the year's digits are inked on the sheet.
-    EXPECT_LT(Darkest(146, 158, 170, 183), 200);
-    EXPECT_LT(Darkest(226, 327, 270, 347), 200);
-    const std::string diff = golden::Compare(kGoldenDir, "licence_certificate", m_px, m_w, m_h);
+    // The advice is white text on the dark box: many white pixels inside the text's rectangle.
+    EXPECT_GT(WhitePixels(54, 429, 589, 478), 300);
+    const std::string diff = golden::Compare(kGoldenDir, "debriefing_sheet", m_px, m_w, m_h);
     EXPECT_TRUE(diff.empty()) << diff;
 }
 
-TEST_F(CareerPixels, EndingCertificateWithNameDateAndStamp) {
+// The page after a flight with three logbook lines: the newest in the third row, the fourth empty.
+TEST_F(CareerPixels, LogbookPageWithTheNewLine) {
     if (!m_skip.empty()) GTEST_SKIP() << m_skip;
-    auto* ending = new CObjScn1201;
-    m_scene.reset(ending);
-    ASSERT_EQ(ending->Create(), 1);
+    g_GameStat.iLogCount = 3;
+    g_GameStat.Logbook[0] = {0, 12, 1, 1, 64, 0};
+    g_GameStat.Logbook[1] = {0, 12, 2, 1, 88, 1};
+    g_GameStat.Logbook[2] = {0, 12, 14, 2, 100, 1};
+    auto* page = new CObjScn1011;
+    m_scene.reset(page);
+    ASSERT_EQ(page->Create(), 1);
+    Step();
+    EXPECT_EQ(page->m_iFirstRow, 0);
     Draw();
-    const double before = RedOverBlue(441, 321, 517, 397);
-    RunToStamp(ending);
+    const std::string diff = golden::Compare(kGoldenDir, "logbook_page", m_px, m_w, m_h);
+    EXPECT_TRUE(diff.empty()) << diff;
+}
+
+// The save screen after a 40-second flight, asking whether to keep the replay.
+TEST_F(CareerPixels, SaveScreenWithItsQuestion) {
+    if (!m_skip.empty()) GTEST_SKIP() << m_skip;
+    g_GameEnv.FlightStat.iFlightKind = 1;
+    g_GameEnv.FlightStat.iPlayMode = 1;
+    g_GameEnv.FlightStat.iLessonNo = 2;
+    g_GameEnv.iFlightSeconds = 40;
+    g_GameEnv.bReplayStoreFull = 0;
+    g_bSaveReplayRunning = 0;
+    auto* screen = new CObjScn1012;
+    m_scene.reset(screen);
+    ASSERT_EQ(screen->Create(), 1);
+    for (int i = 0; i < 5 && screen->m_iState != 32; ++i) Step();
+    ASSERT_EQ(screen->m_iState, 32);
+    Step({MENU_DECIDE});
+    Step();
+    ASSERT_EQ(screen->m_iState, 41);
+    ASSERT_EQ(screen->m_bAskSave, 1);
     Draw();
-    EXPECT_GT(RedOverBlue(441, 321, 517, 397), before + 15.0);
-    EXPECT_LT(Darkest(146, 158, 170, 183), 200);
-    const std::string diff = golden::Compare(kGoldenDir, "ending_certificate", m_px, m_w, m_h);
+    const std::string diff = golden::Compare(kGoldenDir, "save_question", m_px, m_w, m_h);
     EXPECT_TRUE(diff.empty()) << diff;
 }

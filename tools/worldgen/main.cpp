@@ -36,7 +36,8 @@ const Writer kWriters[] = {
     {"menu pictures", worldgen::WriteMenuArt},
     {"menu sounds and music", worldgen::WriteMenuSound},
     {"a new pilot's screens", worldgen::WriteNewPilotArt},
-    {"the career's screens", worldgen::WriteCareerArt},
+    {"career screens", worldgen::WriteCareerArt},
+    {"the career's closing screens", worldgen::WriteCareerClosingArt},
 };
 
 int Usage() {

@@ -223,6 +223,7 @@ Image CounterDigits() {
     for (int j = 0; j < 11; ++j)
         for (int i = 0; i < 11; ++i)
             if (std::abs(i - 5) * 2 <= j) Blend(img, 168 + i, 209 + j, kGold, 255);
+    PaintLogbookFramePieces(img);
     return img;
 }
 
@@ -262,6 +263,8 @@ Image Caution() {
     for (const CautionLine& l : kCautionLines) Text(img, l.u + 2, l.v, l.text, 14, kWhite, l.w - 4);
     // The flight's pause bar: its line, dark on the frame swatch it is drawn over.
     Text(img, 2, 416, "ここで終了すると、このフライトは採点されません", 14, {16, 24, 52, 255}, 376);
+    // The save screen's notice under its question, dark on the same swatch.
+    Text(img, 2, 432, "リプレイはパイロットごとに99件まで保存できます", 14, {16, 24, 52, 255}, 405);
     // Frame and panel: two flat swatches the windows (and the pause bar) stretch.
     FillRect(img, 499, 115, 10, 10, {200, 210, 225, 255});
     FillRect(img, 485, 115, 10, 10, {24, 40, 78, 235});

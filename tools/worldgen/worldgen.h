@@ -41,9 +41,10 @@ bool WriteFlightOverlays(const Context& ctx);     // flight_overlays.cpp: pause 
 bool WriteMenuArt(const Context& ctx);            // menu_art.cpp: the front-end screens' pictures
 bool WriteMenuSound(const Context& ctx);          // menu_sound.cpp: the menu bank and the music
 bool WriteNewPilotArt(const Context& ctx);        // new_pilot_art.cpp: prologue, registration, tutorial
-bool WriteCareerArt(const Context& ctx);          // career_art.cpp: certificates, practice menu, closing
-
-// Draws the lesson menu's tabs, frame and help bar into the hub atlas "09-00.dds".
+bool WriteCareerArt(const Context& ctx);          // career_art.cpp: logbook, results sheet, save question
+void PaintLogbookFramePieces(Image& img);         // career_art.cpp: the logbook window's pieces in "09-00.dds"
+bool WriteCareerClosingArt(const Context& ctx);   // career_closing_art.cpp: certificates, practice menu, closing
+// career_closing_art.cpp: the lesson menu's tabs, frame and help bar in "09-00.dds".
 void DrawLessonMenuParts(Image& img);
 
 // The top-down map of the whole world.

@@ -1,3 +1,0 @@
-#include "career/career_globals.h"
-
-int g_CareerComplete = 0;
