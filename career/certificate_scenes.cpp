@@ -3,6 +3,7 @@
 #include <new>
 
 #include "career/career_date.h"
+#include "career/licence_widgets.h"
 #include "engine/sound/sound_man.h"
 #include "engine/util/debug.h"
 #include "state/game_env.h"
@@ -100,11 +101,9 @@ void CCertificateSheet::Build() {
     m_pOrnament[7] = NewSprite(t, 512, 512, 567, 139, 7, 203, 421, 159, 1, 426, 167);
     Mirror(m_pOrnament[7], true, false);
 
-    // The name, always near-black on the sheet.
-    m_pName = new (std::nothrow) CTextLine(18);
+    m_pName = new (std::nothrow) CPilotNameLabel;
     if (m_pName != nullptr) {
         m_pName->SetColor(1, 1, 1, 255);
-        m_pName->SetText(g_GameStat.wszPilotName);
         m_pName->SetPos(146, 158);
     }
     SYSTEMTIME today = {};
@@ -126,8 +125,7 @@ void CCertificateSheet::Render() {
     for (CSpriteItem* s : m_pFrame) Draw(s);
     for (CSpriteItem* s : m_pOrnament) Draw(s);
     for (CSpriteItem* s : m_pContent) Draw(s);
-    if (m_pName != nullptr)
-        for (int i = 0; i < m_pName->m_iCount; ++i) m_pName->m_Glyphs[i].Render();
+    if (m_pName != nullptr) m_pName->Render();
     for (CNumberDisplay* d : {m_pYear, m_pMonth, m_pDay})
         if (d != nullptr) d->Render();
     Draw(m_pStamp);

@@ -9,6 +9,8 @@
 
 // The certificate's sheet: frame, ornaments, name, date and stamp, shared by both scenes;
 // the scene adds its own texts.
+class CPilotNameLabel;
+
 class CCertificateSheet {
 public:
     CCertificateSheet() = default;
@@ -30,7 +32,7 @@ public:
     CSpriteItem* m_pOrnament[8] = {};
     CSpriteItem* m_pContent[10] = {};
     int m_iContent = 0;
-    CTextLine* m_pName = nullptr;
+    CPilotNameLabel* m_pName = nullptr;
     CNumberDisplay* m_pYear = nullptr;
     CNumberDisplay* m_pMonth = nullptr;
     CNumberDisplay* m_pDay = nullptr;

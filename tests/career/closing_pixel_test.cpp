@@ -1,4 +1,4 @@
-// The career's certificates drawn on the OpenGL device at 640 x 480 from the generated
+// The lesson menu's status tab and the career's certificates drawn on the OpenGL device at 640 x 480 from the generated
 // pictures, compared with golden pictures: the pilot licence and the ending certificate, each
 // with the pilot's name, a pinned date and the stamp pressed.
 #include <gtest/gtest.h>
@@ -8,6 +8,7 @@
 
 #include "career/career_date.h"
 #include "career/certificate_scenes.h"
+#include "career/lesson_menu.h"
 #include "engine/graph/graph_man.h"
 #include "engine/tex/tex_man.h"
 #include "platform/sys/files.h"
@@ -126,5 +127,26 @@ TEST_F(CertificatePixels, EndingCertificateWithNameDateAndStamp) {
     EXPECT_GT(RedOverBlue(441, 321, 517, 397), before + 15.0);
     EXPECT_LT(Darkest(146, 158, 170, 183), 200);
     const std::string diff = golden::Compare(kGoldenDir, "ending_certificate", m_px, m_w, m_h);
+    EXPECT_TRUE(diff.empty()) << diff;
+}
+
+// The lesson menu on its status tab for a pilot who passed lesson 5 and flew 2 h 5 min: the
+// name, the last lesson (5) and the next (10, mark 6), the flight time, tab 0 selected.
+TEST_F(CertificatePixels, LessonMenuStatusTab) {
+    if (!m_skip.empty()) GTEST_SKIP() << m_skip;
+    g_GameStat.iLastPassedLesson = 5;
+    for (int n = 1; n <= 5; ++n) g_GameStat.LessonTable[n].bPassed = 1;
+    g_GameStat.iTotalMinutes[0] = 100;
+    g_GameStat.iTotalMinutes[1] = 25;
+    auto* menu = new CObjScn0901;
+    m_scene.reset(menu);
+    ASSERT_EQ(menu->Create(), 1);
+    for (int i = 0; i < 4; ++i) menu->UpdateProc();
+    ASSERT_EQ(menu->m_iState, 11);
+    Draw();
+    // Ink of the name and of the hours' digits on the panel.
+    EXPECT_LT(Darkest(117, 129, 141, 154), 200);
+    EXPECT_LT(Darkest(364, 355, 408, 375), 200);
+    const std::string diff = golden::Compare(kGoldenDir, "lesson_menu_status", m_px, m_w, m_h);
     EXPECT_TRUE(diff.empty()) << diff;
 }

@@ -410,6 +410,25 @@ void DrawLessonMenuParts(Image& img) {
     TextIn(img, 0, 148, 42, 34, "Ent", 13, kWhite);
 }
 
+void PaintStatusCaptions(Image& img) {
+    // Drawn without blending: each caption keeps the panel's paper around its text.
+    constexpr Rgba kPaperTone = {246, 242, 228, 255};
+    struct Cell {
+        int u, v, w, h, px;
+        const char* text;
+    };
+    const Cell cells[] = {
+        {439, 50, 47, 24, 16, "氏名"},         {340, 411, 171, 19, 15, "修了した課目"}, {340, 431, 171, 19, 15, "次の課目"},
+        {0, 77, 111, 19, 15, "総飛行時間"},     {442, 74, 46, 23, 16, "時間"},          {489, 74, 23, 23, 16, "分"},
+    };
+    for (const Cell& c : cells) {
+        Box(img, c.u, c.v, c.w, c.h, kPaperTone);
+        TextLeft(img, c.u, c.v, c.w, c.h, c.text, c.px, kInk);
+    }
+    // The lesson menu's own help label: decide opens the question of the next lesson.
+    TextIn(img, 1, 477, 88, 34, "レッスンへ", 16, kWhite);
+}
+
 bool WriteCareerClosingArt(const Context& ctx) {
     if (!Dds(ctx, "10-30.dds", CertificateAtlas()) || !Dds(ctx, "14-01.dds", PracticeAtlas()) ||
         !Dds(ctx, "09-07.dds", QuestionBox()) || !Dds(ctx, "10-32.dds", Image(64, 64, 0x000000FFu)))

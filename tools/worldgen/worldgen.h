@@ -46,6 +46,8 @@ void PaintLogbookFramePieces(Image& img);         // career_art.cpp: the logbook
 bool WriteCareerClosingArt(const Context& ctx);   // career_closing_art.cpp: certificates, practice menu, closing
 // career_closing_art.cpp: the lesson menu's tabs, frame and help bar in "09-00.dds".
 void DrawLessonMenuParts(Image& img);
+// career_closing_art.cpp: the status tab's captions and the menu's help label in "09-01.dds".
+void PaintStatusCaptions(Image& img);
 
 // The top-down map of the whole world.
 Image DrawWorldMap();
