@@ -1,27 +1,23 @@
-// The status tab of the lesson menu: the pilot's name, the last lesson passed and the next one
-// of the career (course mark, title and number), and the total flight time.
+// Tab 0 of the lesson menu: the pilot's name, the last lesson passed, the next lesson of the
+// career and the total flight time, filled once when the menu is made.
 #pragma once
+#include "career/tab_panel.h"
 #include "engine/sprite/sprite_anime.h"
+#include "engine/sprite/text_widgets.h"
 
-class CNumberDisplay;
 class CPilotNameLabel;
 
-class CPanelStatus {
+class CPanelStatus : public CTabPanel {
 public:
-    static constexpr int kCaptions = 12;
-
     CPanelStatus() = default;
-    ~CPanelStatus();
-    CPanelStatus(const CPanelStatus&) = delete;
-    CPanelStatus& operator=(const CPanelStatus&) = delete;
+    ~CPanelStatus() override;
 
-    // Built once from the progress record; not refreshed while the menu runs.
-    int Create();
-    int Render();
+    int Create() override;
+    int Render() override;
 
     CSpriteItem* m_pHelpIcon[2] = {};
     CSpriteItem* m_pHelpLabel[2] = {};
-    CSpriteItem* m_pCaption[kCaptions] = {};
+    CSpriteItem* m_pCaption[12] = {};
     CPilotNameLabel* m_pName = nullptr;
     CSpriteItem* m_pLastIcon = nullptr;
     CSpriteItem* m_pLastTitle = nullptr;
@@ -31,4 +27,6 @@ public:
     CNumberDisplay* m_pNextMark = nullptr;
     CNumberDisplay* m_pHours = nullptr;
     CNumberDisplay* m_pMinutes = nullptr;
+    // The last lesson passed as the panel was made.
+    int m_iLast = 0;
 };

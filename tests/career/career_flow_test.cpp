@@ -9,16 +9,22 @@
 #include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
 
 #include "career/briefing_scene.h"
+#include "career/career_objects.h"
+#include "career/lesson_menu.h"
+#include "career/practice_menu.h"
+#include "career/status_panel.h"
 #include "career/debriefing_scene.h"
 #include "career/save_scene.h"
 #include "engine/loader/load_thread.h"
 #include "engine/obj/factory.h"
 #include "engine/obj/obj_man.h"
+#include "engine/sound/sound_man.h"
 #include "engine/util/random.h"
 #include "flightscene/lesson_link.h"
 #include "flightscene/scene_flight.h"
@@ -99,6 +105,9 @@ void InstallHook() {
 // Stands where the boot scene is: a new pilot "TEST" in slot 0, saved, then the briefing, as the
 // lesson menu hands over to it.
 int g_LastPassed = 0;
+// What a test adds to the new pilot's record, and the scene the launcher hands over to.
+std::function<void(CGameStat&)> g_Prepare;
+int g_LaunchScene = SCENE_BRIEFING;
 class PilotLauncher : public CObjScene {
 public:
     explicit PilotLauncher(void* = nullptr) {}
@@ -112,6 +121,7 @@ public:
         const char16_t name[] = u"TEST";
         std::memcpy(g_GameStat.wszPilotName, name, sizeof name);
         g_GameStat.iLastPassedLesson = g_LastPassed;
+        if (g_Prepare) g_Prepare(g_GameStat);
         EXPECT_EQ(g_GameStat.SaveToSaveDir(), 1);
         for (int i = 0; i < CPlayerSave::kSlotCount; ++i) g_PlayerSave.ClearSlot(i);
         g_PlayerSave.StoreGameStat(g_GameStat, 0);
@@ -119,7 +129,7 @@ public:
         g_GameEnv.iStartMode = 1;
         g_GameEnv.FlightStat.iPlayMode = 1;
         g_GameEnv.FlightStat.iFlightKind = 1;
-        ChangeScene(SCENE_BRIEFING, nullptr);
+        ChangeScene(g_LaunchScene, nullptr);
         return 1;
     }
 };
@@ -188,6 +198,8 @@ protected:
         m_game.reset();
         SetLessonLink(g_RealLink);
         RegisterMenuObjects();
+        g_Prepare = nullptr;
+        g_LaunchScene = SCENE_BRIEFING;
         m_log.reset();
         m_folder.reset();
         di::scripted::Reset();
@@ -362,4 +374,204 @@ TEST_F(CareerFlow, WatchingTheLicenceFlightsReplayFirstStillSavesAndLeadsToTheLi
     ASSERT_TRUE(StepUntil(SCENE_LICENCE, 200)) << "the licence still follows";
     EXPECT_FALSE(std::filesystem::exists(m_folder->Save() / "REPLAY00_01_TEST.sav")) << "the question was declined";
     EXPECT_EQ(SlotOnDisk().iLastPassedLesson, 10);
+}
+
+// ---- the end of a career run, through the real closing scenes ----
+
+namespace {
+
+int CuePlays(int slot, int cue) {
+    auto* bank = g_pSoundMan != nullptr ? dynamic_cast<plat::audio::NullBank*>(g_pSoundMan->m_pBank[slot]) : nullptr;
+    plat::audio::NullCue* c = bank != nullptr ? bank->FindCue(cue) : nullptr;
+    return c != nullptr ? c->m_iPlayCount : 0;
+}
+
+class CareerEnd : public CareerFlow {
+protected:
+    void SetUp() override {
+        CareerFlow::SetUp();
+        // The closing scenes themselves, in place of the stand-ins.
+        RegisterCareerObjects();
+        g_pSoundMan->LoadSound(kMenuSoundSlot, "Media\\DATA\\QOV_menu.wb");
+    }
+    // Confirms the briefing and flies to the results.
+    void FlyFromBriefing() {
+        ASSERT_TRUE(StepUntil(SCENE_BRIEFING, 400));
+        ASSERT_TRUE(StepUntilState<CObjScn1001>(11)) << "the briefing never took decide";
+        Tap(di::DIK_RETURN);
+        ASSERT_TRUE(StepUntil(OBJID_FLIGHT_SCENE)) << "no flight";
+        ASSERT_TRUE(StepUntil(SCENE_DEBRIEFING, 4000)) << "no results";
+    }
+    // From the results to the save screen, and decide there (a short flight: no question).
+    void SaveAndLeave() {
+        ASSERT_TRUE(StepUntil(SCENE_SAVE, 2000)) << "no save screen";
+        ASSERT_TRUE(StepUntilState<CObjScn1012>(32, 200));
+        Tap(di::DIK_RETURN);
+    }
+    // Puts the lesson menu in place of the scene that has the input, as the main menu would.
+    void OpenLessonMenu() {
+        CObj* old = g_pObjMan->GetMainObject();
+        CObj* menu = CreateObject(SCENE_LESSON_MENU, nullptr);
+        ASSERT_NE(menu, nullptr);
+        ASSERT_GE(g_pObjMan->AddObjectReq(menu, 1, nullptr, 1), 0);
+        if (old != nullptr) g_pObjMan->DeleteObjectReq(old->m_iObjSeq);
+        ASSERT_TRUE(StepUntil(SCENE_LESSON_MENU, 10));
+    }
+    static bool IsToday(const SYSTEMTIME& d) {
+        SYSTEMTIME now = {};
+        plat::GetLocalTime(&now);
+        return d.wYear == now.wYear && d.wMonth == now.wMonth && d.wDay == now.wDay;
+    }
+    // The voices the closing scenes spoke: the briefing's introduction and the results'
+    // comment (played by those screens under their own spelling of the folder) left out.
+    std::vector<std::string> SceneVoices() const {
+        std::vector<std::string> out;
+        for (const std::string& v : Voices())
+            if (v.find("_INT.wav") == std::string::npos && v.rfind("media\\data\\", 0) != 0) out.push_back(v);
+        return out;
+    }
+};
+
+}  // namespace
+
+// The tenth failure of lesson 1: the results lead to the game over and on to the logo without
+// the save screen, and the record on disk already holds that flight (its logbook line, the
+// failure count back at 0).
+TEST_F(CareerEnd, TheTenthFailureIsGameOverAndTheRecordIsSaved) {
+    g_LastPassed = 0;
+    g_Prepare = [](CGameStat& s) {
+        s.LessonTable[1].iFailCount = 9;
+        s.iLogCount = 9;
+        for (int i = 0; i < 9; ++i) s.Logbook[i] = {0, 3, 1 + i, 1, 40, 0};
+    };
+    g_Outcome = {60, 95, 1};
+    FlyFromBriefing();
+    ASSERT_FALSE(HasFatalFailure());
+    ASSERT_TRUE(StepUntil(SCENE_GAME_OVER, 2000));
+    ASSERT_TRUE(StepUntil(SCENE_LOGO, 2000));
+    const std::vector<int> expected = {SCENE_BOOT,       SCENE_BRIEFING,  SCENE_LOADING_FLIGHT, OBJID_FLIGHT_SCENE,
+                                       SCENE_DEBRIEFING, SCENE_GAME_OVER, SCENE_LOGO};
+    EXPECT_EQ(m_scenes, expected);
+    EXPECT_EQ(SceneVoices(), (std::vector<std::string>{"Media\\DATA\\M_GMO_B.wav"}));
+    const CGameStat slot = SlotOnDisk();
+    EXPECT_EQ(slot.LessonTable[1].iFailCount, 0);
+    ASSERT_EQ(slot.iLogCount, 10);
+    EXPECT_EQ(slot.Logbook[9].iLessonNo, 1);
+    EXPECT_EQ(slot.Logbook[9].bPassed, 0);
+    EXPECT_EQ(slot.iLastPassedLesson, 0);
+}
+
+// Lesson 10 passed: the save screen leads to the licence, spoken in two parts around the stamp,
+// and the licence flag and its date are in the pilot's slot.
+TEST_F(CareerEnd, LessonTenPassedAwardsTheLicence) {
+    g_LastPassed = 5;
+    g_Outcome = {60, 85, 0};
+    FlyFromBriefing();
+    ASSERT_FALSE(HasFatalFailure());
+    EXPECT_EQ(g_GameEnv.FlightStat.iLessonNo, 10);
+    SaveAndLeave();
+    ASSERT_TRUE(StepUntil(SCENE_LICENCE, 400));
+    const int stamps = CuePlays(0, 3);
+    ASSERT_TRUE(StepUntil(SCENE_MAIN_MENU, 3000));
+    EXPECT_EQ(SceneVoices(), (std::vector<std::string>{"Media\\DATA\\M_TEST_END_1.wav", "Media\\DATA\\M_TEST_END_2.wav"}));
+    EXPECT_EQ(CuePlays(0, 3), stamps + 1);
+    const CGameStat slot = SlotOnDisk();
+    EXPECT_EQ(slot.bAchieved[0], 1);
+    EXPECT_TRUE(IsToday(slot.RecordDates[2]));
+    EXPECT_EQ(slot.iLastPassedLesson, 10);
+}
+
+// Lesson 24 passed with 91 announces the bonus lesson; lesson 25, started from the lesson menu,
+// then completes the career through the ending and the closing picture.
+TEST_F(CareerEnd, TheBonusLessonThenTheEnding) {
+    g_LastPassed = 20;
+    g_Prepare = [](CGameStat& s) {
+        for (int n : {1, 2, 3, 4, 5, 10, 11, 12, 13, 15, 16, 17, 18, 19, 20}) {
+            s.LessonTable[n].bPassed = 1;
+            s.LessonTable[n].iBestScore = 88;
+        }
+        s.iLogCount = 15;
+    };
+    g_Outcome = {60, 91, 0};
+    FlyFromBriefing();
+    ASSERT_FALSE(HasFatalFailure());
+    EXPECT_EQ(g_GameEnv.FlightStat.iLessonNo, 24);
+    SaveAndLeave();
+    ASSERT_TRUE(StepUntil(SCENE_BONUS, 400));
+    ASSERT_TRUE(StepUntil(SCENE_MAIN_MENU, 2000));
+    EXPECT_EQ(SceneVoices(), (std::vector<std::string>{"Media\\DATA\\M_B777.wav"}));
+    EXPECT_EQ(SlotOnDisk().bBonusEarned, 1);
+
+    OpenLessonMenu();
+    ASSERT_FALSE(HasFatalFailure());
+    auto* menu = Main<CObjScn0901>();
+    ASSERT_NE(menu, nullptr);
+    auto* status = dynamic_cast<CPanelStatus*>(menu->m_pPanel[0]);
+    ASSERT_NE(status, nullptr);
+    ASSERT_NE(status->m_pNextMark, nullptr);
+    EXPECT_EQ(status->m_pNextMark->m_iValue, 7) << "lesson 25 is the seventh of its course";
+    ASSERT_TRUE(StepUntilState<CObjScn0901>(11));
+    Tap(di::DIK_RETURN);
+    EXPECT_EQ(menu->m_iTab, 10);
+    Tap(di::DIK_RETURN);
+    g_Outcome = {60, 95, 0};
+    FlyFromBriefing();
+    ASSERT_FALSE(HasFatalFailure());
+    EXPECT_EQ(g_GameEnv.FlightStat.iLessonNo, 25);
+    SaveAndLeave();
+    for (int id : {SCENE_ALL_LESSONS_DONE, SCENE_ENDING, SCENE_CLOSING, SCENE_MAIN_MENU})
+        ASSERT_TRUE(StepUntil(id, 3000)) << "scene " << id;
+    EXPECT_EQ(SceneVoices(), (std::vector<std::string>{"Media\\DATA\\M_B777.wav", "Media\\DATA\\M_ALLEND.wav",
+                                                       "Media\\DATA\\END_1.wav", "Media\\DATA\\END_2.wav"}));
+    const CGameStat slot = SlotOnDisk();
+    EXPECT_EQ(slot.bGameCleared, 1);
+    EXPECT_EQ(slot.iLastPassedLesson, 0);
+    EXPECT_EQ(slot.iLogCount, 0);
+    EXPECT_EQ(slot.bBonusEarned, 0);
+    EXPECT_EQ(slot.bPlaneOpen[5], 1);
+    EXPECT_EQ(slot.iFreeFlightMin, 60);
+    EXPECT_EQ(slot.LessonTable[25].iBestScore, 95);
+    for (int k : {2, 3, 4}) {
+        EXPECT_EQ(slot.bAchieved[k], 1) << k;
+        EXPECT_TRUE(IsToday(slot.RecordDates[k + 2])) << k;
+    }
+}
+
+// A practice flight of lesson 3 chosen in the practice menu returns there, and only that
+// lesson's best score changes.
+TEST_F(CareerEnd, APracticePassReturnsToThePracticeMenu) {
+    g_LastPassed = 3;
+    g_LaunchScene = SCENE_PRACTICE_MENU;
+    g_Prepare = [](CGameStat& s) {
+        for (int n = 1; n <= 3; ++n) {
+            s.LessonTable[n].bPassed = 1;
+            s.LessonTable[n].iBestScore = 80 + n;
+        }
+        s.iLogCount = 3;
+    };
+    ASSERT_TRUE(StepUntil(SCENE_PRACTICE_MENU, 50));
+    const CGameStat before = SlotOnDisk();
+    ASSERT_TRUE(StepUntilState<CObjScn1401>(11));
+    EXPECT_EQ(Main<CObjScn1401>()->m_iRowCount, 3);
+    Tap(di::DIK_DOWN);
+    Tap(di::DIK_DOWN);
+    Tap(di::DIK_RETURN);
+    g_Outcome = {60, 95, 0};
+    FlyFromBriefing();
+    ASSERT_FALSE(HasFatalFailure());
+    EXPECT_EQ(g_GameEnv.FlightStat.iLessonNo, 3);
+    EXPECT_EQ(g_GameEnv.FlightStat.iFlightKind, 5);
+    SaveAndLeave();
+    ASSERT_TRUE(StepUntil(SCENE_PRACTICE_MENU, 400));
+    const CGameStat after = SlotOnDisk();
+    for (int n = 0; n <= 25; ++n) {
+        const CLessonRow& b = before.LessonTable[n];
+        const CLessonRow& a = after.LessonTable[n];
+        EXPECT_EQ(a.iBestScore, n == 3 ? 95 : b.iBestScore) << "lesson " << n;
+        EXPECT_EQ(a.bPassed, b.bPassed) << "lesson " << n;
+        EXPECT_EQ(a.iFailCount, b.iFailCount) << "lesson " << n;
+    }
+    // A practice flight is not a career step: no logbook line, the career where it was.
+    EXPECT_EQ(after.iLogCount, 3);
+    EXPECT_EQ(after.iLastPassedLesson, 3);
 }

@@ -171,8 +171,10 @@ void PaintLogbookCells(Image& img) {
             if (std::abs(2 * i - 23) <= 2 * j) Over(img, 313 + i, 414 + 1 + j, kRule, 255);
             if (std::abs(2 * i - 23) <= 2 * (10 - j)) Over(img, 313 + i, 426 + 1 + j, kRule, 255);
         }
-    TextIn(img, 89, 477, 88, 34, "決定", 18, kWhite);
-    TextIn(img, 177, 477, 88, 34, "戻る", 18, kWhite);
+    TextIn(img, 89, 477, 88, 34, "上へ", 18, kWhite);
+    TextIn(img, 177, 477, 88, 34, "下へ", 18, kWhite);
+    PaintStatusCaptions(img);
+    Box(img, 271, 508, 2, 2, kRule);
 }
 
 // "debno01.dds": the results sheet and the save screen's button bar.

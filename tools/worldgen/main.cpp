@@ -40,6 +40,7 @@ const Writer kWriters[] = {
     {"career screens", worldgen::WriteCareerArt},
     {"the free-flight screens", worldgen::WriteFreeFlightArt},
     {"the replay list", worldgen::WriteReplayListArt},
+    {"the career's closing screens", worldgen::WriteCareerClosingArt},
 };
 
 int Usage() {

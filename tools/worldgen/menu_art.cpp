@@ -109,6 +109,7 @@ Image GlyphSheet() {
 
 Image CounterDigits() {
     Image img(256, 256, 0x00000000u);
+    DrawLessonMenuParts(img);
     for (int d = 0; d < 10; ++d) Text(img, 7 * d + 185, 207 - 2, std::to_string(d), 13, kWhite, 7);
     Text(img, 181, 207 - 2, ",", 13, kWhite, 4);
     // The over-limit marker: a small up-pointing triangle.
