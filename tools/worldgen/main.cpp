@@ -36,6 +36,7 @@ const Writer kWriters[] = {
     {"menu pictures", worldgen::WriteMenuArt},
     {"menu sounds and music", worldgen::WriteMenuSound},
     {"a new pilot's screens", worldgen::WriteNewPilotArt},
+    {"the lesson menu's tabs", worldgen::WriteCareerTabArt},
 };
 
 int Usage() {

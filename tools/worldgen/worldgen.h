@@ -41,6 +41,7 @@ bool WriteFlightOverlays(const Context& ctx);     // flight_overlays.cpp: pause 
 bool WriteMenuArt(const Context& ctx);            // menu_art.cpp: the front-end screens' pictures
 bool WriteMenuSound(const Context& ctx);          // menu_sound.cpp: the menu bank and the music
 bool WriteNewPilotArt(const Context& ctx);        // new_pilot_art.cpp: prologue, registration, tutorial
+bool WriteCareerTabArt(const Context& ctx);       // career_tab_art.cpp: map, record book, aircraft viewer
 
 // The top-down map of the whole world.
 Image DrawWorldMap();

@@ -1,0 +1,43 @@
+#include "career/licence_state.h"
+
+#include "state/game_stat.h"
+
+void CLicenceState::Compute() {
+    iLicenceHeld = iRatingCount = bHasLicence = iRatingMask = 0;
+    const CGameStat& s = g_GameStat;
+    // Row 6 of the ratings needs one of the others beside it; row 5 adds to whatever is held.
+    if (s.bGameCleared != 0) {
+        Grant();
+        SetRatings(5, 0x1F);
+        if (s.bAchieved[5] != 0) SetRatings(6, 0x5F);
+        if (s.bAchieved[4] != 0) SetRatings(iRatingCount + 1, iRatingMask | 0x20);
+        return;
+    }
+    if (s.bAchieved[0] != 0) Grant();
+    if (s.bAchieved[1] != 0) {
+        Grant();
+        SetRatings(3, 0x07);
+        if (s.bAchieved[5] != 0) SetRatings(4, 0x47);
+    }
+    if (s.bAchieved[3] != 0) {
+        Grant();
+        SetRatings(5, 0x1F);
+        if (s.bAchieved[5] != 0) SetRatings(6, 0x5F);
+    }
+    if (s.bAchieved[4] != 0) {
+        Grant();
+        SetRatings(5, 0x1F);
+        if (s.bAchieved[5] != 0) SetRatings(6, 0x5F);
+        SetRatings(iRatingCount + 1, iRatingMask | 0x20);
+    }
+}
+
+int CLicenceState::HasLicence() {
+    Compute();
+    return bHasLicence;
+}
+
+int CLicenceState::GetMask() {
+    Compute();
+    return iRatingMask;
+}

@@ -1,0 +1,32 @@
+// The pilot's licence summary, worked out from the progress record: whether a licence is held
+// and which of the seven ratings on the back of the second licence card are.
+#pragma once
+
+class CGameStat;
+
+class CLicenceState {
+public:
+    CLicenceState() = default;
+    virtual ~CLicenceState() = default;
+
+    // Clears the four fields and works them out again from g_GameStat.
+    void Compute();
+    // Compute, then the has-licence flag or the ratings mask.
+    int HasLicence();
+    int GetMask();
+
+    int iLicenceHeld = 0;
+    int iRatingCount = 0;
+    int bHasLicence = 0;
+    int iRatingMask = 0;
+
+private:
+    void Grant() {
+        iLicenceHeld = 1;
+        bHasLicence = 1;
+    }
+    void SetRatings(int count, int mask) {
+        iRatingCount = count;
+        iRatingMask = mask;
+    }
+};
