@@ -1,13 +1,54 @@
 #include "career/licence_digits_standin.h"
 
+#include <algorithm>
 #include <new>
 
+#include "engine/sprite/text_widgets.h"
 #include "menus/scene.h"
 #include "state/game_stat.h"
 
-void SetupLicenceDigitSprite(CSpriteItem& s, int x, int y, int w, int h, int u, int v) {
-    SetupMenuSprite(s, "licence0.dds", 512, 512, x, y, w, h, u, v, 1, 1);
-    s.SetColor(0, 0, 0, 255);
+CLicenceDigits::CLicenceDigits(int digits, int cellW, int cellH, int stripU)
+    : m_iDigits(std::clamp(digits, 1, kMaxDigits)), m_iCellW(cellW), m_iCellH(cellH), m_iStripU(stripU) {}
+
+int CLicenceDigits::Create() {
+    for (int i = 0; i < m_iDigits; ++i) {
+        SetupMenuSprite(m_Digits[i], "licence0.dds", 512, 512, m_iX + i * m_iCellW, m_iY, m_iCellW, m_iCellH, m_iStripU,
+                        kStripV, 1, 1);
+        m_Digits[i].SetColor(0, 0, 0, 255);
+    }
+    return SetValue(m_iValue);
+}
+
+int CLicenceDigits::SetPos(int x, int y) {
+    m_iX = x;
+    m_iY = y;
+    return Create();
+}
+
+int CLicenceDigits::SetValue(int value) {
+    m_iValue = value;
+    int v = std::clamp(value, 0, 99999);
+    int digits[kMaxDigits];
+    for (int i = kMaxDigits - 1; i >= 0; --i) {
+        digits[i] = v % 10;
+        v /= 10;
+    }
+    bool leading = m_bBlankZeros != 0;
+    for (int i = 0; i < m_iDigits; ++i) {
+        const int d = digits[kMaxDigits - m_iDigits + i];
+        if (leading && d == 0 && i != m_iDigits - 1) {
+            m_Digits[i].SetUV(kBlankU, kBlankV);
+        } else {
+            leading = false;
+            m_Digits[i].SetUV(m_iStripU + d * m_iCellW, kStripV);
+        }
+    }
+    return 1;
+}
+
+int CLicenceDigits::Render() {
+    for (int i = 0; i < m_iDigits; ++i) m_Digits[i].Render();
+    return 1;
 }
 
 CDotSprite::CDotSprite() {
@@ -20,14 +61,16 @@ CDotSprite::~CDotSprite() {
     m_pSprite = nullptr;
 }
 
-void CDotSprite::SetPos(int x, int y) {
-    iX = x;
-    iY = y;
+int CDotSprite::SetPos(int x, int y) {
+    m_iX = x;
+    m_iY = y;
     if (m_pSprite != nullptr) m_pSprite->SetPos(x, y);
+    return 1;
 }
 
-void CDotSprite::Render() {
+int CDotSprite::Render() {
     if (m_pSprite != nullptr) m_pSprite->Render();
+    return 1;
 }
 
 CPilotNameLabel::CPilotNameLabel() { m_pLine = new (std::nothrow) CTextLine(18); }
@@ -37,14 +80,30 @@ CPilotNameLabel::~CPilotNameLabel() {
     m_pLine = nullptr;
 }
 
-void CPilotNameLabel::Refresh() {
-    if (m_pLine == nullptr) return;
-    m_pLine->SetPos(iX, iY);
+int CPilotNameLabel::Refresh() {
+    if (m_pLine == nullptr) return 0;
+    m_pLine->SetPos(m_iX, m_iY);
     m_pLine->SetColor(1, 1, 1, 255);
     m_pLine->SetText(g_GameStat.wszPilotName);
+    return 1;
 }
 
-void CPilotNameLabel::Render() {
-    if (m_pLine == nullptr) return;
+int CPilotNameLabel::SetPos(int x, int y) {
+    m_iX = x;
+    m_iY = y;
+    return Refresh();
+}
+
+int CPilotNameLabel::SetColor(int r, int g, int b, int a) {
+    m_iR = r;
+    m_iG = g;
+    m_iB = b;
+    m_iA = a;
+    return 1;
+}
+
+int CPilotNameLabel::Render() {
+    if (m_pLine == nullptr) return 0;
     for (int i = 0; i < m_pLine->m_iCount; ++i) m_pLine->m_Glyphs[i].Render();
+    return 1;
 }

@@ -3,14 +3,14 @@
 #include "state/game_stat.h"
 
 void CLicenceState::Compute() {
-    iLicenceHeld = iRatingCount = bHasLicence = iRatingMask = 0;
+    m_bLicence = m_iRatings = m_bHasLicence = m_iMask = 0;
     const CGameStat& s = g_GameStat;
     // Row 6 of the ratings needs one of the others beside it; row 5 adds to whatever is held.
     if (s.bGameCleared != 0) {
         Grant();
         SetRatings(5, 0x1F);
         if (s.bAchieved[5] != 0) SetRatings(6, 0x5F);
-        if (s.bAchieved[4] != 0) SetRatings(iRatingCount + 1, iRatingMask | 0x20);
+        if (s.bAchieved[4] != 0) SetRatings(m_iRatings + 1, m_iMask | 0x20);
         return;
     }
     if (s.bAchieved[0] != 0) Grant();
@@ -28,16 +28,16 @@ void CLicenceState::Compute() {
         Grant();
         SetRatings(5, 0x1F);
         if (s.bAchieved[5] != 0) SetRatings(6, 0x5F);
-        SetRatings(iRatingCount + 1, iRatingMask | 0x20);
+        SetRatings(m_iRatings + 1, m_iMask | 0x20);
     }
 }
 
 int CLicenceState::HasLicence() {
     Compute();
-    return bHasLicence;
+    return m_bHasLicence;
 }
 
 int CLicenceState::GetMask() {
     Compute();
-    return iRatingMask;
+    return m_iMask;
 }

@@ -15,18 +15,18 @@ public:
     int HasLicence();
     int GetMask();
 
-    int iLicenceHeld = 0;
-    int iRatingCount = 0;
-    int bHasLicence = 0;
-    int iRatingMask = 0;
+    int m_bLicence = 0;
+    int m_iRatings = 0;
+    int m_bHasLicence = 0;
+    int m_iMask = 0;
 
 private:
     void Grant() {
-        iLicenceHeld = 1;
-        bHasLicence = 1;
+        m_bLicence = 1;
+        m_bHasLicence = 1;
     }
     void SetRatings(int count, int mask) {
-        iRatingCount = count;
-        iRatingMask = mask;
+        m_iRatings = count;
+        m_iMask = mask;
     }
 };

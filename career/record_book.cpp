@@ -2,7 +2,6 @@
 
 #include <cstring>
 #include <new>
-#include <type_traits>
 
 #include "career/record_pages.h"
 #include "career/tab_common.h"
@@ -36,11 +35,7 @@ CPageSlideTable::CPageSlideTable() {
 
 PageLayout::~PageLayout() {
     for (SpriteAt& s : m_Sprites) delete s.p;
-    for (DigitsAt& d : m_Digits) {
-        if (d.kind == 0) delete static_cast<CDigitDisplayS*>(d.p);
-        else if (d.kind == 1) delete static_cast<CDigitDisplayM*>(d.p);
-        else delete static_cast<CDigitDisplayL*>(d.p);
-    }
+    for (DigitsAt& d : m_Digits) delete d.p;
     for (NumberAt& n : m_Numbers) delete n.p;
     for (DotAt& d : m_Dots) delete d.p;
     delete m_pName;
@@ -60,20 +55,13 @@ CSpriteItem* PageLayout::Sprite(const char* tex, int x, int y, int w, int h, int
 }
 
 template <class D>
-constexpr int DigitKind() {
-    if constexpr (std::is_same_v<D, CDigitDisplayS>) return 0;
-    else if constexpr (std::is_same_v<D, CDigitDisplayM>) return 1;
-    else return 2;
-}
-
-template <class D>
 D* PageLayout::Digits(int count, int x, int y, int value, int blankZeros) {
     D* d = new (std::nothrow) D(count);
     if (d == nullptr) return nullptr;
-    d->bBlankZeros = blankZeros;
-    d->iValue = value;
+    d->m_bBlankZeros = blankZeros;
+    d->m_iValue = value;
     d->SetPos(x, y);
-    m_Digits.push_back({d, DigitKind<D>(), x, y});
+    m_Digits.push_back({d, x, y});
     return d;
 }
 
@@ -113,11 +101,7 @@ CPilotNameLabel* PageLayout::Name(int x, int y) {
 
 void PageLayout::Place(int dx, int dy) {
     for (SpriteAt& s : m_Sprites) s.p->SetPos(s.x + dx, s.y + dy);
-    for (DigitsAt& d : m_Digits) {
-        if (d.kind == 0) static_cast<CDigitDisplayS*>(d.p)->SetPos(d.x + dx, d.y + dy);
-        else if (d.kind == 1) static_cast<CDigitDisplayM*>(d.p)->SetPos(d.x + dx, d.y + dy);
-        else static_cast<CDigitDisplayL*>(d.p)->SetPos(d.x + dx, d.y + dy);
-    }
+    for (DigitsAt& d : m_Digits) d.p->SetPos(d.x + dx, d.y + dy);
     for (NumberAt& n : m_Numbers) n.p->SetPos(n.x + dx, n.y + dy);
     for (DotAt& d : m_Dots) d.p->SetPos(d.x + dx, d.y + dy);
     if (m_pName != nullptr) m_pName->SetPos(m_iNameX + dx, m_iNameY + dy);
@@ -125,11 +109,7 @@ void PageLayout::Place(int dx, int dy) {
 
 void PageLayout::Render() {
     for (SpriteAt& s : m_Sprites) s.p->Render();
-    for (DigitsAt& d : m_Digits) {
-        if (d.kind == 0) static_cast<CDigitDisplayS*>(d.p)->Render();
-        else if (d.kind == 1) static_cast<CDigitDisplayM*>(d.p)->Render();
-        else static_cast<CDigitDisplayL*>(d.p)->Render();
-    }
+    for (DigitsAt& d : m_Digits) d.p->Render();
     for (NumberAt& n : m_Numbers) n.p->Render();
     for (DotAt& d : m_Dots) d.p->Render();
     if (m_pName != nullptr) m_pName->Render();

@@ -93,8 +93,7 @@ public:
         int x, y;
     };
     struct DigitsAt {
-        void* p;
-        int kind;   // 0 S, 1 M, 2 L
+        CLicenceDigits* p;
         int x, y;
     };
     struct NumberAt {

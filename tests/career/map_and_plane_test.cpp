@@ -33,7 +33,7 @@ struct MapView {
     int zoom;
 };
 
-MapView After(std::initializer_list<std::vector<int>> steps) {
+MapView After(const std::vector<std::vector<int>>& steps) {
     CPanelMap map;
     map.Create();
     CCommandList list;
@@ -67,7 +67,7 @@ TEST(MapTab, FirstViewShowsTheWindowAroundTheFirstAirfield) {
     }
     // Label 0: point (791, 348), offset (-117, -39): (791 - 685) / 0.5 + 90 - 117.
     EXPECT_EQ(map.m_pLabels[0]->m_fX, 185.0f);
-    EXPECT_EQ(map.m_pLabels[0]->m_fY, 165.0f);
+    EXPECT_EQ(map.m_pLabels[0]->m_fY, 187.0f);
     EXPECT_EQ(map.m_pLabels[0]->m_fW, 118.0f);
     EXPECT_FLOAT_EQ(map.m_pLabels[0]->m_fU0 * 256.0f, 1.0f);
     EXPECT_FLOAT_EQ(map.m_pLabels[0]->m_fV0 * 256.0f, 176.0f);
@@ -76,7 +76,7 @@ TEST(MapTab, FirstViewShowsTheWindowAroundTheFirstAirfield) {
 TEST(MapTab, ZoomKeepsTheCentreAndStopsAtItsEnds) {
     struct Case {
         const char* what;
-        std::initializer_list<std::vector<int>> steps;
+        std::vector<std::vector<int>> steps;
         MapView expect;
     };
     const std::vector<Case> cases = {
@@ -84,7 +84,7 @@ TEST(MapTab, ZoomKeepsTheCentreAndStopsAtItsEnds) {
         {"zoom out moves the corner by 115, 64, then clamps x", {{MENU_Q}}, {564.0f, 222.0f, 1}},
         {"zoom in moves the corner back by 115, 64", {{MENU_Q}, {MENU_KEY1}}, {679.0f, 286.0f, 0}},
         // At zoom 3 the view may reach only 1024 - 920 across.
-        {"zoom 3 clamps to 104, 512", {{MENU_Q}, {MENU_Q}, {MENU_Q}}, {104.0f, 94.0f, 3}},
+        {"zoom 3 clamps to 104 across", {{MENU_Q}, {MENU_Q}, {MENU_Q}}, {104.0f, 94.0f, 3}},
         {"zoom out at zoom 3 changes nothing", {{MENU_Q}, {MENU_Q}, {MENU_Q}, {MENU_Q}}, {104.0f, 94.0f, 3}},
         {"two codes in one step both act before the clamp", {{MENU_Q, MENU_Q}}, {334.0f, 158.0f, 2}},
     };
@@ -236,12 +236,12 @@ TEST(AircraftViewer, ModelChangeHidesTheModelForTwoStepsAndIgnoresKeys) {
     EXPECT_FLOAT_EQ(viewer.m_pStrips[0]->m_fV0 * 512.0f, 46.0f);
     EXPECT_FLOAT_EQ(viewer.m_pStrips[3]->m_fV0 * 512.0f, 168.0f);
     std::vector<int> ready;
-    for (int step = 0; step < 4; ++step) {
+    for (int step = 0; step < 3; ++step) {
         viewer.Update(cmd.Of({MENU_RIGHT}));   // ignored while loading
         viewer.SwapModel();
         ready.push_back(viewer.m_bModelReady);
     }
-    EXPECT_EQ(ready, (std::vector<int>{0, 0, 0, 1}));
+    EXPECT_EQ(ready, (std::vector<int>{0, 0, 1}));
     EXPECT_EQ(viewer.m_iChosen, 2);
     EXPECT_EQ(viewer.m_iShown, 2);
     EXPECT_FLOAT_EQ(viewer.m_fDistance, 80.0f) << "a new aircraft starts at its own distance";

@@ -14,6 +14,7 @@
 #include "career/record_book.h"
 #include "career/record_pages.h"
 #include "engine/obj/command_list.h"
+#include "engine/sprite/text_widgets.h"
 #include "engine/sprite/sprite_anime.h"
 #include "menus/scene.h"
 #include "state/game_stat.h"
@@ -32,10 +33,10 @@ void Flags(std::initializer_list<int> set) {
 int U(const CgmSprite& s) { return static_cast<int>(std::lround(s.m_fU0 * s.m_fTexW)); }
 int V(const CgmSprite& s) { return static_cast<int>(std::lround(s.m_fV0 * s.m_fTexH)); }
 
-template <class D>
-std::vector<int> Cells(D* d) {
+// The texel column each digit of a display shows.
+std::vector<int> Cells(CLicenceDigits* d) {
     std::vector<int> out;
-    for (int i = 0; i < d->iDigits; ++i) out.push_back(d->CellU(i));
+    for (int i = 0; i < d->m_iDigits; ++i) out.push_back(U(d->Digit(i)));
     return out;
 }
 
@@ -74,9 +75,9 @@ TEST_F(RecordBook, LicenceStateForEachCombinationOfFlags) {
         Flags(c.flags);
         CLicenceState s;
         EXPECT_EQ(s.HasLicence(), c.has) << "mask " << c.mask;
-        EXPECT_EQ(s.iLicenceHeld, c.has);
+        EXPECT_EQ(s.m_bLicence, c.has);
         EXPECT_EQ(s.GetMask(), c.mask);
-        EXPECT_EQ(s.iRatingCount, std::popcount(static_cast<unsigned>(c.mask))) << "mask " << c.mask;
+        EXPECT_EQ(s.m_iRatings, std::popcount(static_cast<unsigned>(c.mask))) << "mask " << c.mask;
     }
     // Worked out again at every question.
     Flags({});

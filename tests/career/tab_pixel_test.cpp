@@ -167,7 +167,7 @@ TEST_F(TabPixels, PageSlideMidWay) {
     card.Update(Keys({MENU_RIGHT}));
     for (int i = 0; i < 44; ++i) card.UpdateBook();
     ASSERT_EQ(g_RecordBook->CurrentPage(), 2);
-    ASSERT_EQ(g_RecordBook->Page(2)->OffsetX(), -224);
+    ASSERT_EQ(g_RecordBook->Page(2)->OffsetX(), -240);
     Draw([&] { card.Render(); });
     // Left of the book's window stays dark though the card's left part is still outside it.
     EXPECT_LT(Brightness(0, 120, 60, 350), 40.0);

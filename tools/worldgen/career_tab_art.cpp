@@ -1,7 +1,7 @@
 // The pictures of the lesson menu's record book, map and aircraft tabs: the map of the islands
 // with its name labels, the aircraft viewer's names and figures, the pilot card's captions and
-// region plates, the licence cards with their digit strips, and the environment picture the
-// aircraft reflect. Every picture sits in the texel cell the tabs cut it from.
+// region plates and the licence cards with their digit strips. Every picture sits in the
+// texel cell the tabs cut it from.
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
@@ -187,12 +187,22 @@ Image CareerMap(int size) {
             auto s = [&](uint8_t k) { return static_cast<uint8_t>(std::clamp(k * shade, 0.0, 255.0)); };
             img.Set(x, y, s(c.r), s(c.g), s(c.b));
         }
-    // Blown up to the texture's size when drawn smaller.
+    // Blown up smoothly to the texture's size when drawn smaller.
     Image out(1024, 1024);
     for (int y = 0; y < 1024; ++y)
         for (int x = 0; x < 1024; ++x) {
-            const uint8_t* p = img.At(static_cast<int>(x / scale), static_cast<int>(y / scale));
-            out.Set(x, y, p[0], p[1], p[2]);
+            const double fx = std::clamp((x + 0.5) / scale - 0.5, 0.0, size - 1.0);
+            const double fy = std::clamp((y + 0.5) / scale - 0.5, 0.0, size - 1.0);
+            const int x0 = static_cast<int>(fx), y0 = static_cast<int>(fy);
+            const int x1 = std::min(x0 + 1, size - 1), y1 = std::min(y0 + 1, size - 1);
+            const double tx = fx - x0, ty = fy - y0;
+            uint8_t c[3];
+            for (int k = 0; k < 3; ++k) {
+                const double top = img.At(x0, y0)[k] * (1 - tx) + img.At(x1, y0)[k] * tx;
+                const double low = img.At(x0, y1)[k] * (1 - tx) + img.At(x1, y1)[k] * tx;
+                c[k] = static_cast<uint8_t>(std::lround(top * (1 - ty) + low * ty));
+            }
+            out.Set(x, y, c[0], c[1], c[2]);
         }
     // The runways in white.
     for (const Airfield& a : Airfields()) {
@@ -340,7 +350,7 @@ Image LicenceCards() {
     Digits(img, 1, 19, 18, 17);
     Digits(img, 210, 10, 15, 14);
     Digits(img, 321, 8, 11, 11);
-    Box(img, 320, 501, 3, 3, kWhite);
+    Box(img, 320, 501, 3, 3, kInk);
     return img;
 }
 
@@ -370,18 +380,6 @@ Image LicenceStrips() {
     return img;
 }
 
-// The sky the aircraft reflect: blue above a light horizon, ground below.
-Image Environment() {
-    Image img(128, 128);
-    for (int y = 0; y < 128; ++y)
-        for (int x = 0; x < 128; ++x) {
-            const double t = y / 127.0;
-            if (t < 0.55) img.Set(x, y, static_cast<uint8_t>(90 + 140 * t), static_cast<uint8_t>(140 + 100 * t), 235);
-            else img.Set(x, y, static_cast<uint8_t>(110 - 40 * (t - 0.55)), static_cast<uint8_t>(120 - 40 * (t - 0.55)), 100);
-        }
-    return img;
-}
-
 bool Write(const Context& ctx, const char* name, const Image& img) { return WriteDataFile(ctx, name, EncodeDds(img)); }
 
 }  // namespace
@@ -391,7 +389,7 @@ bool WriteCareerTabArt(const Context& ctx) {
     const int mapSize = ctx.profile == Profile::Full ? 1024 : 256;
     return Write(ctx, "map01.dds", CareerMap(mapSize)) && Write(ctx, "09-04.dds", MapLabels()) &&
            Write(ctx, "09-05.dds", ViewerAtlas()) && Write(ctx, "licence0.dds", LicenceCards()) &&
-           Write(ctx, "licence1.dds", LicenceStrips()) && Write(ctx, "env2.dds", Environment());
+           Write(ctx, "licence1.dds", LicenceStrips());
 }
 
 }  // namespace worldgen
