@@ -1,7 +1,9 @@
 #include "menus/menu_objects.h"
 
 #include "engine/obj/factory.h"
+#include "menus/after_flight_scene.h"
 #include "menus/boot_scene.h"
+#include "menus/free_flight_scene.h"
 #include "menus/loading_scene.h"
 #include "menus/new_game_scenes.h"
 #include "menus/registration_scene.h"
@@ -19,6 +21,8 @@ void RegisterMenuObjects() {
     RegisterObjectClass(SCENE_TUTORIAL_INTRO, &MakeObject<CObjScn0305>);
     RegisterObjectClass(SCENE_TUTORIAL, &MakeObject<CObjScn0306>);
     RegisterObjectClass(SCENE_TUTORIAL_END, &MakeObject<CObjScn0307>);
+    RegisterObjectClass(SCENE_FREE_FLIGHT, &MakeObject<CObjScn0701>);
+    RegisterObjectClass(SCENE_AFTER_FREE_FLIGHT, &MakeObject<CObjScn0703>);
     RegisterObjectClass(SCENE_LOADING_FLIGHT, &MakeObject<CObjScn0001>);
     RegisterObjectClass(SCENE_LOADING_MENU, &MakeObject<CObjScn0002>);
     RegisterObjectClass(SCENE_LOADING_DEMO, &MakeObject<CObjScn0003>);

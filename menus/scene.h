@@ -53,7 +53,7 @@ enum MenuCommand : int {
 };
 
 // Cues of the menu sound bank (slot 0) every scene shares.
-enum MenuCue : int { CUE_VALUE = 2, CUE_DECIDE = 7, CUE_CANCEL = 8, CUE_CURSOR = 11 };
+enum MenuCue : int { CUE_STEP = 1, CUE_VALUE = 2, CUE_DECIDE = 7, CUE_CANCEL = 8, CUE_CURSOR = 11 };
 constexpr int kMenuSoundSlot = 0;
 
 // Scene ids.
@@ -70,6 +70,8 @@ enum SceneId : int {
     SCENE_TUTORIAL = 17,
     SCENE_TUTORIAL_END = 18,
     SCENE_MAIN_MENU = 19,
+    SCENE_FREE_FLIGHT = 26,
+    SCENE_AFTER_FREE_FLIGHT = 28,
     SCENE_LOADING_FLIGHT = 91,
     SCENE_LOADING_MENU = 92,
     SCENE_LOADING_DEMO = 93,

@@ -37,6 +37,7 @@ const Writer kWriters[] = {
     {"menu sounds and music", worldgen::WriteMenuSound},
     {"a new pilot's screens", worldgen::WriteNewPilotArt},
     {"the lesson menu's tabs", worldgen::WriteCareerTabArt},
+    {"the free-flight screens", worldgen::WriteFreeFlightArt},
 };
 
 int Usage() {

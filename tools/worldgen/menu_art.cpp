@@ -222,6 +222,9 @@ Image CounterDigits() {
     for (int j = 0; j < 11; ++j)
         for (int i = 0; i < 11; ++i)
             if (std::abs(i - 5) * 2 <= j) Blend(img, 168 + i, 209 + j, kGold, 255);
+    // The record window's frame (corners and edges in one block) and its pale fill.
+    FillRect(img, 226, 68, 18, 28, {90, 110, 150, 255});
+    FillRect(img, 46, 126, 9, 9, {236, 240, 246, 255});
     return img;
 }
 

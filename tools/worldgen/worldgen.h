@@ -42,6 +42,7 @@ bool WriteMenuArt(const Context& ctx);            // menu_art.cpp: the front-end
 bool WriteMenuSound(const Context& ctx);          // menu_sound.cpp: the menu bank and the music
 bool WriteNewPilotArt(const Context& ctx);        // new_pilot_art.cpp: prologue, registration, tutorial
 bool WriteCareerTabArt(const Context& ctx);       // career_tab_art.cpp: map, record book, aircraft viewer
+bool WriteFreeFlightArt(const Context& ctx);      // free_flight_art.cpp: free-flight set-up, record table
 
 // The top-down map of the whole world.
 Image DrawWorldMap();
