@@ -38,6 +38,7 @@ const Writer kWriters[] = {
     {"a new pilot's screens", worldgen::WriteNewPilotArt},
     {"the lesson menu's tabs", worldgen::WriteCareerTabArt},
     {"the free-flight screens", worldgen::WriteFreeFlightArt},
+    {"career screens", worldgen::WriteCareerArt},
 };
 
 int Usage() {

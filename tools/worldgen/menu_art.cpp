@@ -225,6 +225,7 @@ Image CounterDigits() {
     // The record window's frame (corners and edges in one block) and its pale fill.
     FillRect(img, 226, 68, 18, 28, {90, 110, 150, 255});
     FillRect(img, 46, 126, 9, 9, {236, 240, 246, 255});
+    PaintLogbookFramePieces(img);
     return img;
 }
 
@@ -264,6 +265,8 @@ Image Caution() {
     for (const CautionLine& l : kCautionLines) Text(img, l.u + 2, l.v, l.text, 14, kWhite, l.w - 4);
     // The flight's pause bar: its line, dark on the frame swatch it is drawn over.
     Text(img, 2, 416, "ここで終了すると、このフライトは採点されません", 14, {16, 24, 52, 255}, 376);
+    // The save screen's notice under its question, dark on the same swatch.
+    Text(img, 2, 432, "リプレイはパイロットごとに99件まで保存できます", 14, {16, 24, 52, 255}, 405);
     // Frame and panel: two flat swatches the windows (and the pause bar) stretch.
     FillRect(img, 499, 115, 10, 10, {200, 210, 225, 255});
     FillRect(img, 485, 115, 10, 10, {24, 40, 78, 235});

@@ -163,7 +163,9 @@ bool SynthesizeVoices(const std::filesystem::path& dir, const std::vector<VoiceL
     for (const VoiceLine& line : lines) {
         for (int female = 0; female < 2; ++female) {
             Job j;
-            j.file = (female ? "W_" : "") + line.name + ".wav";
+            // A name that says it is the male instructor's ("M_...") has the female's "W_..." beside it.
+            const bool male = line.name.rfind("M_", 0) == 0;
+            j.file = (female ? (male ? "W_" + line.name.substr(2) : "W_" + line.name) : line.name) + ".wav";
             j.voice = female ? kFemaleVoice : kMaleVoice;
             j.text = line.text;
             char key[17];

@@ -43,6 +43,8 @@ bool WriteMenuSound(const Context& ctx);          // menu_sound.cpp: the menu ba
 bool WriteNewPilotArt(const Context& ctx);        // new_pilot_art.cpp: prologue, registration, tutorial
 bool WriteCareerTabArt(const Context& ctx);       // career_tab_art.cpp: map, record book, aircraft viewer
 bool WriteFreeFlightArt(const Context& ctx);      // free_flight_art.cpp: free-flight set-up, record table
+bool WriteCareerArt(const Context& ctx);          // career_art.cpp: logbook, results sheet, save question
+void PaintLogbookFramePieces(Image& img);         // career_art.cpp: the logbook window's pieces in "09-00.dds"
 
 // The top-down map of the whole world.
 Image DrawWorldMap();
