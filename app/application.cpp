@@ -136,7 +136,7 @@ void ConnectGameModules() {
     RegisterBackgroundFlight();
     InstallLessons();
     // The scenes a flight or a menu hands over to, until each is built.
-    for (int id : {9, 19, 29, 31, 60}) RegisterPlaceholderScene(id);
+    for (int id : {9, 19, 29}) RegisterPlaceholderScene(id);
     SetEffectsOptionSource([] { return g_GameStat.bEffects; });
 }
 

@@ -1,0 +1,3 @@
+#include "career/career_globals.h"
+
+int g_CareerComplete = 0;
