@@ -2,7 +2,7 @@
 
 #include <new>
 
-#include "career/licence_state.h"
+#include "career/licence_widgets.h"
 #include "career/record_book.h"
 #include "engine/obj/command_list.h"
 #include "engine/sound/sound_man.h"
@@ -56,7 +56,9 @@ int CPanelCard::Create() {
     return 1;
 }
 
-int CPanelCard::Update(const CCommandList& list) {
+int CPanelCard::Update(CCommandList* pList) {
+    if (pList == nullptr) return 1;
+    const CCommandList& list = *pList;
     const int count = list.GetCount();
     for (int i = 1; i <= count; ++i) {
         if (g_RecordBook == nullptr || g_RecordBook->IsBusy() == 1) continue;

@@ -2,6 +2,7 @@
 // turned over with down.
 #pragma once
 #include "career/tab_common.h"
+#include "career/tab_panel.h"
 
 class CCommandList;
 class CSpriteItem;
@@ -10,17 +11,15 @@ class CRecordBook;
 
 extern CRecordBook* g_RecordBook;
 
-class CPanelCard {
+class CPanelCard : public CTabPanel {
 public:
     CPanelCard();
-    ~CPanelCard();
-    CPanelCard(const CPanelCard&) = delete;
-    CPanelCard& operator=(const CPanelCard&) = delete;
+    ~CPanelCard() override;
 
-    int Create();
-    int Update(const CCommandList& list);
-    int UpdateBook();
-    int Render();
+    int Create() override;
+    int Update(CCommandList* pList) override;
+    int UpdateBook() override;
+    int Render() override;
 
     // The last card the player can page to (1, 2 or 3) and whether the card shows its back.
     static int LastCard();

@@ -45,7 +45,9 @@ int CPanelMap::Create() {
     return 1;
 }
 
-int CPanelMap::Update(const CCommandList& list) {
+int CPanelMap::Update(CCommandList* pList) {
+    if (pList == nullptr) return 1;
+    const CCommandList& list = *pList;
     const int count = list.GetCount();
     for (int i = 1; i <= count; ++i) {
         const float speed = static_cast<float>(m_iZoom) * 0.5f + 1.0f;

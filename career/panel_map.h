@@ -2,6 +2,7 @@
 // direction keys, zoomed in four steps, with twenty name labels pinned to it.
 #pragma once
 #include "career/tab_common.h"
+#include "career/tab_panel.h"
 
 class CCommandList;
 class CSpriteItem;
@@ -14,7 +15,7 @@ struct MapLabel {
     int iMaxZoom;       // shown at zoom levels 0 up to this
 };
 
-class CPanelMap {
+class CPanelMap : public CTabPanel {
 public:
     static constexpr int kLabelCount = 20;
     static constexpr int kWindowX = 90, kWindowY = 102, kWindowW = 460, kWindowH = 256;
@@ -22,13 +23,11 @@ public:
     static const MapLabel kLabels[kLabelCount];
 
     CPanelMap() = default;
-    ~CPanelMap();
-    CPanelMap(const CPanelMap&) = delete;
-    CPanelMap& operator=(const CPanelMap&) = delete;
+    ~CPanelMap() override;
 
-    int Create();
-    int Update(const CCommandList& list);
-    int Render();
+    int Create() override;
+    int Update(CCommandList* pList) override;
+    int Render() override;
 
     // Map texels per screen pixel at a zoom level.
     static float Scale(int zoom) { return static_cast<float>(zoom) * 0.5f + 0.5f; }

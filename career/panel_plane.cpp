@@ -186,7 +186,9 @@ void CPanelPlane::SetStrips() {
         if (m_pStrips[i + 1] != nullptr) m_pStrips[i + 1]->SetUV(kStrips[i].u, 15 * m_iChosen + 138);
 }
 
-int CPanelPlane::Update(const CCommandList& list) {
+int CPanelPlane::Update(CCommandList* pList) {
+    if (pList == nullptr) return 1;
+    const CCommandList& list = *pList;
     if (m_iLoadState != 0) return 1;
     const int count = list.GetCount();
     for (int i = 1; i <= count; ++i) {

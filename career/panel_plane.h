@@ -3,6 +3,7 @@
 // keys 1 and Q move the camera in and out.
 #pragma once
 #include "career/tab_common.h"
+#include "career/tab_panel.h"
 
 class CCommandList;
 class CSpriteItem;
@@ -15,22 +16,20 @@ struct ViewerAircraft {
     float fShadowHeight;
 };
 
-class CPanelPlane {
+class CPanelPlane : public CTabPanel {
 public:
     static constexpr int kAircraftCount = 6;
     static constexpr float kMaxDistance = 300.0f;
     static const ViewerAircraft kAircraft[kAircraftCount];
 
     CPanelPlane() = default;
-    ~CPanelPlane();
-    CPanelPlane(const CPanelPlane&) = delete;
-    CPanelPlane& operator=(const CPanelPlane&) = delete;
+    ~CPanelPlane() override;
 
-    int Create();
-    int Update(const CCommandList& list);
-    int SwapModel();
-    int Render3D();
-    int Render();
+    int Create() override;
+    int Update(CCommandList* pList) override;
+    int SwapModel() override;
+    int Render3D() override;
+    int Render() override;
 
     // Whether the pilot may look at aircraft i (aircraft 0 always).
     static int IsAvailable(int i);

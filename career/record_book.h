@@ -4,8 +4,7 @@
 #include <memory>
 #include <vector>
 
-#include "career/licence_digits_standin.h"
-#include "career/licence_state.h"
+#include "career/licence_widgets.h"
 
 class CSpriteItem;
 class CNumberDisplay;

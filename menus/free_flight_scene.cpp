@@ -72,7 +72,7 @@ constexpr Rect kAirfieldPlates[CObjScn0701::kAirfields] = {
     {355, 63, 120, 26, 385, 486}, {423, 101, 90, 33, 199, 479}, {274, 126, 86, 24, 101, 459},
     {215, 200, 96, 33, 289, 479}, {109, 249, 99, 28, 100, 484},
 };
-constexpr Rect kMarks[CObjScn0701::kMarks] = {
+constexpr Rect kMarkCells[CObjScn0701::kMarks] = {
     {342, 319, 23, 17, 98, 244}, {342, 319, 23, 17, 73, 244}, {342, 319, 35, 17, 1, 244}, {342, 319, 35, 17, 37, 244},
 };
 
@@ -208,7 +208,7 @@ int CObjScn0701::Create() {
     SetupMenuSprite(m_ValuePlate[3], kAtlas, kAtlasSize, kAtlasSize, 200, 370, 146, 20, 366, 264, 1, 1);
     SetupMenuSprite(m_VariantIndicator, kAtlas, kAtlasSize, kAtlasSize, 419, 315, 53, 25, 123, 236, 1, 0);
     for (int i = 0; i < kMarks; ++i) {
-        const Rect& r = kMarks[i];
+        const Rect& r = kMarkCells[i];
         SetupMenuSprite(m_Mark[i], kAtlas, kAtlasSize, kAtlasSize, r.x, r.y, r.w, r.h, r.u, r.v, 1, 0);
     }
 

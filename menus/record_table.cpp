@@ -27,7 +27,7 @@ constexpr Piece kFrame[CRecordTable::kFramePieces] = {
 constexpr int kFixedFramePieces = 9;
 
 // The four corner marks (hidden), then the grid; every grid line stretches one texel.
-constexpr Piece kLines[CRecordTable::kLines] = {
+constexpr Piece kLineCells[CRecordTable::kLines] = {
     {7, 67, 5, 5, 266, 77, 270, 81},     {7, 231, 5, 5, 266, 82, 270, 86},
     {463, 67, 5, 5, 271, 77, 275, 81},   {463, 231, 5, 5, 271, 82, 275, 86},
     {7, 67, 462, 3, 272, 509, 272, 509}, {9, 94, 458, 5, 272, 509, 272, 509},
@@ -42,7 +42,7 @@ constexpr Piece kLines[CRecordTable::kLines] = {
 struct Cell {
     int x, y, w, h, u, v;
 };
-constexpr Cell kLabels[CRecordTable::kLabels] = {
+constexpr Cell kLabelCells[CRecordTable::kLabels] = {
     {147, 17, 178, 28, 118, 0},                                  // title
     {12, 99, 75, 24, 0, 29},    {12, 126, 75, 24, 75, 29},       // groups 0 and 1
     {12, 153, 75, 24, 150, 29}, {12, 179, 136, 25, 296, 0},      // groups 2 and 3
@@ -61,7 +61,7 @@ constexpr Cell kLabels[CRecordTable::kLabels] = {
 struct Column {
     int numberX, digits, markX, markW, markU, markV;
 };
-constexpr Column kColumns[CRecordTable::kColumns] = {
+constexpr Column kColumnCells[CRecordTable::kColumns] = {
     {153, 5, 213, 8, 503, 50}, {221, 2, 245, 10, 503, 59}, {257, 5, 317, 8, 503, 50},
     {325, 2, 349, 10, 503, 59}, {363, 5, 423, 8, 503, 50}, {431, 2, 455, 10, 503, 59},
 };
@@ -106,7 +106,7 @@ CRecordTable::Values CRecordTable::ValuesOf(const CGameStat& stat) {
 }
 
 CRecordTable::CRecordTable() {
-    for (int i = 0; i < kRows * kColumns; ++i) m_pTime[i] = std::make_unique<CNumberDisplay>(kColumns[i % kColumns].digits);
+    for (int i = 0; i < kRows * kColumns; ++i) m_pTime[i] = std::make_unique<CNumberDisplay>(kColumnCells[i % kColumns].digits);
     for (auto& c : m_pCount) c = std::make_unique<CNumberDisplay>(kCountDigits);
 }
 
@@ -123,18 +123,18 @@ int CRecordTable::Create() {
         m_Frame[i].SetUVRect(p.uL, p.vT, p.uR, p.vB);
     }
     for (int i = 0; i < kLines; ++i) {
-        const Piece& p = kLines[i];
+        const Piece& p = kLineCells[i];
         SetupMenuSprite(m_Line[i], kTableTex, 512, 512, iX + p.x, iY + p.y, p.w, p.h, p.uL, p.vT, 1,
                         i < kCornerMarks ? 0 : 1);
         m_Line[i].SetUVRect(p.uL, p.vT, p.uR, p.vB);
     }
     for (int i = 0; i < kLabels; ++i) {
-        const Cell& c = kLabels[i];
+        const Cell& c = kLabelCells[i];
         SetupMenuSprite(m_Label[i], kTableTex, 512, 512, iX + c.x, iY + c.y, c.w, c.h, c.u, c.v, 1, 1);
     }
     for (int r = 0; r < kRows; ++r)
         for (int c = 0; c < kColumns; ++c) {
-            const Column& col = kColumns[c];
+            const Column& col = kColumnCells[c];
             SetupMenuSprite(m_Unit[r * kColumns + c], kTableTex, 512, 512, iX + col.markX, iY + RowMarkY(r), col.markW,
                             kMarkH, col.markU, col.markV, 1, 1);
         }
@@ -149,10 +149,10 @@ int CRecordTable::Create() {
 int CRecordTable::SetPos(int x, int y) {
     iX = x;
     iY = y;
-    for (int i = 0; i < kLines; ++i) m_Line[i].SetPos(x + kLines[i].x, y + kLines[i].y);
-    for (int i = 0; i < kLabels; ++i) m_Label[i].SetPos(x + kLabels[i].x, y + kLabels[i].y);
+    for (int i = 0; i < kLines; ++i) m_Line[i].SetPos(x + kLineCells[i].x, y + kLineCells[i].y);
+    for (int i = 0; i < kLabels; ++i) m_Label[i].SetPos(x + kLabelCells[i].x, y + kLabelCells[i].y);
     for (int r = 0; r < kRows; ++r)
-        for (int c = 0; c < kColumns; ++c) m_Unit[r * kColumns + c].SetPos(x + kColumns[c].markX, y + RowMarkY(r));
+        for (int c = 0; c < kColumns; ++c) m_Unit[r * kColumns + c].SetPos(x + kColumnCells[c].markX, y + RowMarkY(r));
     Place();
     return 1;
 }
@@ -162,7 +162,7 @@ void CRecordTable::Place() {
     const Piece& rule = kFrame[kFixedFramePieces];
     m_Frame[kFixedFramePieces].SetPos(iX + rule.x, iY + rule.y);
     for (int r = 0; r < kRows; ++r)
-        for (int c = 0; c < kColumns; ++c) Time(r, c).SetPos(iX + kColumns[c].numberX, iY + RowNumberY(r));
+        for (int c = 0; c < kColumns; ++c) Time(r, c).SetPos(iX + kColumnCells[c].numberX, iY + RowNumberY(r));
     for (int i = 0; i < kCounts; ++i) Count(i).SetPos(iX + kCountX[i], iY + kCountY[i]);
 }
 

@@ -18,10 +18,10 @@ namespace {
 class Commands {
 public:
     Commands() { m_list.SetSize(16); }
-    const CCommandList& Of(std::initializer_list<int> codes) {
+    CCommandList* Of(std::initializer_list<int> codes) {
         m_list.Clear();
         for (int c : codes) m_list.Add(c, 0);
-        return m_list;
+        return &m_list;
     }
 
 private:
@@ -41,7 +41,7 @@ MapView After(const std::vector<std::vector<int>>& steps) {
     for (const std::vector<int>& step : steps) {
         list.Clear();
         for (int c : step) list.Add(c, 0);
-        map.Update(list);
+        map.Update(&list);
     }
     return {map.m_fViewX, map.m_fViewY, map.m_iZoom};
 }
@@ -115,14 +115,14 @@ TEST(MapTab, ScrollingMovesByZoomAndStaysInsideTheMap) {
     for (const auto& s : steps) {
         list.Clear();
         for (int c : s) list.Add(c, 0);
-        map.Update(list);
+        map.Update(&list);
     }
     EXPECT_FLOAT_EQ(map.m_fViewX, 794.0f);
     EXPECT_FLOAT_EQ(map.m_fViewY, 896.0f);
     // Zooming out there first moves the view and then clamps it to zoom 1's range.
     list.Clear();
     list.Add(MENU_Q, 0);
-    map.Update(list);
+    map.Update(&list);
     EXPECT_FLOAT_EQ(map.m_fViewX, 564.0f);
     EXPECT_FLOAT_EQ(map.m_fViewY, 768.0f);
     // And to the top left: never below 0.
@@ -130,14 +130,14 @@ TEST(MapTab, ScrollingMovesByZoomAndStaysInsideTheMap) {
         list.Clear();
         list.Add(MENU_LEFT_HELD, 0);
         list.Add(MENU_UP_HELD, 0);
-        map.Update(list);
+        map.Update(&list);
     }
     EXPECT_FLOAT_EQ(map.m_fViewX, 0.0f);
     EXPECT_FLOAT_EQ(map.m_fViewY, 0.0f);
     // Zoom out near the top-left corner: -115, -64, then back to 0.
     list.Clear();
     list.Add(MENU_Q, 0);
-    map.Update(list);
+    map.Update(&list);
     EXPECT_EQ(map.m_iZoom, 2);
     EXPECT_FLOAT_EQ(map.m_fViewX, 0.0f);
     EXPECT_FLOAT_EQ(map.m_fViewY, 0.0f);
@@ -153,7 +153,7 @@ TEST(MapTab, LabelsShowByZoomLevel) {
     for (int zoom = 0; zoom <= 3; ++zoom) {
         list.Clear();
         if (zoom > 0) list.Add(MENU_Q, 0);
-        map.Update(list);
+        map.Update(&list);
         ASSERT_EQ(map.m_iZoom, zoom);
         for (int k = 0; k < CPanelMap::kLabelCount; ++k) {
             bool shown = true;

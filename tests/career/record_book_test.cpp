@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-#include "career/licence_state.h"
+#include "career/licence_widgets.h"
 #include "career/panel_card.h"
 #include "career/record_book.h"
 #include "career/record_pages.h"
@@ -150,7 +150,7 @@ TEST_F(RecordBook, TurningACardOverSlidesDownAndTheTabIgnoresKeysMeanwhile) {
     auto press = [&](int code) {
         list.Clear();
         list.Add(code, 0);
-        card.Update(list);
+        card.Update(&list);
         card.UpdateBook();
     };
     auto settle = [&] {
@@ -212,7 +212,7 @@ TEST_F(RecordBook, WithoutALicenceLeftAndRightAlternateBetweenTwoPages) {
     for (int code : {MENU_RIGHT, MENU_RIGHT, MENU_LEFT, MENU_DOWN, MENU_LEFT_PAD}) {
         list.Clear();
         list.Add(code, 0);
-        card.Update(list);
+        card.Update(&list);
         for (int i = 0; i < 60; ++i) card.UpdateBook();
         pages.push_back(g_RecordBook->CurrentPage());
     }

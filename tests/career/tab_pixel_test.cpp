@@ -51,10 +51,10 @@ protected:
         g_pGraphMan = nullptr;
         plat::SetProgramDir("");
     }
-    const CCommandList& Keys(std::initializer_list<int> codes) {
+    CCommandList* Keys(std::initializer_list<int> codes) {
         m_list.Clear();
         for (int c : codes) m_list.Add(c, 0);
-        return m_list;
+        return &m_list;
     }
     template <class F>
     void Draw(F&& render) {
