@@ -1,10 +1,12 @@
-// The lesson menu's map, aircraft and licence tabs drawn on the OpenGL device at 640 x 480 from
-// the generated pictures and models, compared with golden pictures.
+// The lesson menu's record, map, aircraft and pilot-card tabs drawn on the OpenGL device at
+// 640 x 480 from the generated pictures and models, as the menu shows them, compared with golden
+// pictures.
 #include <gtest/gtest.h>
 
 #include <filesystem>
 #include <memory>
 
+#include "career/lesson_menu.h"
 #include "career/panel_card.h"
 #include "career/panel_map.h"
 #include "career/panel_plane.h"
@@ -46,6 +48,7 @@ protected:
         m_list.SetSize(16);
     }
     void TearDown() override {
+        m_menu.reset();
         g_GameStat = CGameStat();
         delete g_pGraphMan;
         g_pGraphMan = nullptr;
@@ -55,6 +58,30 @@ protected:
         m_list.Clear();
         for (int c : codes) m_list.Add(c, 0);
         return &m_list;
+    }
+    // The lesson menu, faded in (no fader: at once) and taking keys, on the tab given.
+    CObjScn0901* OpenMenu(int tab) {
+        m_menu = std::make_unique<CObjScn0901>();
+        m_menu->Create();
+        m_menu->m_pCommandList = new CCommandList;
+        m_menu->m_pCommandList->SetSize(16);
+        for (int i = 0; i < 10 && m_menu->m_iState != 11; ++i) Step({});
+        for (int i = 0; i < tab; ++i) Step({MENU_KEY9});
+        return m_menu.get();
+    }
+    // One step of the menu with the commands of that step.
+    void Step(std::initializer_list<int> codes) {
+        m_menu->m_pCommandList->Clear();
+        for (int c : codes) m_menu->m_pCommandList->Add(c, 0);
+        m_menu->UpdateProc();
+    }
+    // Draws the menu as a frame of the game does: the aircraft viewer's 3-D set-up, then the
+    // menu's picture.
+    void DrawMenu() {
+        Draw([&] {
+            if (m_menu->m_pPanel[4] != nullptr) m_menu->m_pPanel[4]->Render3D();
+            m_menu->Render();
+        });
     }
     template <class F>
     void Draw(F&& render) {
@@ -83,6 +110,7 @@ protected:
 
     GLTestDevice m_gl;
     std::string m_skip;
+    std::unique_ptr<CObjScn0901> m_menu;
     CCommandList m_list;
     std::vector<uint32_t> m_px;
     uint32_t m_w = 0, m_h = 0;
@@ -107,17 +135,29 @@ void LicensedPilot() {
 
 }  // namespace
 
-// The map at its first view: the first airfield's label and the towns round it, clipped to
-// the window.
+// The record tab: the flight-record table in the menu's frame.
+TEST_F(TabPixels, RecordTab) {
+    if (!m_skip.empty()) GTEST_SKIP() << m_skip;
+    LicensedPilot();
+    g_GameStat.iDayMinutes[0] = 754;
+    g_GameStat.iNightMinutes[0] = 65;
+    g_GameStat.iTotalTakeoffs = 23;
+    g_GameStat.iTotalLandings = 21;
+    OpenMenu(2);
+    ASSERT_EQ(m_menu->m_iTab, 2);
+    Step({MENU_UP, MENU_RIGHT});   // the table takes no keys
+    DrawMenu();
+    ExpectGolden("record_tab");
+}
+
+// The map tab at its first view: the first airfield's label and the towns round it, clipped
+// to the window.
 TEST_F(TabPixels, MapTabFirstView) {
     if (!m_skip.empty()) GTEST_SKIP() << m_skip;
-    CPanelMap map;
-    map.Create();
-    map.Update(Keys({}));
-    Draw([&] { map.Render(); });
-    // Nothing of the map or its labels outside the window (the hints sit below it).
-    EXPECT_LT(Brightness(0, 102, 89, 358), 1.0);
-    EXPECT_LT(Brightness(551, 102, 640, 358), 1.0);
+    OpenMenu(3);
+    ASSERT_EQ(m_menu->m_iTab, 3);
+    DrawMenu();
+    // The map fills its window; the frame's fill shows below it, where the map ends.
     EXPECT_GT(Brightness(90, 102, 550, 358), 30.0);
     ExpectGolden("map_tab");
 }
@@ -126,17 +166,15 @@ TEST_F(TabPixels, MapTabFirstView) {
 TEST_F(TabPixels, TurningAircraftWithItsShadow) {
     if (!m_skip.empty()) GTEST_SKIP() << m_skip;
     g_GameStat.bPlaneOpen[2] = 1;
-    CPanelPlane viewer;
-    viewer.Create();
-    viewer.Update(Keys({MENU_RIGHT}));
-    for (int i = 0; i < 4; ++i) viewer.SwapModel();
-    ASSERT_EQ(viewer.m_iShown, 2);
-    for (int i = 0; i < 100; ++i) viewer.Render();
-    Draw([&] {
-        viewer.Render3D();
-        viewer.Render();
-    });
-    EXPECT_NEAR(viewer.m_fTurn, 101 * 0.008726646f, 1e-3f);
+    OpenMenu(4);
+    Step({MENU_RIGHT});
+    for (int i = 0; i < 3; ++i) Step({});
+    auto* viewer = dynamic_cast<CPanelPlane*>(m_menu->m_pPanel[4]);
+    ASSERT_NE(viewer, nullptr);
+    ASSERT_EQ(viewer->m_iShown, 2);
+    for (int i = 0; i < 100; ++i) viewer->Render();
+    DrawMenu();
+    EXPECT_NEAR(viewer->m_fTurn, 101 * 0.008726646f, 1e-3f);
     ExpectGolden("aircraft_tab");
 }
 
@@ -144,42 +182,37 @@ TEST_F(TabPixels, TurningAircraftWithItsShadow) {
 TEST_F(TabPixels, BackOfTheSecondLicenceCard) {
     if (!m_skip.empty()) GTEST_SKIP() << m_skip;
     LicensedPilot();
-    CPanelCard card;
-    card.Create();
+    OpenMenu(5);
     for (int key : {MENU_RIGHT, MENU_RIGHT, MENU_RIGHT, MENU_DOWN}) {
-        card.Update(Keys({key}));
-        for (int i = 0; i < 60; ++i) card.UpdateBook();
+        Step({key});
+        for (int i = 0; i < 60; ++i) Step({});
     }
     ASSERT_EQ(g_RecordBook->CurrentPage(), 5);
-    Draw([&] { card.Render(); });
+    DrawMenu();
     ExpectGolden("card2_back");
 }
 
 // Half-way through paging from the student certificate to licence card 1: the certificate
-// has left and the card comes in from the left, both clipped to the book's window.
+// has left and the card comes in from the left, clipped to the book's window.
 TEST_F(TabPixels, PageSlideMidWay) {
     if (!m_skip.empty()) GTEST_SKIP() << m_skip;
     LicensedPilot();
-    CPanelCard card;
-    card.Create();
-    card.Update(Keys({MENU_RIGHT}));
-    for (int i = 0; i < 60; ++i) card.UpdateBook();
-    card.Update(Keys({MENU_RIGHT}));
-    for (int i = 0; i < 44; ++i) card.UpdateBook();
+    OpenMenu(5);
+    Step({MENU_RIGHT});
+    for (int i = 0; i < 60; ++i) Step({});
+    Step({MENU_RIGHT});
+    for (int i = 0; i < 43; ++i) Step({});
     ASSERT_EQ(g_RecordBook->CurrentPage(), 2);
     ASSERT_EQ(g_RecordBook->Page(2)->OffsetX(), -240);
-    Draw([&] { card.Render(); });
-    // Left of the book's window stays dark though the card's left part is still outside it.
-    EXPECT_LT(Brightness(0, 120, 60, 350), 40.0);
+    DrawMenu();
     ExpectGolden("card_slide_midway");
 }
 
-// The pilot card, the first page of the book.
-TEST_F(TabPixels, PilotCard) {
+// The pilot-card tab as it opens: the pilot card, the first page of the book.
+TEST_F(TabPixels, PilotCardTab) {
     if (!m_skip.empty()) GTEST_SKIP() << m_skip;
     LicensedPilot();
-    CPanelCard card;
-    card.Create();
-    Draw([&] { card.Render(); });
+    OpenMenu(5);
+    DrawMenu();
     ExpectGolden("card_tab");
 }
