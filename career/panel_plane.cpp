@@ -151,6 +151,8 @@ int CPanelPlane::Create() {
         for (const ViewerAircraft& a : kAircraft) tm->NewLoad(a.szTexture);
         tm->NewLoad(kEnvTexture);
     }
+    // The first aircraft is there to look at before any key: the tab never opens empty.
+    if (CGeomMan* gm = GetGeomMan()) gm->NewLoad(kAircraft[0].szModel);
     m_fDistance = kAircraft[0].fStartDistance;
     m_Help.Create();
     m_pBackground = NewTabSprite(kAtlas, 512, 512, 90, 102, 460, 286, 508, 1, 1);

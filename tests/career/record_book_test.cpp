@@ -1,6 +1,6 @@
 // The pilot record book: the licence state for each combination of flags, how many cards the
-// licence tab pages through, the page slide step by step, and what the pages read from a
-// fixture record.
+// licence tab pages through, the page slide step by step, what the pages read from a fixture
+// record, and the book and the aircraft viewer inside the lesson menu.
 #include <gtest/gtest.h>
 
 #include <bit>
@@ -9,8 +9,10 @@
 #include <string>
 #include <vector>
 
+#include "career/lesson_menu.h"
 #include "career/licence_widgets.h"
 #include "career/panel_card.h"
+#include "career/panel_plane.h"
 #include "career/record_book.h"
 #include "career/record_pages.h"
 #include "engine/obj/command_list.h"
@@ -270,4 +272,43 @@ TEST_F(RecordBook, PagesShowTheRecordAsItWasWhenTheBookWasMade) {
     auto* front1 = dynamic_cast<CRecordPage3*>(book.Page(2));
     ASSERT_NE(front1, nullptr);
     EXPECT_EQ(V(*front1->m_pTitle), 447);
+}
+
+// In the lesson menu: with the question box open the book slides on to its end, but the tab
+// takes no key; the aircraft viewer's model change runs on behind any tab.
+TEST_F(RecordBook, TheMenuKeepsTheBookSlidingBehindItsBox) {
+    Flags({1});
+    g_GameStat.bPlaneOpen[1] = 1;
+    CObjScn0901 menu;
+    menu.Create();
+    menu.m_pCommandList = new CCommandList;
+    menu.m_pCommandList->SetSize(16);
+    auto step = [&](std::initializer_list<int> codes) {
+        menu.m_pCommandList->Clear();
+        for (int c : codes) menu.m_pCommandList->Add(c, 0);
+        menu.UpdateProc();
+    };
+    for (int i = 0; i < 10 && menu.m_iState != 11; ++i) step({});
+    ASSERT_EQ(menu.m_iState, 11);
+    for (int i = 0; i < 4; ++i) step({MENU_KEY9});
+    ASSERT_EQ(menu.m_iTab, 4);
+    step({MENU_RIGHT});   // the viewer starts changing to aircraft 1
+    auto* viewer = dynamic_cast<CPanelPlane*>(menu.m_pPanel[4]);
+    ASSERT_NE(viewer, nullptr);
+    EXPECT_EQ(viewer->m_iChosen, 1);
+    step({MENU_KEY9});    // to the card tab while the model loads
+    ASSERT_EQ(menu.m_iTab, 5);
+    step({});
+    EXPECT_EQ(viewer->m_iShown, 1) << "the change ran on behind the card tab";
+
+    step({MENU_RIGHT});
+    ASSERT_EQ(g_RecordBook->IsBusy(), 1);
+    step({MENU_DECIDE});  // the box opens
+    ASSERT_GE(menu.m_iTab, 10);
+    for (int i = 0; i < 60; ++i) step({MENU_LEFT});
+    EXPECT_EQ(g_RecordBook->IsBusy(), 0);
+    EXPECT_EQ(g_RecordBook->CurrentPage(), 1) << "left was not taken while the box was open";
+    step({MENU_CANCEL});
+    step({MENU_LEFT});
+    EXPECT_EQ(g_RecordBook->NextPage(), 0);
 }

@@ -167,6 +167,8 @@ TEST_F(TabPixels, TurningAircraftWithItsShadow) {
     if (!m_skip.empty()) GTEST_SKIP() << m_skip;
     g_GameStat.bPlaneOpen[2] = 1;
     OpenMenu(4);
+    // The first aircraft is loaded with the tab, before any key.
+    EXPECT_NE(g_pGraphMan->m_pGeomMan->FindLoaded("A36.BSO"), nullptr);
     Step({MENU_RIGHT});
     for (int i = 0; i < 3; ++i) Step({});
     auto* viewer = dynamic_cast<CPanelPlane*>(m_menu->m_pPanel[4]);

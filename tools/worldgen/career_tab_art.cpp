@@ -382,7 +382,20 @@ Image LicenceStrips() {
 
 bool Write(const Context& ctx, const char* name, const Image& img) { return WriteDataFile(ctx, name, EncodeDds(img)); }
 
+// A key cap with its letter, as the help bar shows the keys.
+void KeyCap(Image& img, int x, int y, int w, int h, const char* key) {
+    Plate(img, x + 2, y + 2, w - 4, h - 4, {245, 245, 240, 255}, kNavy);
+    TextIn(img, x, y, w, h, key, 18, kInk);
+}
+
 }  // namespace
+
+void PaintCareerTabKeys(Image& img) {
+    // The map's zoom keys and the record book's turn-over key.
+    KeyCap(img, 127, 148, 41, 34, "Q");
+    KeyCap(img, 169, 148, 41, 34, "1");
+    KeyCap(img, 84, 182, 42, 34, "↓");
+}
 
 bool WriteCareerTabArt(const Context& ctx) {
     // The small profile draws the map coarser: the same picture, blown up.

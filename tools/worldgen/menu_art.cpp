@@ -226,6 +226,7 @@ Image CounterDigits() {
     FillRect(img, 226, 68, 18, 28, {90, 110, 150, 255});
     FillRect(img, 46, 126, 9, 9, {236, 240, 246, 255});
     PaintLogbookFramePieces(img);
+    PaintCareerTabKeys(img);
     return img;
 }
 

@@ -46,6 +46,9 @@ bool WriteFreeFlightArt(const Context& ctx);      // free_flight_art.cpp: free-f
 bool WriteCareerArt(const Context& ctx);          // career_art.cpp: logbook, results sheet, save question
 void PaintLogbookFramePieces(Image& img);         // career_art.cpp: the logbook window's pieces in "09-00.dds"
 
+// The key caps of the lesson menu's tabs, in "09-00.dds" (career_tab_art.cpp).
+void PaintCareerTabKeys(Image& img);
+
 // The top-down map of the whole world.
 Image DrawWorldMap();
 
