@@ -7,6 +7,8 @@
 #include <cstdio>
 #include <filesystem>
 #include <iterator>
+#include <memory>
+#include <system_error>
 #include <fstream>
 #include <functional>
 #include <string>
@@ -63,6 +65,50 @@ Scene* UntilReady(GameHarness& game) {
     return nullptr;
 }
 
+// The game in a program folder of its own whose data folder is the generated world of the
+// build (read only) and whose save folder is empty: for the flights that must really fly.
+class WorldGame {
+public:
+    WorldGame() {
+        plat::audio::Shutdown();
+        plat::audio::SetBackend(plat::audio::Backend::Null);
+        di::scripted::Reset();
+        std::string tmpl = (std::filesystem::temp_directory_path() / "torvane-freeflight-XXXXXX").string();
+        m_dir = mkdtemp(tmpl.data());
+        std::filesystem::create_directories(m_dir / "Media" / "SAVE");
+        std::filesystem::create_directory_symlink(std::filesystem::path(TORVANE_BIN).parent_path() / "Media" / "DATA",
+                                                  m_dir / "Media" / "DATA");
+        plat::SetProgramDir(m_dir.string() + "/");
+    }
+    ~WorldGame() {
+        m_game.reset();
+        plat::SetProgramDir("");
+        di::scripted::Reset();
+        plat::audio::Shutdown();
+        std::error_code ec;
+        std::filesystem::remove_all(m_dir, ec);
+    }
+    GameHarness& Start(const std::function<void()>& before) {
+        m_game = std::make_unique<GameHarness>();
+        before();
+        m_game->Start();
+        return *m_game;
+    }
+    std::filesystem::path SaveDir() const { return m_dir / "Media" / "SAVE"; }
+
+private:
+    std::filesystem::path m_dir;
+    std::unique_ptr<GameHarness> m_game;
+};
+
+// Pauses the flight (P, as often as it takes the flight to be flying) and leaves it (N).
+bool PauseAndLeave(GameHarness& game) {
+    for (int i = 0; i < 300 && g_GameEnv.bPause == 0; ++i) Tap(game, di::DIK_P);
+    if (g_GameEnv.bPause == 0) return false;
+    Tap(game, di::DIK_N);
+    return true;
+}
+
 class FreeFlightFlow : public testing::Test {
 protected:
     void SetUp() override {
@@ -81,7 +127,6 @@ protected:
         return m_menus.Start([] { RegisterObjectClass(SCENE_BOOT, &MakeObject<TestStarter>); });
     }
     static void OpenScreen(CObjScene& s, int id) { s.ChangeScene(id, nullptr); }
-    std::filesystem::path SaveDir() const { return m_menus.Data().parent_path() / "SAVE"; }
 
     MenuGame m_menus;
 };
@@ -104,7 +149,9 @@ void FixturePilot() {
 
 TEST_F(FreeFlightFlow, ANightFlightAtAirfieldTwoInTheSenecaExFliesAsChosen) {
     FixturePilot();
-    GameHarness& game = Start([](CObjScene& s) { OpenScreen(s, SCENE_FREE_FLIGHT); });
+    WorldGame world;
+    TestStarter::s_action = [](CObjScene& s) { OpenScreen(s, SCENE_FREE_FLIGHT); };
+    GameHarness& game = world.Start([] { RegisterObjectClass(SCENE_BOOT, &MakeObject<TestStarter>); });
     CObjScn0701* setup = UntilReady<CObjScn0701>(game);
     ASSERT_NE(setup, nullptr);
     EXPECT_EQ(g_CurrentSceneId, SCENE_FREE_FLIGHT);
@@ -226,9 +273,10 @@ TEST_F(FreeFlightFlow, AfterAFreeFlightTheReplayPlaysAndIsSavedUnderThePilotsNam
     g_GameStat.iPlayerSlot = 7;
     const char16_t name[] = u"ACE";
     std::copy(std::begin(name), std::end(name), g_GameStat.wszPilotName);
-    g_GameStat.iFreeFlightMin = 0;
+    g_GameStat.iFreeFlightMin = 1;
     g_GameStat.iDayMinutes[1] = 125;
-    GameHarness& game = Start([](CObjScene& s) {
+    WorldGame world;
+    TestStarter::s_action = [](CObjScene& s) {
         CFlightStat& fs = g_GameEnv.FlightStat;
         fs.SetPlayMode(2);
         fs.SetFlightKind(2);
@@ -237,8 +285,11 @@ TEST_F(FreeFlightFlow, AfterAFreeFlightTheReplayPlaysAndIsSavedUnderThePilotsNam
         fs.iTimeOfDay = 1;
         fs.iReturnScene = SCENE_AFTER_FREE_FLIGHT;
         StartFlightThroughLoading(s, 2, SCENE_AFTER_FREE_FLIGHT);
-    });
+    };
+    GameHarness& game = world.Start([] { RegisterObjectClass(SCENE_BOOT, &MakeObject<TestStarter>); });
     ASSERT_TRUE(StepUntilMainWaiting(game, OBJID_FLIGHT_SCENE));
+    for (int i = 0; i < 100; ++i) game.Step();
+    ASSERT_TRUE(PauseAndLeave(game));
     ASSERT_TRUE(StepUntilMainWaiting(game, SCENE_AFTER_FREE_FLIGHT));
     CObjScn0703* after = UntilReady<CObjScn0703>(game);
     ASSERT_NE(after, nullptr);
@@ -255,11 +306,13 @@ TEST_F(FreeFlightFlow, AfterAFreeFlightTheReplayPlaysAndIsSavedUnderThePilotsNam
         EXPECT_EQ(g_pSceneFlight->m_iPlayMode, 4);
         EXPECT_EQ(g_pSceneFlight->m_iReturnScene, SCENE_AFTER_FREE_FLIGHT);
         EXPECT_EQ(g_GameEnv.FlightStat.iPlayMode, 4);
+        for (int i = 0; i < 50; ++i) game.Step();
+        ASSERT_TRUE(PauseAndLeave(game));
         ASSERT_TRUE(StepUntilMainWaiting(game, SCENE_AFTER_FREE_FLIGHT));
         after = UntilReady<CObjScn0703>(game);
         ASSERT_NE(after, nullptr);
     }
-    EXPECT_TRUE(std::filesystem::is_empty(SaveDir()));
+    EXPECT_TRUE(std::filesystem::is_empty(world.SaveDir()));
 
     // Decide asks; yes keeps the replay under the pilot's slot, number and name.
     Tap(game, di::DIK_RETURN);

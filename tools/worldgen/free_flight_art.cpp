@@ -90,8 +90,11 @@ int TextWidth(const std::string& text, int px) {
     return w;
 }
 
-// The text centred in a cell, squeezed sideways when it is wider than the cell.
-void TextIn(Image& img, int x, int y, int w, int h, const std::string& text, int px, Rgba colour) {
+enum class Align { Left, Centre, Right };
+
+// The text in a cell (centred by default), squeezed sideways when it is wider than the cell.
+void TextIn(Image& img, int x, int y, int w, int h, const std::string& text, int px, Rgba colour,
+            Align align = Align::Centre) {
     const dx::FontFace* face = Fonts().Face(px);
     if (face == nullptr) return;
     const int width = TextWidth(text, px);
@@ -99,7 +102,7 @@ void TextIn(Image& img, int x, int y, int w, int h, const std::string& text, int
     const double squeeze = width > room ? static_cast<double>(room) / width : 1.0;
     const int shown = static_cast<int>(width * squeeze);
     const int th = face->Ascent() + face->Descent();
-    const int left = x + (w - shown) / 2;
+    const int left = align == Align::Left ? x + 1 : align == Align::Right ? x + w - 1 - shown : x + (w - shown) / 2;
     const int baseline = y + (h - th) / 2 + face->Ascent();
     double pen = 0.0;
     for (char32_t c : Decode(text)) {
@@ -152,7 +155,6 @@ struct Cell {
 struct AirfieldArt {
     double mapX, mapY;    // the mark in the picture (picture texels)
     Cell plate;           // the name plate shown on the picture
-    const char* name;
 };
 constexpr AirfieldArt kAirfields[5] = {
     {332, 44, {385, 486, 120, 26, "SHC 新浜空港"}},
@@ -174,8 +176,9 @@ Image FreeFlightAtlas() {
     Island(img, 64, 186, 24, 18);   // the HTC island
     Island(img, 96, 96, 30, 16);    // the western islands
     for (const AirfieldArt& a : kAirfields) AirfieldMark(img, a.mapX, a.mapY);
-    TextIn(img, 110, 8, 180, 24, "フリーフライト　制限時間", 16, kWhite);
-    TextIn(img, 212, 10, 24, 20, "分", 16, kWhite);
+    // The caption around the time limit's two digits (screen (251, 61), here (187, 10)).
+    TextIn(img, 8, 8, 176, 22, "フリーフライト　制限時間", 16, kWhite, Align::Right);
+    TextIn(img, 212, 8, 24, 22, "分", 16, kWhite, Align::Left);
     // The name plates on the picture.
     for (const AirfieldArt& a : kAirfields) Plate(img, a.plate.u, a.plate.v, a.plate.w, a.plate.h, a.plate.text, 14,
                                                    {180, 40, 40, 255});
@@ -247,9 +250,9 @@ Image AfterFlightBar() {
 // The save-replay question: three text pieces, yes and no, the box's border and fill colours.
 Image ReplayQuestion() {
     Image img(256, 256, 0x00000000u);
-    TextIn(img, 1, 24, 177, 22, "今回のフライトの", 17, kWhite);
-    TextIn(img, 1, 1, 107, 22, "リプレイを", 17, kWhite);
-    TextIn(img, 1, 47, 149, 22, "保存しますか？", 17, kWhite);
+    TextIn(img, 1, 24, 177, 22, "今回のフライトの", 17, kWhite, Align::Right);
+    TextIn(img, 1, 1, 107, 22, "リプレイを", 17, kWhite, Align::Left);
+    TextIn(img, 1, 47, 149, 22, "保存しますか？", 17, kWhite, Align::Left);
     Plate(img, 1, 187, 42, 34, "Y", 18, {220, 220, 230, 255}, kInk);
     TextIn(img, 43, 187, 88, 34, "はい", 17, kWhite);
     Plate(img, 1, 221, 42, 34, "N", 18, {220, 220, 230, 255}, kInk);
