@@ -2,6 +2,10 @@
 #include <new>
 
 #include "career/logbook_list.h"
+#include "career/panel_card.h"
+#include "career/panel_map.h"
+#include "career/panel_plane.h"
+#include "career/panel_record.h"
 #include "career/status_panel.h"
 #include "career/tab_panel.h"
 
@@ -25,9 +29,12 @@ CTabPanel* MakeLessonMenuPanel(int tab) {
             return new (std::nothrow) CPanelStatus;
         case 1:
             return new (std::nothrow) CLogTab;
+        case 2: return new (std::nothrow) CPanelRecord;
+        case 3: return new (std::nothrow) CPanelMap;
+        case 4: return new (std::nothrow) CPanelPlane;
+        case 5: return new (std::nothrow) CPanelCard;
         default:
-            // The record, map, aircraft and pilot-card tabs show the empty frame until their
-            // panels are part of the game.
+            // A tab without a panel of its own shows the empty frame.
             return new (std::nothrow) CTabPanel;
     }
 }

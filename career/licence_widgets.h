@@ -92,6 +92,13 @@ public:
     CLicenceState() = default;
     virtual ~CLicenceState() = default;
 
+    // Clears the four fields and works them out again from g_GameStat: whether a licence is
+    // held and which of the seven ratings on the back of the second licence card are.
+    void Compute();
+    // Compute, then the has-licence flag or the ratings mask.
+    int HasLicence();
+    int GetMask();
+
     int m_bLicence = 0;
     int m_iRatings = 0;
     int m_bHasLicence = 0;

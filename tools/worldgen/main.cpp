@@ -41,6 +41,7 @@ const Writer kWriters[] = {
     {"the free-flight screens", worldgen::WriteFreeFlightArt},
     {"the replay list", worldgen::WriteReplayListArt},
     {"the career's closing screens", worldgen::WriteCareerClosingArt},
+    {"the lesson menu's tabs", worldgen::WriteCareerTabArt},
 };
 
 int Usage() {

@@ -120,6 +120,7 @@ Image CounterDigits() {
     // The record window's frame (corners and edges in one block) and its pale fill.
     FillRect(img, 226, 68, 18, 28, {90, 110, 150, 255});
     FillRect(img, 46, 126, 9, 9, {236, 240, 246, 255});
+    PaintCareerTabKeys(img);
     return img;
 }
 

@@ -52,6 +52,9 @@ bool WriteCareerClosingArt(const Context& ctx);   // career_closing_art.cpp: cer
 void DrawLessonMenuParts(Image& img);
 // career_closing_art.cpp: the status tab's captions and the menu's help label in "09-01.dds".
 void PaintStatusCaptions(Image& img);
+bool WriteCareerTabArt(const Context& ctx);       // career_tab_art.cpp: map, record book, aircraft viewer
+// The key caps of the lesson menu's tabs, in "09-00.dds" (career_tab_art.cpp).
+void PaintCareerTabKeys(Image& img);
 
 // The top-down map of the whole world.
 Image DrawWorldMap();
