@@ -1,11 +1,12 @@
 #include "career/flight_results.h"
 
-#include "career/career_globals.h"
 #include "engine/util/debug.h"
 #include "lessons/lesson_scores.h"
 #include "platform/sys/sys_time.h"
 #include "state/game_env.h"
 #include "state/game_stat.h"
+
+int g_CareerComplete = 0;
 
 int LessonMark(int lesson) {
     switch (lesson) {
