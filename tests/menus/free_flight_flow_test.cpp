@@ -343,7 +343,14 @@ TEST_F(FreeFlightFlow, AReplayThatCannotBeKeptIsToldAndNoLeavesWithoutOne) {
                 std::snprintf(file, sizeof file, "REPLAY03_%02d_A_B.sav", n);
                 std::ofstream(save / file) << "x";
             }
-        const size_t before = std::distance(std::filesystem::directory_iterator(save), {});
+        // Only replays count: the main menu the screen leaves for saves the pilot's record.
+        const auto replays = [&save] {
+            size_t n = 0;
+            for (const auto& e : std::filesystem::directory_iterator(save))
+                if (e.path().filename().string().rfind("REPLAY", 0) == 0) ++n;
+            return n;
+        };
+        const size_t before = replays();
         TestStarter::s_action = [](CObjScene& s) { s.ChangeScene(SCENE_AFTER_FREE_FLIGHT, nullptr); };
         GameHarness& game = menus.Start([] { RegisterObjectClass(SCENE_BOOT, &MakeObject<TestStarter>); });
         CObjScn0703* after = UntilReady<CObjScn0703>(game);
@@ -361,7 +368,7 @@ TEST_F(FreeFlightFlow, AReplayThatCannotBeKeptIsToldAndNoLeavesWithoutOne) {
             EXPECT_EQ(after->m_bSaveFailed, 0);
         }
         EXPECT_GT(StepUntilMain(game, SCENE_MAIN_MENU, 200), 0);
-        EXPECT_EQ(static_cast<size_t>(std::distance(std::filesystem::directory_iterator(save), {})), before);
+        EXPECT_EQ(replays(), before);
         game.Close();
     }
 }
