@@ -10,101 +10,47 @@
 
 #include "career/career_atlas.h"
 #include "platform/d3dx/font_face.h"
+#include "tools/worldgen/art.h"
 #include "tools/worldgen/worldgen.h"
 
 namespace worldgen {
 namespace {
 
-struct Colour {
-    uint8_t r, g, b, a;
-};
+constexpr Rgba kWhite = {255, 255, 255, 255};
+constexpr Rgba kInk = {24, 28, 40, 255};
+constexpr Rgba kPaper = {246, 242, 228, 255};
+constexpr Rgba kRule = {40, 46, 70, 255};
+constexpr Rgba kThin = {150, 150, 160, 255};
+constexpr Rgba kBar = {28, 44, 86, 220};
+constexpr Rgba kRed = {200, 40, 40, 255};
+constexpr Rgba kBlue = {40, 80, 180, 255};
+constexpr Rgba kCourse[3] = {{60, 150, 80, 255}, {50, 100, 190, 255}, {170, 60, 60, 255}};
 
-constexpr Colour kWhite = {255, 255, 255, 255};
-constexpr Colour kInk = {24, 28, 40, 255};
-constexpr Colour kPaper = {246, 242, 228, 255};
-constexpr Colour kRule = {40, 46, 70, 255};
-constexpr Colour kThin = {150, 150, 160, 255};
-constexpr Colour kBar = {28, 44, 86, 220};
-constexpr Colour kRed = {200, 40, 40, 255};
-constexpr Colour kBlue = {40, 80, 180, 255};
-constexpr Colour kCourse[3] = {{60, 150, 80, 255}, {50, 100, 190, 255}, {170, 60, 60, 255}};
-
-void Over(Image& img, int x, int y, Colour c, int coverage) {
-    if (x < 0 || y < 0 || x >= img.width || y >= img.height || coverage <= 0) return;
-    uint8_t* p = img.At(x, y);
-    const int a = c.a * std::min(coverage, 255) / 255;
-    const int outA = a + p[3] * (255 - a) / 255;
-    if (outA == 0) return;
-    const uint8_t src[3] = {c.r, c.g, c.b};
-    for (int k = 0; k < 3; ++k) p[k] = static_cast<uint8_t>((src[k] * a + p[k] * p[3] * (255 - a) / 255) / outA);
-    p[3] = static_cast<uint8_t>(outA);
-}
-
-void Box(Image& img, int x, int y, int w, int h, Colour c) { img.Fill(x, y, x + w, y + h, c.r, c.g, c.b, c.a); }
-
-void Outline(Image& img, int x, int y, int w, int h, Colour c) {
-    Box(img, x, y, w, 1, c);
-    Box(img, x, y + h - 1, w, 1, c);
-    Box(img, x, y, 1, h, c);
-    Box(img, x + w - 1, y, 1, h, c);
-}
-
-const dx::FontFace* Face(int px) {
-    static std::map<int, std::unique_ptr<dx::FontFace>> faces;
-    static bool warned = false;
-    auto it = faces.find(px);
-    if (it != faces.end()) return it->second.get();
-    dx::FaceRequest req;
-    req.height = -px;
-    req.weight = 700;
-    std::string why;
-    std::unique_ptr<dx::FontFace> face = dx::FontFace::Open(req, &why);
-    if (face == nullptr && !warned) {
-        std::fprintf(stderr, "worldgen: no Japanese face (%s); the career pictures have no text\n", why.c_str());
-        warned = true;
-    }
-    return (faces[px] = std::move(face)).get();
-}
-
-std::u32string Decode(const std::string& s) {
-    std::u32string out;
-    for (size_t i = 0; i < s.size();) {
-        const unsigned char c = static_cast<unsigned char>(s[i]);
-        const int n = c < 0x80 ? 1 : (c >> 5) == 6 ? 2 : (c >> 4) == 14 ? 3 : 4;
-        char32_t cp = n == 1 ? c : n == 2 ? (c & 0x1F) : n == 3 ? (c & 0x0F) : (c & 0x07);
-        for (int k = 1; k < n && i + k < s.size(); ++k) cp = (cp << 6) | (static_cast<unsigned char>(s[i + k]) & 0x3F);
-        out.push_back(cp);
-        i += static_cast<size_t>(n);
-    }
-    return out;
-}
-
-int Width(const std::string& text, int px) {
-    const dx::FontFace* face = Face(px);
-    if (face == nullptr) return 0;
-    int w = 0;
-    for (char32_t c : Decode(text)) w += face->Render(c).advance;
-    return w;
+void Outline(Image& img, int x, int y, int w, int h, Rgba c) {
+    FillRect(img, x, y, w, 1, c);
+    FillRect(img, x, y + h - 1, w, 1, c);
+    FillRect(img, x, y, 1, h, c);
+    FillRect(img, x + w - 1, y, 1, h, c);
 }
 
 // The text centred in the cell, squeezed sideways to fit.
-void TextIn(Image& img, int x, int y, int w, int h, const std::string& text, int px, Colour c) {
-    const dx::FontFace* face = Face(px);
+void ClippedTextIn(Image& img, int x, int y, int w, int h, const std::string& text, int px, Rgba c) {
+    const dx::FontFace* face = TextFace(px);
     if (face == nullptr) return;
-    const int width = Width(text, px);
+    const int width = TextWidth(text, px);
     const double squeeze = width > w - 2 ? static_cast<double>(w - 2) / width : 1.0;
     const int tw = static_cast<int>(width * squeeze);
     const int th = face->Ascent() + face->Descent();
     const int x0 = x + (w - tw) / 2;
     const int baseline = y + (h - th) / 2 + face->Ascent();
     double pen = 0.0;
-    for (char32_t ch : Decode(text)) {
+    for (char32_t ch : DecodeText(text)) {
         const dx::GlyphImage g = face->Render(ch);
         for (uint32_t gy = 0; gy < g.height; ++gy)
             for (uint32_t gx = 0; gx < g.width; ++gx) {
                 const int px0 = x0 + static_cast<int>((pen + g.left + gx) * squeeze);
                 const int py0 = baseline - g.top + static_cast<int>(gy);
-                if (px0 >= x && px0 < x + w && py0 >= y && py0 < y + h) Over(img, px0, py0, c, g.coverage[gy * g.width + gx]);
+                if (px0 >= x && px0 < x + w && py0 >= y && py0 < y + h) Blend(img, px0, py0, c, g.coverage[gy * g.width + gx]);
             }
         pen += g.advance;
     }
@@ -138,16 +84,16 @@ const char* LessonTitle(int n) {
 void CourseAndTitles(Image& img) {
     const char* courses[3] = {"初級", "中級", "上級"};
     for (int c = 0; c < 3; ++c) {
-        Box(img, 75 * c, 28, 75, 25, kCourse[c]);
-        TextIn(img, 75 * c, 28, 75, 25, courses[c], 18, kWhite);
+        FillRect(img, 75 * c, 28, 75, 25, kCourse[c]);
+        ClippedTextIn(img, 75 * c, 28, 75, 25, courses[c], 18, kWhite);
     }
     for (int n = 1; n <= 25; ++n) {
         const int u = n % 2 != 0 ? 0 : 256, v = 98 + 24 * ((n - 1) / 2);
-        TextIn(img, u + 4, v, 248, 24, LessonTitle(n), 18, kInk);
+        ClippedTextIn(img, u + 4, v, 248, 24, LessonTitle(n), 18, kInk);
     }
 }
 
-void Slash(Image& img, int u, int v) { TextIn(img, u, v, 12, 23, "/", 18, kInk); }
+void Slash(Image& img, int u, int v) { ClippedTextIn(img, u, v, 12, 23, "/", 18, kInk); }
 
 // "09-01.dds": the logbook window's pieces.
 // The logbook window's cells in "09-01.dds", painted into the record table's atlas (the two
@@ -156,25 +102,25 @@ void Slash(Image& img, int u, int v) { TextIn(img, u, v, 12, 23, "/", 18, kInk);
 void PaintLogbookCells(Image& img) {
     for (int n = 1; n <= 25; ++n) {
         const int u = n % 2 != 0 ? 0 : 256, v = 98 + 24 * ((n - 1) / 2);
-        TextIn(img, u + 4, v, 248, 24, LessonTitle(n), 18, kInk);
+        ClippedTextIn(img, u + 4, v, 248, 24, LessonTitle(n), 18, kInk);
     }
-    TextIn(img, 396, 53, 19, 23, "月", 16, kInk);
-    TextIn(img, 275, 79, 16, 19, "日", 14, kInk);
-    TextIn(img, 296, 53, 49, 24, "コース", 15, kInk);
-    TextIn(img, 415, 50, 24, 24, "第", 17, kInk);
-    TextIn(img, 346, 53, 49, 24, "課目", 17, kInk);
+    ClippedTextIn(img, 396, 53, 19, 23, "月", 16, kInk);
+    ClippedTextIn(img, 275, 79, 16, 19, "日", 14, kInk);
+    ClippedTextIn(img, 296, 53, 49, 24, "コース", 15, kInk);
+    ClippedTextIn(img, 415, 50, 24, 24, "第", 17, kInk);
+    ClippedTextIn(img, 346, 53, 49, 24, "課目", 17, kInk);
     Slash(img, 429, 75);
-    TextIn(img, 463, 0, 49, 25, "合格", 18, kBlue);
-    TextIn(img, 463, 25, 49, 25, "不合格", 16, kRed);
+    ClippedTextIn(img, 463, 0, 49, 25, "合格", 18, kBlue);
+    ClippedTextIn(img, 463, 25, 49, 25, "不合格", 16, kRed);
     for (int j = 0; j < 11; ++j)
         for (int i = 0; i < 24; ++i) {
-            if (std::abs(2 * i - 23) <= 2 * j) Over(img, 313 + i, 414 + 1 + j, kRule, 255);
-            if (std::abs(2 * i - 23) <= 2 * (10 - j)) Over(img, 313 + i, 426 + 1 + j, kRule, 255);
+            if (std::abs(2 * i - 23) <= 2 * j) Blend(img, 313 + i, 414 + 1 + j, kRule, 255);
+            if (std::abs(2 * i - 23) <= 2 * (10 - j)) Blend(img, 313 + i, 426 + 1 + j, kRule, 255);
         }
-    TextIn(img, 89, 477, 88, 34, "上へ", 18, kWhite);
-    TextIn(img, 177, 477, 88, 34, "下へ", 18, kWhite);
+    ClippedTextIn(img, 89, 477, 88, 34, "上へ", 18, kWhite);
+    ClippedTextIn(img, 177, 477, 88, 34, "下へ", 18, kWhite);
     PaintStatusCaptions(img);
-    Box(img, 271, 508, 2, 2, kRule);
+    FillRect(img, 271, 508, 2, 2, kRule);
 }
 
 // "debno01.dds": the results sheet and the save screen's button bar.
@@ -182,11 +128,11 @@ Image SheetAtlas() {
     using namespace career_atlas;
     Image img(512, 512, 0x00000000u);
     CourseAndTitles(img);
-    Box(img, kPaperU, kPaperV, 2, 2, kPaper);
-    Box(img, kRuleU, kRuleV, 2, 2, kRule);
-    Box(img, kThinRuleU, kThinRuleV, 2, 2, kThin);
-    Box(img, kBarU, kBarV, 2, 2, kBar);
-    auto cell = [&](const Cell& c, const char* text, int px) { TextIn(img, c.u, c.v, c.w, c.h, text, px, kInk); };
+    FillRect(img, kPaperU, kPaperV, 2, 2, kPaper);
+    FillRect(img, kRuleU, kRuleV, 2, 2, kRule);
+    FillRect(img, kThinRuleU, kThinRuleV, 2, 2, kThin);
+    FillRect(img, kBarU, kBarV, 2, 2, kBar);
+    auto cell = [&](const Cell& c, const char* text, int px) { ClippedTextIn(img, c.u, c.v, c.w, c.h, text, px, kInk); };
     cell(kCourseWord, "コース", 16);
     cell(kNumberWord, "第", 18);
     cell(kSubjectWord, "課目", 18);
@@ -195,42 +141,42 @@ Image SheetAtlas() {
     cell(kGlyphOne, "1", 18);
     cell(kGlyphZero, "0", 18);
     Slash(img, 429, 75);
-    TextIn(img, 198, 54, 98, 24, "合計", 19, kInk);
+    ClippedTextIn(img, 198, 54, 98, 24, "合計", 19, kInk);
     const char* categories[5][3] = {{"0", "463", "操縦の正確さ"}, {"255", "438", "速度の管理"}, {"0", "438", "高度の管理"},
                                     {"255", "463", "手順"}, {"0", "488", "安全"}};
     // Rows by the label's place: (255, 463) is category 0, then (0, 438), (255, 438), (0, 488), (0, 463).
     const int uv[5][2] = {{255, 463}, {0, 438}, {255, 438}, {0, 488}, {0, 463}};
-    for (int k = 0; k < 5; ++k) TextIn(img, uv[k][0] + 4, uv[k][1], 250, 24, categories[k][2], 17, kInk);
+    for (int k = 0; k < 5; ++k) ClippedTextIn(img, uv[k][0] + 4, uv[k][1], 250, 24, categories[k][2], 17, kInk);
     // The buttons: decide, and watch the replay again.
-    Box(img, 0, 410, 42, 27, kWhite);
-    TextIn(img, 0, 410, 42, 27, "Ｙ", 18, kBar);
-    TextIn(img, 42, 410, 88, 27, "決定", 18, kWhite);
-    Box(img, 130, 410, 42, 27, kWhite);
-    TextIn(img, 130, 410, 42, 27, "Ｑ", 18, kBar);
-    TextIn(img, 172, 410, 88, 27, "リプレイ", 17, kWhite);
+    FillRect(img, 0, 410, 42, 27, kWhite);
+    ClippedTextIn(img, 0, 410, 42, 27, "Ｙ", 18, kBar);
+    ClippedTextIn(img, 42, 410, 88, 27, "決定", 18, kWhite);
+    FillRect(img, 130, 410, 42, 27, kWhite);
+    ClippedTextIn(img, 130, 410, 42, 27, "Ｑ", 18, kBar);
+    ClippedTextIn(img, 172, 410, 88, 27, "リプレイ", 17, kWhite);
     return img;
 }
 
 // "ADVICE.dds": the advice box and its heading.
 Image AdviceAtlas() {
     Image img(512, 512, 0x00000000u);
-    Box(img, 0, 0, 512, 80, {16, 24, 48, 230});
+    FillRect(img, 0, 0, 512, 80, {16, 24, 48, 230});
     Outline(img, 0, 0, 512, 80, {200, 210, 240, 255});
-    TextIn(img, 0, 103, 243, 18, "教官からのアドバイス", 15, {255, 214, 96, 255});
+    ClippedTextIn(img, 0, 103, 243, 18, "教官からのアドバイス", 15, {255, 214, 96, 255});
     return img;
 }
 
 // "BOOK0202.DDS": the briefing's button bar.
 Image BriefingBar() {
     Image img(512, 512, 0x00000000u);
-    Box(img, 388, 257, 8, 2, {200, 210, 240, 255});
-    Box(img, 391, 260, 2, 28, kBar);
-    Box(img, 257, 257, 42, 34, kWhite);
-    TextIn(img, 257, 257, 42, 34, "Ｙ", 20, kBar);
-    TextIn(img, 299, 257, 88, 34, "開始", 19, kWhite);
-    Box(img, 257, 291, 42, 34, kWhite);
-    TextIn(img, 257, 291, 42, 34, "←→", 16, kBar);
-    TextIn(img, 299, 291, 88, 34, "ページ", 18, kWhite);
+    FillRect(img, 388, 257, 8, 2, {200, 210, 240, 255});
+    FillRect(img, 391, 260, 2, 28, kBar);
+    FillRect(img, 257, 257, 42, 34, kWhite);
+    ClippedTextIn(img, 257, 257, 42, 34, "Ｙ", 20, kBar);
+    ClippedTextIn(img, 299, 257, 88, 34, "開始", 19, kWhite);
+    FillRect(img, 257, 291, 42, 34, kWhite);
+    ClippedTextIn(img, 257, 291, 42, 34, "←→", 16, kBar);
+    ClippedTextIn(img, 299, 291, 88, 34, "ページ", 18, kWhite);
     return img;
 }
 
@@ -242,13 +188,13 @@ void PaintLogbookAtlas(Image& img) { PaintLogbookCells(img); }
 
 void PaintLogbookFramePieces(Image& img) {
     // The fixed "100" of the score column (the window's frame and fill are the record table's).
-    TextIn(img, 65, 125, 11, 20, "0", 18, kWhite);
-    TextIn(img, 76, 125, 9, 20, "1", 18, kWhite);
+    ClippedTextIn(img, 65, 125, 11, 20, "0", 18, kWhite);
+    ClippedTextIn(img, 76, 125, 9, 20, "1", 18, kWhite);
     // The help bar's button icons.
-    Box(img, 43, 148, 41, 34, kWhite);
-    TextIn(img, 43, 148, 41, 34, "↑", 20, kBar);
-    Box(img, 85, 148, 41, 34, kWhite);
-    TextIn(img, 85, 148, 41, 34, "↓", 20, kBar);
+    FillRect(img, 43, 148, 41, 34, kWhite);
+    ClippedTextIn(img, 43, 148, 41, 34, "↑", 20, kBar);
+    FillRect(img, 85, 148, 41, 34, kWhite);
+    ClippedTextIn(img, 85, 148, 41, 34, "↓", 20, kBar);
 }
 
 bool WriteCareerArt(const Context& ctx) {

@@ -11,14 +11,11 @@
 
 #include "career/credits_layout.h"
 #include "platform/d3dx/font_face.h"
+#include "tools/worldgen/art.h"
 #include "tools/worldgen/worldgen.h"
 
 namespace worldgen {
 namespace {
-
-struct Rgba {
-    uint8_t r, g, b, a;
-};
 
 constexpr Rgba kWhite = {255, 255, 255, 255};
 constexpr Rgba kInk = {34, 30, 26, 255};
@@ -31,27 +28,6 @@ constexpr Rgba kPanel = {232, 236, 244, 255};
 constexpr Rgba kLine = {120, 140, 180, 255};
 constexpr double kPi = 3.14159265358979323846;
 
-void Blend(Image& img, int x, int y, Rgba c, int coverage) {
-    if (x < 0 || y < 0 || x >= img.width || y >= img.height || coverage <= 0) return;
-    uint8_t* p = img.At(x, y);
-    const int a = c.a * std::min(coverage, 255) / 255;
-    const int outA = a + p[3] * (255 - a) / 255;
-    if (outA == 0) return;
-    const int src[3] = {c.r, c.g, c.b};
-    for (int k = 0; k < 3; ++k) p[k] = static_cast<uint8_t>((src[k] * a + p[k] * p[3] * (255 - a) / 255) / outA);
-    p[3] = static_cast<uint8_t>(outA);
-}
-
-void Box(Image& img, int x, int y, int w, int h, Rgba c) { img.Fill(x, y, x + w, y + h, c.r, c.g, c.b, c.a); }
-
-void Disc(Image& img, double cx, double cy, double r, Rgba c) {
-    for (int y = static_cast<int>(cy - r) - 1; y <= static_cast<int>(cy + r) + 1; ++y)
-        for (int x = static_cast<int>(cx - r) - 1; x <= static_cast<int>(cx + r) + 1; ++x) {
-            const double edge = r - std::hypot(x + 0.5 - cx, y + 0.5 - cy);
-            if (edge > 0) Blend(img, x, y, c, static_cast<int>(std::min(1.0, edge) * 255));
-        }
-}
-
 void Ring(Image& img, double cx, double cy, double r, double width, Rgba c) {
     for (int y = static_cast<int>(cy - r) - 2; y <= static_cast<int>(cy + r) + 2; ++y)
         for (int x = static_cast<int>(cx - r) - 2; x <= static_cast<int>(cx + r) + 2; ++x) {
@@ -61,63 +37,15 @@ void Ring(Image& img, double cx, double cy, double r, double width, Rgba c) {
         }
 }
 
-class Typesetter {
-public:
-    const dx::FontFace* Face(int px) {
-        auto it = m_faces.find(px);
-        if (it != m_faces.end()) return it->second.get();
-        dx::FaceRequest req;
-        req.height = -px;
-        req.weight = 700;
-        std::string why;
-        std::unique_ptr<dx::FontFace> face = dx::FontFace::Open(req, &why);
-        if (face == nullptr && !m_warned) {
-            std::fprintf(stderr, "worldgen: no Japanese face (%s); the career pictures have no text\n", why.c_str());
-            m_warned = true;
-        }
-        return (m_faces[px] = std::move(face)).get();
-    }
-
-private:
-    std::map<int, std::unique_ptr<dx::FontFace>> m_faces;
-    bool m_warned = false;
-};
-
-Typesetter& Fonts() {
-    static Typesetter t;
-    return t;
-}
-
-std::u32string Decode(const std::string& s) {
-    std::u32string out;
-    for (size_t i = 0; i < s.size();) {
-        const unsigned char c = static_cast<unsigned char>(s[i]);
-        const int n = c < 0x80 ? 1 : (c >> 5) == 6 ? 2 : (c >> 4) == 14 ? 3 : 4;
-        char32_t cp = n == 1 ? c : n == 2 ? (c & 0x1F) : n == 3 ? (c & 0x0F) : (c & 0x07);
-        for (int k = 1; k < n && i + k < s.size(); ++k) cp = (cp << 6) | (static_cast<unsigned char>(s[i + k]) & 0x3F);
-        out.push_back(cp);
-        i += static_cast<size_t>(n);
-    }
-    return out;
-}
-
-int TextWidth(const std::string& text, int px) {
-    const dx::FontFace* face = Fonts().Face(px);
-    if (face == nullptr) return 0;
-    int w = 0;
-    for (char32_t c : Decode(text)) w += face->Render(c).advance;
-    return w;
-}
-
 // The text with its top-left at (x, y), squeezed sideways into maxW, clipped to the cell.
-void Text(Image& img, int x, int y, const std::string& text, int px, Rgba colour, int maxW, int clipW, int clipH) {
-    const dx::FontFace* face = Fonts().Face(px);
+void ClippedText(Image& img, int x, int y, const std::string& text, int px, Rgba colour, int maxW, int clipW, int clipH) {
+    const dx::FontFace* face = TextFace(px);
     if (face == nullptr) return;
     const int width = TextWidth(text, px);
     const double squeeze = (maxW > 0 && width > maxW) ? static_cast<double>(maxW) / width : 1.0;
     double pen = 0.0;
     const int baseline = y + face->Ascent();
-    for (char32_t c : Decode(text)) {
+    for (char32_t c : DecodeText(text)) {
         const dx::GlyphImage g = face->Render(c);
         for (uint32_t gy = 0; gy < g.height; ++gy)
             for (uint32_t gx = 0; gx < g.width; ++gx) {
@@ -131,13 +59,13 @@ void Text(Image& img, int x, int y, const std::string& text, int px, Rgba colour
 }
 
 // Text centred in the cell x, y, w, h and kept inside it.
-void TextIn(Image& img, int x, int y, int w, int h, const std::string& text, int px, Rgba colour) {
-    const dx::FontFace* face = Fonts().Face(px);
+void TextInCell(Image& img, int x, int y, int w, int h, const std::string& text, int px, Rgba colour) {
+    const dx::FontFace* face = TextFace(px);
     if (face == nullptr) return;
     const int tw = std::min(TextWidth(text, px), w - 2);
     const int th = face->Ascent() + face->Descent();
     Image cell(w, h, 0x00000000u);
-    Text(cell, (w - tw) / 2, (h - th) / 2, text, px, colour, w - 2, w, h);
+    ClippedText(cell, (w - tw) / 2, (h - th) / 2, text, px, colour, w - 2, w, h);
     for (int j = 0; j < h; ++j)
         for (int i = 0; i < w; ++i) {
             const uint8_t* p = cell.At(i, j);
@@ -147,11 +75,11 @@ void TextIn(Image& img, int x, int y, int w, int h, const std::string& text, int
 
 // Text from the left of the cell.
 void TextLeft(Image& img, int x, int y, int w, int h, const std::string& text, int px, Rgba colour) {
-    const dx::FontFace* face = Fonts().Face(px);
+    const dx::FontFace* face = TextFace(px);
     if (face == nullptr) return;
     const int th = face->Ascent() + face->Descent();
     Image cell(w, h, 0x00000000u);
-    Text(cell, 2, (h - th) / 2, text, px, colour, w - 4, w, h);
+    ClippedText(cell, 2, (h - th) / 2, text, px, colour, w - 4, w, h);
     for (int j = 0; j < h; ++j)
         for (int i = 0; i < w; ++i) {
             const uint8_t* p = cell.At(i, j);
@@ -169,8 +97,8 @@ void CornerOrnament(Image& img, int x, int y, int w, int h) {
             if (ring1 < 1.4) Blend(img, x + i, y + j, kGold, 255);
             else if (ring2 < 0.8) Blend(img, x + i, y + j, kGoldInk, 255);
         }
-    Box(img, x, y, w, 3, kGold);
-    Box(img, x, y, 3, h, kGold);
+    FillRect(img, x, y, w, 3, kGold);
+    FillRect(img, x, y, 3, h, kGold);
     Disc(img, x + 12, y + 12, 6, kGold);
     Disc(img, x + 12, y + 12, 3, kParchment);
     for (int k = 0; k < 3; ++k) Disc(img, x + 24 + 8 * k, y + 8, 2.2, kGoldInk), Disc(img, x + 8, y + 24 + 8 * k, 2.2, kGoldInk);
@@ -182,25 +110,25 @@ Image CertificateAtlas() {
     Image img(512, 512, 0x00000000u);
     // The rules and the sheet are stretched from small blocks: each block is wider than the
     // texels cut from it, so the filtered edges keep its colour.
-    Box(img, 490, 0, 4, 6, kGoldInk);
-    Box(img, 494, 0, 18, 40, kParchment);
+    FillRect(img, 490, 0, 4, 6, kGoldInk);
+    FillRect(img, 494, 0, 18, 40, kParchment);
     CornerOrnament(img, 421, 87, 51, 72);
     // The border ornament, stretched along the top and bottom: a gold band over a thin line.
-    Box(img, 472, 87, 10, 7, kParchment);
-    Box(img, 472, 88, 10, 3, kGold);
-    Box(img, 472, 92, 10, 1, kGoldInk);
+    FillRect(img, 472, 87, 10, 7, kParchment);
+    FillRect(img, 472, 88, 10, 3, kGold);
+    FillRect(img, 472, 92, 10, 1, kGoldInk);
     // The side ornament, stretched down the sides.
-    Box(img, 421, 159, 6, 9, kParchment);
-    Box(img, 421, 159, 3, 9, kGold);
-    Box(img, 425, 159, 1, 9, kGoldInk);
+    FillRect(img, 421, 159, 6, 9, kParchment);
+    FillRect(img, 421, 159, 3, 9, kGold);
+    FillRect(img, 425, 159, 1, 9, kGoldInk);
 
-    TextIn(img, 1, 109, 139, 28, "自家用操縦士", 24, kInk);
-    TextIn(img, 1, 138, 139, 28, "計器飛行", 24, kInk);
-    TextIn(img, 281, 109, 138, 27, "技能証明書", 24, kInk);
-    TextIn(img, 141, 109, 139, 35, "修了証書", 30, kInk);
-    TextIn(img, 141, 145, 19, 19, "年", 16, kInk);
-    TextIn(img, 161, 145, 16, 18, "月", 15, kInk);
-    TextIn(img, 178, 145, 14, 18, "日", 14, kInk);
+    TextInCell(img, 1, 109, 139, 28, "自家用操縦士", 24, kInk);
+    TextInCell(img, 1, 138, 139, 28, "計器飛行", 24, kInk);
+    TextInCell(img, 281, 109, 138, 27, "技能証明書", 24, kInk);
+    TextInCell(img, 141, 109, 139, 35, "修了証書", 30, kInk);
+    TextInCell(img, 141, 145, 19, 19, "年", 16, kInk);
+    TextInCell(img, 161, 145, 16, 18, "月", 15, kInk);
+    TextInCell(img, 178, 145, 14, 18, "日", 14, kInk);
     TextLeft(img, 1, 1, 464, 20, "上記の者は自家用操縦士の技能を有することをここに証明する。", 17, kInk);
     TextLeft(img, 1, 22, 464, 20, "上記の者は計器飛行の技能を有することをここに証明する。", 17, kInk);
     TextLeft(img, 1, 43, 235, 20, "トーヴァン飛行訓練校", 17, kInk);
@@ -210,14 +138,14 @@ Image CertificateAtlas() {
     // The school's small emblem: a winged disc.
     Disc(img, 466 + 12, 1 + 11.5, 6.5, kNavy);
     for (int k = 0; k < 4; ++k) {
-        Box(img, 466 + 1 + k, 1 + 9 + k, 6 - k, 1, kGoldInk);
-        Box(img, 466 + 17, 1 + 9 + k, 6 - k, 1, kGoldInk);
+        FillRect(img, 466 + 1 + k, 1 + 9 + k, 6 - k, 1, kGoldInk);
+        FillRect(img, 466 + 17, 1 + 9 + k, 6 - k, 1, kGoldInk);
     }
     // The stamp: a red seal.
     const double cx = 435 + 38, cy = 161 + 38;
     Ring(img, cx, cy, 34, 4, kSeal);
     Ring(img, cx, cy, 27, 1.5, kSeal);
-    TextIn(img, 435 + 14, 161 + 13, 48, 50, "認定", 22, kSeal);
+    TextInCell(img, 435 + 14, 161 + 13, 48, 50, "認定", 22, kSeal);
     return img;
 }
 
@@ -249,9 +177,9 @@ constexpr const char* kLessonTitles[26] = {
 };
 
 void HelpButton(Image& img, int u, int v, const char* key, const char* label) {
-    Box(img, u + 6, v + 5, 30, 24, {60, 80, 130, 230});
-    Box(img, u + 7, v + 6, 28, 22, {90, 120, 180, 255});
-    TextIn(img, u + 6, v + 5, 30, 24, key, 14, kWhite);
+    FillRect(img, u + 6, v + 5, 30, 24, {60, 80, 130, 230});
+    FillRect(img, u + 7, v + 6, 28, 22, {90, 120, 180, 255});
+    TextInCell(img, u + 6, v + 5, 30, 24, key, 14, kWhite);
     TextLeft(img, u + 42, v, 88, 34, label, 15, kWhite);
 }
 
@@ -279,24 +207,24 @@ Image PracticeAtlas() {
     }
     const char* courses[3] = {"初級コース", "中級コース", "上級コース"};
     for (int c = 0; c < 3; ++c) {
-        Box(img, 1 + 124 * c, 313, 123, 24, kNavy);
-        TextIn(img, 1 + 124 * c, 313, 123, 24, courses[c], 17, kWhite);
+        FillRect(img, 1 + 124 * c, 313, 123, 24, kNavy);
+        TextInCell(img, 1 + 124 * c, 313, 123, 24, courses[c], 17, kWhite);
     }
-    Box(img, 373, 312, 23, 24, {255, 255, 255, 0});
+    FillRect(img, 373, 312, 23, 24, {255, 255, 255, 0});
     for (int k = 0; k < 23; ++k) Blend(img, 373 + k, 312, kLine, 255), Blend(img, 373 + k, 335, kLine, 255);
     for (int k = 0; k < 24; ++k) Blend(img, 373, 312 + k, kLine, 255), Blend(img, 395, 312 + k, kLine, 255);
-    TextIn(img, 396, 312, 49, 25, "課目", 16, kInk);
-    TextIn(img, 0, 338, 383, 23, "プラクティス　レッスン", 20, kNavy);
+    TextInCell(img, 396, 312, 49, 25, "課目", 16, kInk);
+    TextInCell(img, 0, 338, 383, 23, "プラクティス　レッスン", 20, kNavy);
     Arrow(img, 465, 330, 16, 17, true);
     Arrow(img, 482, 330, 16, 17, false);
-    TextIn(img, 264, 495, 42, 15, "No.", 12, kNavy);
-    TextIn(img, 310, 495, 57, 15, "ベスト", 12, kNavy);
+    TextInCell(img, 264, 495, 42, 15, "No.", 12, kNavy);
+    TextInCell(img, 310, 495, 57, 15, "ベスト", 12, kNavy);
     Cursor(img, 446, 313);
-    Box(img, 500, 313, 8, 2, {200, 210, 230, 255});      // help bar lines
-    Box(img, 500, 313, 2, 34, {200, 210, 230, 255});     // and edges
-    Box(img, 503, 316, 2, 28, {20, 30, 60, 200});         // help bar fill
-    Box(img, 497, 348, 14, 24, kLine);                    // borders and lines
-    Box(img, 500, 353, 8, 16, kPanel);                    // the panel
+    FillRect(img, 500, 313, 8, 2, {200, 210, 230, 255});      // help bar lines
+    FillRect(img, 500, 313, 2, 34, {200, 210, 230, 255});     // and edges
+    FillRect(img, 503, 316, 2, 28, {20, 30, 60, 200});         // help bar fill
+    FillRect(img, 497, 348, 14, 24, kLine);                    // borders and lines
+    FillRect(img, 500, 353, 8, 16, kPanel);                    // the panel
     HelpButton(img, 0, 444, "Ent", "決定");
     HelpButton(img, 130, 444, "N", "戻る");
     HelpButton(img, 0, 478, "↑↓", "選択");
@@ -308,17 +236,17 @@ Image PracticeAtlas() {
 
 Image QuestionBox() {
     Image img(128, 128, 0x00000000u);
-    Box(img, 111, 27, 11, 11, {200, 210, 230, 255});   // corners and edges
-    Box(img, 113, 29, 2, 2, {20, 30, 60, 235});         // fill
-    Box(img, 114, 30, 2, 2, {20, 30, 60, 235});
+    FillRect(img, 111, 27, 11, 11, {200, 210, 230, 255});   // corners and edges
+    FillRect(img, 113, 29, 2, 2, {20, 30, 60, 235});         // fill
+    FillRect(img, 114, 30, 2, 2, {20, 30, 60, 235});
     TextLeft(img, 1, 1, 122, 24, "つぎのレッスンを", 16, kWhite);
     TextLeft(img, 1, 26, 108, 24, "はじめます。", 16, kWhite);
     TextLeft(img, 1, 51, 124, 24, "よろしいですか", 16, kWhite);
     TextLeft(img, 1, 76, 68, 24, "？", 16, kWhite);
-    Box(img, 72, 76, 27, 33, {90, 120, 180, 255});
-    TextIn(img, 72, 76, 27, 33, "Y", 15, kWhite);
-    Box(img, 100, 76, 27, 33, {90, 120, 180, 255});
-    TextIn(img, 100, 76, 27, 33, "N", 15, kWhite);
+    FillRect(img, 72, 76, 27, 33, {90, 120, 180, 255});
+    TextInCell(img, 72, 76, 27, 33, "Y", 15, kWhite);
+    FillRect(img, 100, 76, 27, 33, {90, 120, 180, 255});
+    TextInCell(img, 100, 76, 27, 33, "N", 15, kWhite);
     TextLeft(img, 1, 110, 45, 17, "はい", 13, kWhite);
     TextLeft(img, 47, 110, 45, 17, "いいえ", 13, kWhite);
     return img;
@@ -335,12 +263,12 @@ Image ClosingPicture() {
                     static_cast<uint8_t>(90 + 40 * t), 255);
     }
     Disc(img, 256, 300, 60, {255, 226, 150, 255});
-    Box(img, 0, 330, 512, 150, {40, 40, 80, 255});
+    FillRect(img, 0, 330, 512, 150, {40, 40, 80, 255});
     // An aircraft climbing away into the evening.
     for (int k = 0; k < 60; ++k) Disc(img, 150 + k * 2.0, 200 - k * 0.8, 2.2, {20, 20, 40, 255});
     for (int k = 0; k < 30; ++k) Disc(img, 190 + k * 0.6, 190 + k * 0.9 - 20, 1.6, {20, 20, 40, 255});
-    TextIn(img, 0, 380, 512, 60, "パイロット・トーヴァン", 34, kWhite);
-    TextIn(img, 0, 430, 512, 40, "ご搭乗ありがとうございました", 20, {255, 230, 190, 255});
+    TextInCell(img, 0, 380, 512, 60, "パイロット・トーヴァン", 34, kWhite);
+    TextInCell(img, 0, 430, 512, 40, "ご搭乗ありがとうございました", 20, {255, 230, 190, 255});
     return img;
 }
 
@@ -365,16 +293,16 @@ Image CreditsTexture(int t) {
         for (int y = 1; y < 411; ++y)
             for (int x = 1; x < 511; ++x)
                 img.Set(x, y, static_cast<uint8_t>(30 + y / 8), static_cast<uint8_t>(60 + y / 6), static_cast<uint8_t>(140 + y / 5), 255);
-        TextIn(img, 1, 150, 510, 60, "おわり", 44, kWhite);
+        TextInCell(img, 1, 150, 510, 60, "おわり", 44, kWhite);
         return img;
     }
     for (int i = 0; i < credits_layout::kPictures; ++i) {
         if (credits_layout::TextureNumber(i) != t) continue;
         int u = 0, v = 0;
         credits_layout::Cell(i, &u, &v);
-        Box(img, u, v, credits_layout::kCellW, credits_layout::kCellH, {20, 30, 60, 200});
+        FillRect(img, u, v, credits_layout::kCellW, credits_layout::kCellH, {20, 30, 60, 200});
         std::snprintf(line, sizeof line, "%s　%d", kRoles[i % 8], i + 1);
-        TextIn(img, u, v, credits_layout::kCellW, credits_layout::kCellH, line, 18, kWhite);
+        TextInCell(img, u, v, credits_layout::kCellW, credits_layout::kCellH, line, 18, kWhite);
     }
     return img;
 }
@@ -389,25 +317,25 @@ void DrawLessonMenuParts(Image& img) {
     for (int i = 0; i < 6; ++i) {
         const int u = 76 * (i % 3);
         const int vSel = i < 3 ? 0 : 33, vNorm = i < 3 ? 66 : 95;
-        Box(img, u + 1, vSel + 1, 74, 32, {40, 80, 160, 255});
-        Box(img, u + 1, vSel + 1, 74, 2, {255, 214, 96, 255});
-        TextIn(img, u, vSel + 2, 76, 29, names[i], 14, kWhite);
-        Box(img, u + 1, vNorm + 1, 74, 28, {30, 40, 70, 255});
-        TextIn(img, u, vNorm + 1, 76, 28, names[i], 13, {170, 178, 190, 255});
+        FillRect(img, u + 1, vSel + 1, 74, 32, {40, 80, 160, 255});
+        FillRect(img, u + 1, vSel + 1, 74, 2, {255, 214, 96, 255});
+        TextInCell(img, u, vSel + 2, 76, 29, names[i], 14, kWhite);
+        FillRect(img, u + 1, vNorm + 1, 74, 28, {30, 40, 70, 255});
+        TextInCell(img, u, vNorm + 1, 76, 28, names[i], 13, {170, 178, 190, 255});
     }
     // The keys that turn the tabs, and their marks.
     for (int k = 0; k < 2; ++k) {
-        Box(img, 229, 1 + 35 * k, 26, 33, {60, 80, 130, 230});
-        TextIn(img, 228, 35 * k, 28, 35, k == 0 ? "8" : "9", 16, kWhite);
+        FillRect(img, 229, 1 + 35 * k, 26, 33, {60, 80, 130, 230});
+        TextInCell(img, 228, 35 * k, 28, 35, k == 0 ? "8" : "9", 16, kWhite);
         Arrow(img, 243, 70 + 11 * k, 12, 11, k == 0);
     }
     // The panel frame and its fill are the logbook window's pieces, painted with it.
     // The help bar and its button.
-    Box(img, 249, 107, 7, 2, {200, 210, 230, 255});
-    Box(img, 253, 107, 2, 34, {200, 210, 230, 255});
-    Box(img, 250, 110, 2, 28, {20, 30, 60, 200});
-    Box(img, 6, 153, 30, 24, {90, 120, 180, 255});
-    TextIn(img, 0, 148, 42, 34, "Ent", 13, kWhite);
+    FillRect(img, 249, 107, 7, 2, {200, 210, 230, 255});
+    FillRect(img, 253, 107, 2, 34, {200, 210, 230, 255});
+    FillRect(img, 250, 110, 2, 28, {20, 30, 60, 200});
+    FillRect(img, 6, 153, 30, 24, {90, 120, 180, 255});
+    TextInCell(img, 0, 148, 42, 34, "Ent", 13, kWhite);
 }
 
 void PaintStatusCaptions(Image& img) {
@@ -422,11 +350,11 @@ void PaintStatusCaptions(Image& img) {
         {0, 77, 111, 19, 15, "総飛行時間"},     {442, 74, 46, 23, 16, "時間"},          {489, 74, 23, 23, 16, "分"},
     };
     for (const Cell& c : cells) {
-        Box(img, c.u, c.v, c.w, c.h, kPaperTone);
+        FillRect(img, c.u, c.v, c.w, c.h, kPaperTone);
         TextLeft(img, c.u, c.v, c.w, c.h, c.text, c.px, kInk);
     }
     // The lesson menu's own help label: decide opens the question of the next lesson.
-    TextIn(img, 1, 477, 88, 34, "レッスンへ", 16, kWhite);
+    TextInCell(img, 1, 477, 88, 34, "レッスンへ", 16, kWhite);
 }
 
 bool WriteCareerClosingArt(const Context& ctx) {

@@ -14,128 +14,17 @@
 #include "tools/worldgen/terrain.h"
 #include "tools/worldgen/terrain_colour.h"
 #include "tools/worldgen/world_layout.h"
+#include "tools/worldgen/art.h"
 #include "tools/worldgen/worldgen.h"
 
 namespace worldgen {
 namespace {
-
-struct Rgba {
-    uint8_t r, g, b, a;
-};
 
 constexpr Rgba kWhite = {255, 255, 255, 255};
 constexpr Rgba kInk = {28, 34, 58, 255};
 constexpr Rgba kNavy = {30, 50, 100, 255};
 constexpr Rgba kGold = {255, 214, 96, 255};
 constexpr Rgba kCream = {250, 246, 232, 255};
-
-void Blend(Image& img, int x, int y, Rgba c, int coverage) {
-    if (x < 0 || y < 0 || x >= img.width || y >= img.height || coverage <= 0) return;
-    uint8_t* p = img.At(x, y);
-    const int a = c.a * std::min(coverage, 255) / 255;
-    const int outA = a + p[3] * (255 - a) / 255;
-    if (outA == 0) return;
-    for (int k = 0; k < 3; ++k) {
-        const int src = k == 0 ? c.r : (k == 1 ? c.g : c.b);
-        p[k] = static_cast<uint8_t>((src * a + p[k] * p[3] * (255 - a) / 255) / outA);
-    }
-    p[3] = static_cast<uint8_t>(outA);
-}
-
-class Typesetter {
-public:
-    const dx::FontFace* Face(int px) {
-        auto it = m_faces.find(px);
-        if (it != m_faces.end()) return it->second.get();
-        dx::FaceRequest req;
-        req.height = -px;
-        req.weight = 700;
-        std::string why;
-        std::unique_ptr<dx::FontFace> face = dx::FontFace::Open(req, &why);
-        if (face == nullptr && !m_warned) {
-            std::fprintf(stderr, "worldgen: no Japanese face (%s); the record book has no text\n", why.c_str());
-            m_warned = true;
-        }
-        return (m_faces[px] = std::move(face)).get();
-    }
-
-private:
-    std::map<int, std::unique_ptr<dx::FontFace>> m_faces;
-    bool m_warned = false;
-};
-
-Typesetter& Fonts() {
-    static Typesetter t;
-    return t;
-}
-
-std::u32string Decode(const std::string& s) {
-    std::u32string out;
-    for (size_t i = 0; i < s.size();) {
-        const unsigned char c = static_cast<unsigned char>(s[i]);
-        const int n = c < 0x80 ? 1 : (c >> 5) == 6 ? 2 : (c >> 4) == 14 ? 3 : 4;
-        char32_t cp = n == 1 ? c : n == 2 ? (c & 0x1F) : n == 3 ? (c & 0x0F) : (c & 0x07);
-        for (int k = 1; k < n && i + k < s.size(); ++k) cp = (cp << 6) | (static_cast<unsigned char>(s[i + k]) & 0x3F);
-        out.push_back(cp);
-        i += static_cast<size_t>(n);
-    }
-    return out;
-}
-
-int TextWidth(const std::string& text, int px) {
-    const dx::FontFace* face = Fonts().Face(px);
-    if (face == nullptr) return 0;
-    int w = 0;
-    for (char32_t c : Decode(text)) w += face->Render(c).advance;
-    return w;
-}
-
-// Text with its top-left at (x, y), squeezed sideways to fit maxW when given.
-void Text(Image& img, int x, int y, const std::string& text, int px, Rgba colour, int maxW = 0) {
-    const dx::FontFace* face = Fonts().Face(px);
-    if (face == nullptr) return;
-    const int width = TextWidth(text, px);
-    const double squeeze = (maxW > 0 && width > maxW) ? static_cast<double>(maxW) / width : 1.0;
-    double pen = 0.0;
-    const int baseline = y + face->Ascent();
-    for (char32_t c : Decode(text)) {
-        const dx::GlyphImage g = face->Render(c);
-        for (uint32_t gy = 0; gy < g.height; ++gy)
-            for (uint32_t gx = 0; gx < g.width; ++gx) {
-                const int px0 = x + static_cast<int>(std::lround((pen + g.left + gx) * squeeze));
-                Blend(img, px0, baseline - g.top + static_cast<int>(gy), colour, g.coverage[gy * g.width + gx]);
-            }
-        pen += g.advance;
-    }
-}
-
-// Text centred in a cell (left-aligned with left set).
-void TextIn(Image& img, int x, int y, int w, int h, const std::string& text, int px, Rgba colour, bool left = false) {
-    const int tw = std::min(TextWidth(text, px), w);
-    const dx::FontFace* face = Fonts().Face(px);
-    const int th = face != nullptr ? face->Ascent() + face->Descent() : px;
-    Text(img, left ? x : x + (w - tw) / 2, y + (h - th) / 2, text, px, colour, w);
-}
-
-void Box(Image& img, int x, int y, int w, int h, Rgba c) { img.Fill(x, y, x + w, y + h, c.r, c.g, c.b, c.a); }
-
-void Outline(Image& img, int x, int y, int w, int h, int t, Rgba c) {
-    Box(img, x, y, w, t, c);
-    Box(img, x, y + h - t, w, t, c);
-    Box(img, x, y, t, h, c);
-    Box(img, x + w - t, y, t, h, c);
-}
-
-// A rounded plate with a rim.
-void Plate(Image& img, int x, int y, int w, int h, Rgba fill, Rgba rim) {
-    for (int j = 0; j < h; ++j)
-        for (int i = 0; i < w; ++i) {
-            const int dx = std::min(i, w - 1 - i), dy = std::min(j, h - 1 - j);
-            if (dx + dy < 3) continue;
-            const bool edge = dx == 0 || dy == 0 || dx + dy == 3;
-            Blend(img, x + i, y + j, edge ? rim : fill, 255);
-        }
-}
 
 Rgba Hue(double h, double s, double v) {
     const double c = v * s, hp = std::fmod(h, 360.0) / 60.0, x = c * (1 - std::fabs(std::fmod(hp, 2.0) - 1));
@@ -246,7 +135,7 @@ Image MapLabels() {
         {1, 104, 41, 15, "南浜"},  {43, 104, 41, 15, "小島"},    {177, 37, 62, 17, "浜館町"},
     };
     for (const Cut& c : places) {
-        Box(img, c.u, c.v, c.w, c.h, {255, 255, 255, 170});
+        FillRect(img, c.u, c.v, c.w, c.h, {255, 255, 255, 170});
         TextIn(img, c.u, c.v, c.w, c.h, c.name, c.h - 4, kInk);
     }
     return img;
@@ -291,10 +180,10 @@ Image ViewerAtlas() {
     Plate(img, 327, 140, 88, 34, {20, 40, 90, 200}, {150, 180, 230, 255});
     TextIn(img, 327, 140, 88, 34, "うらがえす", 14, kWhite);
     // Single texels stretched over the page: its background, the card sheet and its rules.
-    Box(img, 507, 0, 5, 5, {214, 224, 236, 255});
-    Box(img, 499, 9, 4, 3, kCream);
-    Box(img, 498, 12, 5, 4, kNavy);
-    Box(img, 503, 7, 2, 9, kNavy);
+    FillRect(img, 507, 0, 5, 5, {214, 224, 236, 255});
+    FillRect(img, 499, 9, 4, 3, kCream);
+    FillRect(img, 498, 12, 5, 4, kNavy);
+    FillRect(img, 503, 7, 2, 9, kNavy);
     // The pilot card's captions, date marks, decimal points and units.
     const struct {
         int u, v, w, h;
@@ -306,7 +195,7 @@ Image ViewerAtlas() {
         {446, 65, 30, 12, "cm"},    {419, 206, 26, 22, "kg"},
     };
     for (const auto& c : captions) TextIn(img, c.u, c.v, c.w, c.h, c.text, std::min(c.h - 4, 18), kNavy);
-    Box(img, 466, 60, 3, 3, kInk);
+    FillRect(img, 466, 60, 3, 3, kInk);
     // Sex marks: male, female.
     TextIn(img, 375, 205, 22, 23, "男", 18, {40, 80, 200, 255});
     TextIn(img, 397, 205, 22, 23, "女", 18, {210, 50, 90, 255});
@@ -345,19 +234,19 @@ Image LicenceCards() {
     TextIn(img, 240, 291, 40, 18, "番号", 13, kNavy, true);
     TextIn(img, 20, 306, 60, 16, "氏名", 13, kNavy, true);
     TextIn(img, 23, 352, 120, 16, "限定事項", 13, kNavy, true);
-    for (int k = 0; k < 7; ++k) Box(img, 22, 370 + 15 * k + 14, 400, 1, {190, 200, 225, 255});
+    for (int k = 0; k < 7; ++k) FillRect(img, 22, 370 + 15 * k + 14, 400, 1, {190, 200, 225, 255});
     // Digit strips in white (the screen draws them in black), the blank cell clear.
     Digits(img, 1, 19, 18, 17);
     Digits(img, 210, 10, 15, 14);
     Digits(img, 321, 8, 11, 11);
-    Box(img, 320, 501, 3, 3, kInk);
+    FillRect(img, 320, 501, 3, 3, kInk);
     return img;
 }
 
 Image LicenceStrips() {
     Image img(512, 512, 0x00000000u);
     // The student certificate.
-    Box(img, 1, 1, 445, 256, kCream);
+    FillRect(img, 1, 1, 445, 256, kCream);
     Outline(img, 4, 4, 439, 250, 2, {170, 120, 40, 255});
     TextIn(img, 160, 8, 200, 30, "訓練生証明書", 22, kInk);
     TextIn(img, 10, 11, 30, 18, "No.", 13, kNavy, true);
@@ -369,13 +258,13 @@ Image LicenceStrips() {
     // Rating rows.
     const char* ratings[7] = {"単発機", "陸上機", "計器飛行", "多発機", "ジェット機", "大型機", "機長"};
     for (int k = 0; k < 7; ++k) {
-        Box(img, 1, 406 + 15 * k, 121, 14, {234, 240, 250, 255});
+        FillRect(img, 1, 406 + 15 * k, 121, 14, {234, 240, 250, 255});
         TextIn(img, 3, 406 + 15 * k, 117, 14, ratings[k], 12, kInk, true);
     }
     // Licence titles.
-    Box(img, 124, 447, 219, 31, {30, 60, 130, 255});
+    FillRect(img, 124, 447, 219, 31, {30, 60, 130, 255});
     TextIn(img, 124, 447, 219, 31, "自家用操縦士", 20, kWhite);
-    Box(img, 124, 479, 219, 31, {130, 30, 50, 255});
+    FillRect(img, 124, 479, 219, 31, {130, 30, 50, 255});
     TextIn(img, 124, 479, 219, 31, "事業用操縦士", 20, kWhite);
     return img;
 }

@@ -11,14 +11,11 @@
 #include <string>
 
 #include "platform/d3dx/font_face.h"
+#include "tools/worldgen/art.h"
 #include "tools/worldgen/worldgen.h"
 
 namespace worldgen {
 namespace {
-
-struct Rgba {
-    uint8_t r, g, b, a;
-};
 
 constexpr Rgba kWhite = {255, 255, 255, 255};
 constexpr Rgba kInk = {24, 30, 48, 255};
@@ -29,73 +26,12 @@ constexpr Rgba kSea = {36, 86, 150, 255};
 constexpr Rgba kLand = {92, 150, 80, 255};
 constexpr Rgba kShore = {214, 200, 150, 255};
 
-void Blend(Image& img, int x, int y, Rgba c, int coverage) {
-    if (x < 0 || y < 0 || x >= img.width || y >= img.height || coverage <= 0) return;
-    uint8_t* p = img.At(x, y);
-    const int a = c.a * std::min(coverage, 255) / 255;
-    const int outA = a + p[3] * (255 - a) / 255;
-    if (outA == 0) return;
-    const int src[3] = {c.r, c.g, c.b};
-    for (int k = 0; k < 3; ++k) p[k] = static_cast<uint8_t>((src[k] * a + p[k] * p[3] * (255 - a) / 255) / outA);
-    p[3] = static_cast<uint8_t>(outA);
-}
-
-void Fill(Image& img, int x, int y, int w, int h, Rgba c) { img.Fill(x, y, x + w, y + h, c.r, c.g, c.b, c.a); }
-
-class Typesetter {
-public:
-    const dx::FontFace* Face(int px) {
-        auto it = m_faces.find(px);
-        if (it != m_faces.end()) return it->second.get();
-        dx::FaceRequest req;
-        req.height = -px;
-        req.weight = 700;
-        std::string why;
-        std::unique_ptr<dx::FontFace> face = dx::FontFace::Open(req, &why);
-        if (face == nullptr && !m_warned) {
-            std::fprintf(stderr, "worldgen: no Japanese face (%s); the free-flight pictures have no text\n", why.c_str());
-            m_warned = true;
-        }
-        return (m_faces[px] = std::move(face)).get();
-    }
-
-private:
-    std::map<int, std::unique_ptr<dx::FontFace>> m_faces;
-    bool m_warned = false;
-};
-
-Typesetter& Fonts() {
-    static Typesetter t;
-    return t;
-}
-
-std::u32string Decode(const std::string& s) {
-    std::u32string out;
-    for (size_t i = 0; i < s.size();) {
-        const unsigned char c = static_cast<unsigned char>(s[i]);
-        const int n = c < 0x80 ? 1 : (c >> 5) == 6 ? 2 : (c >> 4) == 14 ? 3 : 4;
-        char32_t cp = n == 1 ? c : n == 2 ? (c & 0x1F) : n == 3 ? (c & 0x0F) : (c & 0x07);
-        for (int k = 1; k < n && i + k < s.size(); ++k) cp = (cp << 6) | (static_cast<unsigned char>(s[i + k]) & 0x3F);
-        out.push_back(cp);
-        i += static_cast<size_t>(n);
-    }
-    return out;
-}
-
-int TextWidth(const std::string& text, int px) {
-    const dx::FontFace* face = Fonts().Face(px);
-    if (face == nullptr) return 0;
-    int w = 0;
-    for (char32_t c : Decode(text)) w += face->Render(c).advance;
-    return w;
-}
-
 enum class Align { Left, Centre, Right };
 
 // The text in a cell (centred by default), squeezed sideways when it is wider than the cell.
-void TextIn(Image& img, int x, int y, int w, int h, const std::string& text, int px, Rgba colour,
+void AlignedText(Image& img, int x, int y, int w, int h, const std::string& text, int px, Rgba colour,
             Align align = Align::Centre) {
-    const dx::FontFace* face = Fonts().Face(px);
+    const dx::FontFace* face = TextFace(px);
     if (face == nullptr) return;
     const int width = TextWidth(text, px);
     const int room = std::max(1, w - 2);
@@ -105,7 +41,7 @@ void TextIn(Image& img, int x, int y, int w, int h, const std::string& text, int
     const int left = align == Align::Left ? x + 1 : align == Align::Right ? x + w - 1 - shown : x + (w - shown) / 2;
     const int baseline = y + (h - th) / 2 + face->Ascent();
     double pen = 0.0;
-    for (char32_t c : Decode(text)) {
+    for (char32_t c : DecodeText(text)) {
         const dx::GlyphImage g = face->Render(c);
         for (uint32_t gy = 0; gy < g.height; ++gy)
             for (uint32_t gx = 0; gx < g.width; ++gx) {
@@ -120,18 +56,9 @@ void TextIn(Image& img, int x, int y, int w, int h, const std::string& text, int
 // A plate with a rim and its text.
 void Plate(Image& img, int x, int y, int w, int h, const std::string& text, int px, Rgba fill = kPlate,
            Rgba ink = kWhite) {
-    Fill(img, x, y, w, h, kRim);
-    Fill(img, x + 1, y + 1, w - 2, h - 2, fill);
-    TextIn(img, x + 1, y + 1, w - 2, h - 2, text, px, ink);
-}
-
-void Ellipse(Image& img, double cx, double cy, double rx, double ry, Rgba c) {
-    for (int y = static_cast<int>(cy - ry) - 1; y <= static_cast<int>(cy + ry) + 1; ++y)
-        for (int x = static_cast<int>(cx - rx) - 1; x <= static_cast<int>(cx + rx) + 1; ++x) {
-            const double d = std::hypot((x + 0.5 - cx) / rx, (y + 0.5 - cy) / ry);
-            const double edge = (1.0 - d) * std::min(rx, ry);
-            if (edge > 0) Blend(img, x, y, c, static_cast<int>(std::min(1.0, edge) * 255));
-        }
+    FillRect(img, x, y, w, h, kRim);
+    FillRect(img, x + 1, y + 1, w - 2, h - 2, fill);
+    AlignedText(img, x + 1, y + 1, w - 2, h - 2, text, px, ink);
 }
 
 void Island(Image& img, double cx, double cy, double rx, double ry) {
@@ -143,7 +70,7 @@ void Island(Image& img, double cx, double cy, double rx, double ry) {
 void AirfieldMark(Image& img, double cx, double cy) {
     Ellipse(img, cx, cy, 7, 7, kGold);
     Ellipse(img, cx, cy, 5, 5, kInk);
-    Fill(img, static_cast<int>(cx) - 1, static_cast<int>(cy) - 4, 3, 9, kWhite);
+    FillRect(img, static_cast<int>(cx) - 1, static_cast<int>(cy) - 4, 3, 9, kWhite);
 }
 
 struct Cell {
@@ -167,9 +94,9 @@ constexpr AirfieldArt kAirfields[5] = {
 Image FreeFlightAtlas() {
     Image img(512, 512, 0x00000000u);
     // The map of the five airfields (north up, east right), as the picture at (64, 51).
-    Fill(img, 0, 0, 512, 233, kSea);
-    for (int y = 0; y < 233; y += 24) Fill(img, 0, y, 512, 1, {60, 110, 170, 255});
-    for (int x = 0; x < 512; x += 32) Fill(img, x, 0, 1, 233, {60, 110, 170, 255});
+    FillRect(img, 0, 0, 512, 233, kSea);
+    for (int y = 0; y < 233; y += 24) FillRect(img, 0, y, 512, 1, {60, 110, 170, 255});
+    for (int x = 0; x < 512; x += 32) FillRect(img, x, 0, 1, 233, {60, 110, 170, 255});
     Island(img, 350, 52, 70, 34);   // the main island: SHC and MIC
     Island(img, 244, 104, 22, 30);  // the TRC chain
     Island(img, 168, 136, 46, 30);  // the big island: ISC
@@ -177,8 +104,8 @@ Image FreeFlightAtlas() {
     Island(img, 96, 96, 30, 16);    // the western islands
     for (const AirfieldArt& a : kAirfields) AirfieldMark(img, a.mapX, a.mapY);
     // The caption around the time limit's two digits (screen (251, 61), here (187, 10)).
-    TextIn(img, 8, 8, 176, 22, "フリーフライト　制限時間", 16, kWhite, Align::Right);
-    TextIn(img, 212, 8, 24, 22, "分", 16, kWhite, Align::Left);
+    AlignedText(img, 8, 8, 176, 22, "フリーフライト　制限時間", 16, kWhite, Align::Right);
+    AlignedText(img, 212, 8, 24, 22, "分", 16, kWhite, Align::Left);
     // The name plates on the picture.
     for (const AirfieldArt& a : kAirfields) Plate(img, a.plate.u, a.plate.v, a.plate.w, a.plate.h, a.plate.text, 14,
                                                    {180, 40, 40, 255});
@@ -201,7 +128,7 @@ Image FreeFlightAtlas() {
         for (int i = 0; i < 18; ++i)
             if (i <= 16 - std::abs(j - 16)) Blend(img, 141 + i, 357 + j, kGold, 255);
     // The white digits of the time limit.
-    for (int d = 0; d < 10; ++d) TextIn(img, 10 * d, 493, 10, 18, std::to_string(d), 16, kWhite);
+    for (int d = 0; d < 10; ++d) AlignedText(img, 10 * d, 493, 10, 18, std::to_string(d), 16, kWhite);
     // The day's weather: sky, wind direction, wind speed.
     const Cell reports[] = {
         {270, 265, 36, 16, "快晴"}, {270, 282, 36, 16, "晴れ"}, {270, 299, 36, 16, "曇り"}, {270, 316, 18, 16, "雨"},
@@ -212,78 +139,78 @@ Image FreeFlightAtlas() {
     };
     for (const Cell& c : reports) Plate(img, c.u, c.v, c.w, c.h, c.text, 12, {20, 40, 70, 255});
     // The confirm window: two text lines, two keys and their answers.
-    TextIn(img, 101, 434, 255, 24, "この設定でフライトを開始します", 17, kWhite);
-    TextIn(img, 101, 409, 192, 24, "よろしいですか？", 17, kWhite);
+    AlignedText(img, 101, 434, 255, 24, "この設定でフライトを開始します", 17, kWhite);
+    AlignedText(img, 101, 409, 192, 24, "よろしいですか？", 17, kWhite);
     Plate(img, 174, 333, 27, 33, "Y", 18, {220, 220, 230, 255}, kInk);
     Plate(img, 174, 367, 27, 33, "N", 18, {220, 220, 230, 255}, kInk);
-    TextIn(img, 377, 417, 67, 15, "はい", 13, kWhite);
-    TextIn(img, 445, 417, 67, 15, "いいえ", 13, kWhite);
+    AlignedText(img, 377, 417, 67, 15, "はい", 13, kWhite);
+    AlignedText(img, 445, 417, 67, 15, "いいえ", 13, kWhite);
     // The help bar's four keys and what they do.
     const Cell help[8] = {{176, 236, 32, 14, "↑↓"}, {208, 236, 48, 14, "選択"}, {256, 236, 32, 14, "←→"},
                           {288, 236, 48, 14, "変更"}, {336, 236, 32, 14, "Y"},   {368, 236, 48, 14, "決定"},
                           {416, 236, 32, 14, "N"},  {448, 236, 48, 14, "戻る"}};
     for (int i = 0; i < 8; ++i) {
         if (i % 2 == 0) Plate(img, help[i].u, help[i].v, help[i].w, help[i].h, help[i].text, 11, {220, 220, 230, 255}, kInk);
-        else TextIn(img, help[i].u, help[i].v, help[i].w, help[i].h, help[i].text, 12, kWhite);
+        else AlignedText(img, help[i].u, help[i].v, help[i].w, help[i].h, help[i].text, 12, kWhite);
     }
     // Plain colour cells the screen stretches: the picture frame, the help bar, the window.
-    Fill(img, 498, 238, 14, 6, {200, 210, 230, 255});
-    Fill(img, 504, 238, 8, 6, {150, 180, 230, 255});
-    Fill(img, 498, 244, 14, 6, {10, 20, 40, 190});
-    Fill(img, 498, 250, 6, 6, {200, 210, 230, 255});
-    Fill(img, 504, 250, 8, 6, {20, 34, 64, 255});
+    FillRect(img, 498, 238, 14, 6, {200, 210, 230, 255});
+    FillRect(img, 504, 238, 8, 6, {150, 180, 230, 255});
+    FillRect(img, 498, 244, 14, 6, {10, 20, 40, 190});
+    FillRect(img, 498, 250, 6, 6, {200, 210, 230, 255});
+    FillRect(img, 504, 250, 8, 6, {20, 34, 64, 255});
     return img;
 }
 
 // The bar after a free flight: its edges and fill, decide and watch-again buttons.
 Image AfterFlightBar() {
     Image img(256, 256, 0x00000000u);
-    Fill(img, 246, 48, 10, 38, {150, 180, 230, 255});
-    Fill(img, 250, 52, 4, 30, {10, 20, 40, 190});
+    FillRect(img, 246, 48, 10, 38, {150, 180, 230, 255});
+    FillRect(img, 250, 52, 4, 30, {10, 20, 40, 190});
     Plate(img, 1, 187, 42, 34, "Y", 18, {220, 220, 230, 255}, kInk);
-    TextIn(img, 43, 187, 88, 34, "決定", 17, kWhite);
+    AlignedText(img, 43, 187, 88, 34, "決定", 17, kWhite);
     Plate(img, 1, 221, 42, 34, "Q", 18, {220, 220, 230, 255}, kInk);
-    TextIn(img, 43, 221, 88, 34, "もう一度見る", 15, kWhite);
+    AlignedText(img, 43, 221, 88, 34, "もう一度見る", 15, kWhite);
     return img;
 }
 
 // The save-replay question: three text pieces, yes and no, the box's border and fill colours.
 Image ReplayQuestion() {
     Image img(256, 256, 0x00000000u);
-    TextIn(img, 1, 24, 177, 22, "今回のフライトの", 17, kWhite, Align::Right);
-    TextIn(img, 1, 1, 107, 22, "リプレイを", 17, kWhite, Align::Left);
-    TextIn(img, 1, 47, 149, 22, "保存しますか？", 17, kWhite, Align::Left);
+    AlignedText(img, 1, 24, 177, 22, "今回のフライトの", 17, kWhite, Align::Right);
+    AlignedText(img, 1, 1, 107, 22, "リプレイを", 17, kWhite, Align::Left);
+    AlignedText(img, 1, 47, 149, 22, "保存しますか？", 17, kWhite, Align::Left);
     Plate(img, 1, 187, 42, 34, "Y", 18, {220, 220, 230, 255}, kInk);
-    TextIn(img, 43, 187, 88, 34, "はい", 17, kWhite);
+    AlignedText(img, 43, 187, 88, 34, "はい", 17, kWhite);
     Plate(img, 1, 221, 42, 34, "N", 18, {220, 220, 230, 255}, kInk);
-    TextIn(img, 43, 221, 88, 34, "いいえ", 17, kWhite);
-    Fill(img, 109, 3, 4, 5, {200, 210, 230, 255});
-    Fill(img, 114, 3, 4, 5, {20, 34, 64, 255});
+    AlignedText(img, 43, 221, 88, 34, "いいえ", 17, kWhite);
+    FillRect(img, 109, 3, 4, 5, {200, 210, 230, 255});
+    FillRect(img, 114, 3, 4, 5, {20, 34, 64, 255});
     return img;
 }
 
 // The flight-record table's labels, grid colour and hour and minute marks.
 Image RecordTableAtlas() {
     Image img(512, 512, 0x00000000u);
-    TextIn(img, 118, 0, 178, 28, "飛行記録", 22, kInk);
-    TextIn(img, 0, 29, 75, 24, "単発機", 16, kInk);
-    TextIn(img, 75, 29, 75, 24, "双発機", 16, kInk);
-    TextIn(img, 150, 29, 75, 24, "旅客機", 16, kInk);
-    TextIn(img, 296, 0, 136, 25, "その他の機体", 16, kInk);
-    TextIn(img, 410, 26, 25, 24, "合", 16, kInk);
-    TextIn(img, 435, 26, 25, 24, "計", 16, kInk);
-    TextIn(img, 225, 28, 24, 24, "昼", 16, kInk);
-    TextIn(img, 249, 28, 24, 24, "夜", 16, kInk);
-    TextIn(img, 273, 28, 24, 24, "間", 16, kInk);
-    TextIn(img, 1, 53, 49, 24, "離陸", 16, kInk);
-    TextIn(img, 50, 54, 50, 23, "着陸", 16, kInk);
-    TextIn(img, 100, 54, 49, 23, "回数", 16, kInk);
-    TextIn(img, 149, 53, 49, 24, "墜落", 16, kInk);
-    TextIn(img, 408, 76, 21, 22, "回", 15, kInk);
-    TextIn(img, 503, 50, 8, 8, "h", 9, kInk);
-    TextIn(img, 502, 59, 10, 8, "m", 9, kInk);
-    Fill(img, 264, 75, 14, 14, {60, 70, 100, 255});  // corner marks and the rule
-    Fill(img, 270, 507, 5, 5, {60, 70, 100, 255});   // the grid lines' texel
+    AlignedText(img, 118, 0, 178, 28, "飛行記録", 22, kInk);
+    AlignedText(img, 0, 29, 75, 24, "単発機", 16, kInk);
+    AlignedText(img, 75, 29, 75, 24, "双発機", 16, kInk);
+    AlignedText(img, 150, 29, 75, 24, "旅客機", 16, kInk);
+    AlignedText(img, 296, 0, 136, 25, "その他の機体", 16, kInk);
+    AlignedText(img, 410, 26, 25, 24, "合", 16, kInk);
+    AlignedText(img, 435, 26, 25, 24, "計", 16, kInk);
+    AlignedText(img, 225, 28, 24, 24, "昼", 16, kInk);
+    AlignedText(img, 249, 28, 24, 24, "夜", 16, kInk);
+    AlignedText(img, 273, 28, 24, 24, "間", 16, kInk);
+    AlignedText(img, 1, 53, 49, 24, "離陸", 16, kInk);
+    AlignedText(img, 50, 54, 50, 23, "着陸", 16, kInk);
+    AlignedText(img, 100, 54, 49, 23, "回数", 16, kInk);
+    AlignedText(img, 149, 53, 49, 24, "墜落", 16, kInk);
+    AlignedText(img, 408, 76, 21, 22, "回", 15, kInk);
+    AlignedText(img, 503, 50, 8, 8, "h", 9, kInk);
+    AlignedText(img, 502, 59, 10, 8, "m", 9, kInk);
+    FillRect(img, 264, 75, 14, 14, {60, 70, 100, 255});  // corner marks and the rule
+    FillRect(img, 270, 507, 5, 5, {60, 70, 100, 255});   // the grid lines' texel
     PaintLogbookAtlas(img);
     return img;
 }

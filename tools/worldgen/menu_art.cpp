@@ -23,17 +23,6 @@ constexpr Rgba kInk = {30, 36, 52, 255};
 constexpr Rgba kGold = {255, 214, 96, 255};
 constexpr Rgba kGrey = {170, 178, 190, 255};
 
-// A rounded plate with a lighter rim, for captions and menu items.
-void Plate(Image& img, int x, int y, int w, int h, Rgba fill, Rgba rim) {
-    for (int j = 0; j < h; ++j)
-        for (int i = 0; i < w; ++i) {
-            const int dx = std::min(i, w - 1 - i), dy = std::min(j, h - 1 - j);
-            if (dx + dy < 3) continue;  // cut corners
-            const bool edge = dx == 0 || dy == 0 || dx + dy == 3;
-            Blend(img, x + i, y + j, edge ? rim : fill, 255);
-        }
-}
-
 // A sky, sea and the island's runway in perspective: the backdrop of the title and loading
 // screens, drawn into the top w x h of the texture.
 void Landscape(Image& img, int w, int h, Rgba skyTop, Rgba skyLow, Rgba sea) {

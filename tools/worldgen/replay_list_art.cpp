@@ -11,136 +11,39 @@
 #include <string>
 
 #include "platform/d3dx/font_face.h"
+#include "tools/worldgen/art.h"
 #include "tools/worldgen/worldgen.h"
 
 namespace worldgen {
 namespace {
 
-struct Colour {
-    uint8_t r, g, b, a;
-};
-
-constexpr Colour kWhite = {255, 255, 255, 255};
-constexpr Colour kInk = {24, 30, 48, 255};
-constexpr Colour kGold = {255, 206, 90, 255};
-constexpr Colour kNavy = {30, 50, 90, 255};
-constexpr Colour kRed = {200, 40, 40, 255};
+constexpr Rgba kWhite = {255, 255, 255, 255};
+constexpr Rgba kInk = {24, 30, 48, 255};
+constexpr Rgba kGold = {255, 206, 90, 255};
+constexpr Rgba kNavy = {30, 50, 90, 255};
+constexpr Rgba kRed = {200, 40, 40, 255};
 // The list's panel colour: the row strips drawn without blending carry it as their ground.
-constexpr Colour kPanel = {226, 232, 242, 255};
-
-void Over(Image& img, int x, int y, Colour c, int coverage) {
-    if (x < 0 || y < 0 || x >= img.width || y >= img.height || coverage <= 0) return;
-    uint8_t* p = img.At(x, y);
-    const int a = c.a * std::min(coverage, 255) / 255;
-    const int outA = a + p[3] * (255 - a) / 255;
-    if (outA == 0) return;
-    const uint8_t src[3] = {c.r, c.g, c.b};
-    for (int k = 0; k < 3; ++k) p[k] = static_cast<uint8_t>((src[k] * a + p[k] * p[3] * (255 - a) / 255) / outA);
-    p[3] = static_cast<uint8_t>(outA);
-}
-
-void Box(Image& img, int x, int y, int w, int h, Colour c) { img.Fill(x, y, x + w, y + h, c.r, c.g, c.b, c.a); }
-
-void Outline(Image& img, int x, int y, int w, int h, int t, Colour c) {
-    Box(img, x, y, w, t, c);
-    Box(img, x, y + h - t, w, t, c);
-    Box(img, x, y, t, h, c);
-    Box(img, x + w - t, y, t, h, c);
-}
-
-void Disc(Image& img, double cx, double cy, double r, Colour c) {
-    for (int y = static_cast<int>(cy - r) - 1; y <= static_cast<int>(cy + r) + 1; ++y)
-        for (int x = static_cast<int>(cx - r) - 1; x <= static_cast<int>(cx + r) + 1; ++x) {
-            const double edge = r - std::hypot(x + 0.5 - cx, y + 0.5 - cy);
-            if (edge > 0) Over(img, x, y, c, static_cast<int>(std::min(1.0, edge) * 255));
-        }
-}
-
-class Faces {
-public:
-    const dx::FontFace* Get(int px) {
-        auto it = m_faces.find(px);
-        if (it != m_faces.end()) return it->second.get();
-        dx::FaceRequest req;
-        req.height = -px;
-        req.weight = 700;
-        std::string why;
-        std::unique_ptr<dx::FontFace> face = dx::FontFace::Open(req, &why);
-        if (face == nullptr && !m_warned) {
-            std::fprintf(stderr, "worldgen: no Japanese face (%s); the replay list has no text\n", why.c_str());
-            m_warned = true;
-        }
-        return (m_faces[px] = std::move(face)).get();
-    }
-
-private:
-    std::map<int, std::unique_ptr<dx::FontFace>> m_faces;
-    bool m_warned = false;
-};
-
-Faces& Fonts() {
-    static Faces f;
-    return f;
-}
-
-std::u32string Decode(const std::string& s) {
-    std::u32string out;
-    for (size_t i = 0; i < s.size();) {
-        const unsigned char c = static_cast<unsigned char>(s[i]);
-        const int n = c < 0x80 ? 1 : (c >> 5) == 6 ? 2 : (c >> 4) == 14 ? 3 : 4;
-        char32_t cp = n == 1 ? c : n == 2 ? (c & 0x1F) : n == 3 ? (c & 0x0F) : (c & 0x07);
-        for (int k = 1; k < n && i + k < s.size(); ++k) cp = (cp << 6) | (static_cast<unsigned char>(s[i + k]) & 0x3F);
-        out.push_back(cp);
-        i += static_cast<size_t>(n);
-    }
-    return out;
-}
-
-int Width(const std::string& text, int px) {
-    const dx::FontFace* face = Fonts().Get(px);
-    if (face == nullptr) return 0;
-    int w = 0;
-    for (char32_t c : Decode(text)) w += face->Render(c).advance;
-    return w;
-}
-
-// The text with its top-left at (x, y), squeezed sideways into maxW when given.
-void Text(Image& img, int x, int y, const std::string& text, int px, Colour c, int maxW = 0) {
-    const dx::FontFace* face = Fonts().Get(px);
-    if (face == nullptr) return;
-    const int width = Width(text, px);
-    const double squeeze = (maxW > 0 && width > maxW) ? static_cast<double>(maxW) / width : 1.0;
-    double pen = 0.0;
-    const int baseline = y + face->Ascent();
-    for (char32_t ch : Decode(text)) {
-        const dx::GlyphImage g = face->Render(ch);
-        for (uint32_t gy = 0; gy < g.height; ++gy)
-            for (uint32_t gx = 0; gx < g.width; ++gx)
-                Over(img, x + static_cast<int>(std::lround((pen + g.left + gx) * squeeze)), baseline - g.top + static_cast<int>(gy),
-                     c, g.coverage[gy * g.width + gx]);
-        pen += g.advance;
-    }
-}
+constexpr Rgba kPanel = {226, 232, 242, 255};
 
 // Vertically centred in the cell, from its left edge (or centred sideways), squeezed to fit.
-void TextAt(Image& img, int x, int y, int w, int h, const std::string& text, int px, Colour c, bool centre) {
-    const dx::FontFace* face = Fonts().Get(px);
+void TextAt(Image& img, int x, int y, int w, int h, const std::string& text, int px, Rgba c, bool centre) {
+    const dx::FontFace* face = TextFace(px);
     const int th = face != nullptr ? face->Ascent() + face->Descent() : px;
-    const int tw = std::min(Width(text, px), w);
+    const int tw = std::min(TextWidth(text, px), w);
     Text(img, centre ? x + (w - tw) / 2 : x + 2, y + (h - th) / 2, text, px, c, w - (centre ? 0 : 2));
 }
 
 // A round key-top with its sign.
-void KeyIcon(Image& img, int x, int y, Colour face, const std::string& sign) {
+void KeyIcon(Image& img, int x, int y, Rgba face, const std::string& sign) {
     Disc(img, x + 21, y + 17, 15, kNavy);
     Disc(img, x + 21, y + 17, 13, face);
     TextAt(img, x, y, 42, 34, sign, 18, kWhite, true);
 }
 
 // A rounded badge with a word in it.
-void Badge(Image& img, int x, int y, int w, int h, Colour fill, const std::string& word, int px) {
-    Box(img, x + 1, y, w - 2, h, fill);
-    Box(img, x, y + 1, w, h - 2, fill);
+void Badge(Image& img, int x, int y, int w, int h, Rgba fill, const std::string& word, int px) {
+    FillRect(img, x + 1, y, w - 2, h, fill);
+    FillRect(img, x, y + 1, w, h - 2, fill);
     TextAt(img, x, y, w, h, word, px, kWhite, true);
 }
 
@@ -164,29 +67,29 @@ Image ReplayListSheet() {
     TextAt(img, 173, 447, 88, 34, "やめる", 20, kWhite, false);
 
     // The bottom bar: a light edge (caps and lines) and a dark see-through fill.
-    Box(img, 248, 50, 8, 35, {20, 30, 60, 170});
-    Box(img, 248, 50, 3, 35, {200, 212, 232, 255});
-    Box(img, 248, 50, 8, 2, {200, 212, 232, 255});
+    FillRect(img, 248, 50, 8, 35, {20, 30, 60, 170});
+    FillRect(img, 248, 50, 3, 35, {200, 212, 232, 255});
+    FillRect(img, 248, 50, 8, 2, {200, 212, 232, 255});
 
     // Arrows and the cursor.
     for (int j = 0; j < 16; ++j)
         for (int i = 0; i < 17; ++i) {
             const int half = j * 8 / 15;
             if (std::abs(i - 8) <= half) {
-                Over(img, 211 + i, 50 + j, kNavy, 255);
-                Over(img, 228 + i, 65 - j, kNavy, 255);
+                Blend(img, 211 + i, 50 + j, kNavy, 255);
+                Blend(img, 228 + i, 65 - j, kNavy, 255);
             }
         }
     for (int j = 0; j < 33; ++j)
         for (int i = 0; i < 18; ++i)
-            if (i <= 17 - std::abs(j - 16) * 17 / 16 && std::abs(j - 16) <= 14) Over(img, i, 98 + j, {230, 80, 40, 255}, 255);
+            if (i <= 17 - std::abs(j - 16) * 17 / 16 && std::abs(j - 16) <= 14) Blend(img, i, 98 + j, {230, 80, 40, 255}, 255);
 
     // Date signs, dark on the light list.
-    Box(img, 44, 98, 12, 23, kPanel);
-    Box(img, 127, 242, 4, 14, kPanel);
+    FillRect(img, 44, 98, 12, 23, kPanel);
+    FillRect(img, 127, 242, 4, 14, kPanel);
     TextAt(img, 44, 98, 12, 23, "/", 20, kInk, true);
-    Box(img, 128, 245, 2, 2, kInk);
-    Box(img, 128, 251, 2, 2, kInk);
+    FillRect(img, 128, 245, 2, 2, kInk);
+    FillRect(img, 128, 251, 2, 2, kInk);
 
     // The kind of flight.
     Badge(img, 2, 174, 44, 21, {40, 130, 70, 255}, "課目", 14);
@@ -195,7 +98,7 @@ Image ReplayListSheet() {
     // Aircraft names and variant marks.
     const char* const names[6] = {"ボナンザ A36", "セネカ", "ボーイング747", "セスナ172", "YS-11", "ボーイング777"};
     for (int k = 0; k < 6; ++k) {
-        Box(img, 116, 98 + 19 * k, 140, 19, kPanel);
+        FillRect(img, 116, 98 + 19 * k, 140, 19, kPanel);
         TextAt(img, 116, 98 + 19 * k, 140, 19, names[k], 15, kInk, false);
     }
     Badge(img, 1, 227, 35, 17, kNavy, "JM", 12);
@@ -206,13 +109,13 @@ Image ReplayListSheet() {
     // Weather by cloud level.
     const char* const weather[5] = {"快晴", "晴れ", "くもり", "曇天", "雨"};
     for (int k = 0; k < 5; ++k) {
-        Box(img, 56, 98 + 19 * k, 60, 19, kPanel);
+        FillRect(img, 56, 98 + 19 * k, 60, 19, kPanel);
         TextAt(img, 56, 98 + 19 * k, 60, 19, weather[k], 15, kInk, false);
     }
 
     // Courses and the lesson's place in its course.
-    Box(img, 260, 1, 100, 62, kPanel);
-    Box(img, 260, 64, 61, 20, kPanel);
+    FillRect(img, 260, 1, 100, 62, kPanel);
+    FillRect(img, 260, 64, 61, 20, kPanel);
     TextAt(img, 260, 1, 100, 20, "基礎コース", 15, kInk, false);
     TextAt(img, 260, 22, 100, 20, "応用コース", 15, kInk, false);
     TextAt(img, 260, 43, 100, 20, "上級コース", 15, kInk, false);
@@ -223,11 +126,11 @@ Image ReplayListSheet() {
     TextAt(img, 272, 458, 217, 20, "データを読み込めません", 15, kRed, false);
 
     // The delete box: shadow, gold border, cream panel, its question and the ribbon under the row.
-    Box(img, 268, 505, 3, 3, {0, 0, 0, 140});
-    Box(img, 260, 497, 3, 3, kGold);
-    Box(img, 252, 489, 3, 3, {250, 244, 226, 255});
+    FillRect(img, 268, 505, 3, 3, {0, 0, 0, 140});
+    FillRect(img, 260, 497, 3, 3, kGold);
+    FillRect(img, 252, 489, 3, 3, {250, 244, 226, 255});
     TextAt(img, 1, 483, 245, 24, "このリプレイを削除しますか？", 17, kInk, true);
-    Box(img, 137, 231, 342, 24, {255, 206, 90, 110});
+    FillRect(img, 137, 231, 342, 24, {255, 206, 90, 110});
     Outline(img, 137, 231, 342, 24, 1, kGold);
     TextAt(img, 137, 231, 342, 24, "▲　削除するリプレイ", 15, kInk, true);
     return img;
