@@ -350,7 +350,8 @@ void ScriptedPilot::FlyApproach() {
     }
     // The path: the height above the aiming point the glide angle gives at this distance.
     const double pathFt = 7.6 * kFeetPerMetre + std::max(0.0, dist) * std::tan(m_fGlide / kDeg) * kFeetPerMetre;
-    const double gs = m_G.ias * 101.27 * std::tan(m_fGlide / kDeg);  // ft/min down the path
+    const double pathKt = m_bGlideByGroundSpeed && m_fGroundKt > 1.0 ? m_fGroundKt : m_G.ias;
+    const double gs = pathKt * 101.27 * std::tan(m_fGlide / kDeg);  // ft/min down the path
     double wantVs = Clamp(-gs + (pathFt - m_G.altFt) * 3.0, -1200.0, 300.0);
     // Level at the circuit altitude until the path comes down to it.
     if (pathFt > m_fTargetFt) wantVs = Clamp((m_fTargetFt - m_G.altFt) * 4.0, -700.0, 700.0);

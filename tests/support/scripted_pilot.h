@@ -131,6 +131,9 @@ public:
     // Tuning a script may change (a pilot's habits).
     double m_fMaxBank = 6.0;         // degrees in heading changes
     double m_fTaxiBrakeMargin = 2.0;  // kt over the taxi speed before braking
+    // The descent rate down the glide path from the speed over the ground rather than the
+    // airspeed: the path is held without a standing error in a strong head wind.
+    bool m_bGlideByGroundSpeed = false;
 
 private:
     void Send(int code, float v);
