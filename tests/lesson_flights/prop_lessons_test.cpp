@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "tests/flightscene/lesson_pilot_fixture.h"
+#include "tests/support/pilot_prop.h"
 
 namespace {
 
@@ -124,6 +125,42 @@ TEST_F(PropLessonTest, Lesson25InTheB777FlownCleanScores100AndBothLandingsAreGra
                      "LDF016_C.wav", "LDF018_C.wav", "LDF020_C.wav", "LDF021_C.wav", "FL025_004.wav"}))
         << Joined(f.Voices());
     ExpectGoodTouchdowns(f, 2);
+}
+
+}  // namespace
+
+namespace {
+
+using Lesson5Student = testpilot::ScriptStudent<testpilot::Lesson5Script>;
+
+// A student who never sets the flaps: three reminders a point each, then the lesson fails on the
+// ground with the flap advice marked.
+TEST_F(PropLessonTest, Lesson5WithoutFlapsHearsThreeRemindersAndFails) {
+    Lesson5Student student(Hands());
+    student.GetScript().flapNotches = 0;
+    const Flight f = FlyLesson(kLightSingle, 5, 0, student, 6000);
+    ASSERT_EQ(g_pSceneFlight, nullptr) << "the lesson did not end: " << Joined(f.Voices());
+    EXPECT_EQ(f.aborted, 1);
+    const std::vector<std::string> heard = f.Voices();
+    EXPECT_TRUE(HeardInOrder(heard, {"FL005_001.wav", "X005A1.wav", "X005A2.wav", "X005A3.wav"})) << Joined(heard);
+    EXPECT_EQ(std::count(heard.begin(), heard.end(), File("TOF001.wav")), 0) << "no take-off without flaps";
+    EXPECT_EQ(g_CheckScore[0], -3);
+    EXPECT_EQ(g_AdviceCount[7], 255);
+    EXPECT_EQ(f.restarts, 0);
+}
+
+// In lesson 5 any flap setting counts: the student who sets the second detent at once (the lever
+// running on past the first) hears no reminder and is led on to the take-off with it.
+TEST_F(PropLessonTest, Lesson5WithTheSecondFlapDetentGoesOnToTheTakeoff) {
+    Lesson5Student student(Hands());
+    student.GetScript().flapNotches = 2;
+    const Flight f = FlyLesson(kLightSingle, 5, 0, student, 2500);
+    const std::vector<std::string> heard = f.Voices();
+    EXPECT_TRUE(HeardInOrder(heard, {"FL005_001.wav", "TOF001.wav", "TOF002_A1.wav"})) << Joined(heard);
+    EXPECT_EQ(CountReminders(heard), 0) << Joined(heard);
+    ASSERT_NE(g_pMyPlane, nullptr);
+    EXPECT_EQ(g_pMyPlane->m_ControlState.GetFlapLever(), 4);
+    EXPECT_EQ(g_CheckScore[0], 0);
 }
 
 }  // namespace

@@ -8,10 +8,12 @@ void Lesson5Script::operator()(ScriptedPilot& p, Ears& e) {
         p.m_bGlideByGroundSpeed = true;
         takeoff = std::make_unique<TakeoffDrill>(p, e, habits);
     }
-    // Any notch counts here; the student sets the first, as for every take-off.
+    // Any notch counts here; a good student sets the first, as for every take-off.
     if (!flaps && e.Finished("FL005_001.wav") && !p.Seen().locked) {
-        p.FlapsDown();
-        flaps = true;
+        // One notch at a time: the lever is moved again once it rests in a detent.
+        const int lever = p.Seen().flapLever;
+        if (lever >= 2 * flapNotches) flaps = true;
+        else if (lever % 2 == 0) p.FlapsDown();
     }
     if (!circuit && e.Started("FL005_003.wav")) circuit = std::make_unique<CircuitDrill>(p, e, false, habits);
     if (circuit) circuit->Step();

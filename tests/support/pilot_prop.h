@@ -11,6 +11,9 @@ namespace testpilot {
 // restart at the checkpoint the circuit to a full stop.
 struct Lesson5Script {
     Habits habits;
+    // The flap notches set when told: 0 is the student who never sets them, 2 the one who
+    // sets the second detent at once.
+    int flapNotches = 1;
     std::unique_ptr<TakeoffDrill> takeoff;
     std::unique_ptr<CircuitDrill> circuit;
     bool flaps = false;
