@@ -11,6 +11,8 @@
 
 namespace {
 
+// In the sanitizer build lesson 5, the shortest of the three, is flown; the two-circuit flights
+// of lessons 13 and 25, which fly the same code for longer, say they were skipped.
 #if defined(__SANITIZE_ADDRESS__)
 constexpr bool kSanitized = true;
 #elif defined(__has_feature)
@@ -73,7 +75,6 @@ protected:
 
 // Lesson 5: lesson 4's take-off and full stop, in a wind from 140 degrees at 20 kt.
 TEST_F(PropLessonTest, Lesson5InAQuarteringWindFlownCleanScores100WithOneRestart) {
-    if (kSanitized) GTEST_SKIP() << kTooLongSanitized;
     const Flight f = FlyCareerLesson(5);
     ASSERT_EQ(g_pSceneFlight, nullptr) << "the lesson did not end: " << Joined(f.Voices());
     ExpectCleanPass(f);
