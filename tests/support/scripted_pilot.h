@@ -134,6 +134,9 @@ public:
     // The descent rate down the glide path from the speed over the ground rather than the
     // airspeed: the path is held without a standing error in a strong head wind.
     bool m_bGlideByGroundSpeed = false;
+    // The roll-out after a touchdown brakes down to this ground speed, then rolls on (a
+    // touch-and-go keeps some speed for the take-off run); 0 brakes to a stop.
+    double m_fRollOutBrakeKt = 0.0;
 
 private:
     void Send(int code, float v);
