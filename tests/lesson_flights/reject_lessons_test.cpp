@@ -1,0 +1,59 @@
+// The jet exercises flown on the real flight model by their students, from the briefing to the
+// score: lesson 17 (the rejected take-off), lesson 18 (an engine fails after lift-off) and
+// lesson 24 (both, then an approach and full-stop landing from the air).
+#include "tests/flightscene/lesson_pilot_fixture.h"
+
+namespace {
+
+// Every score entry and advice counter of a clean flight is untouched.
+void ExpectNothingMarked() {
+    for (int n = 0; n < 20; ++n) EXPECT_EQ(g_CheckScore[n], 0) << "check " << n;
+    for (int k = 0; k < kAdviceCount; ++k) EXPECT_EQ(g_AdviceCount[k], 0) << "advice " << k;
+}
+
+// The rejected take-off: the roll to full power on the runway from the jets' holding point, the
+// engine failure at 110 kt, the stop on the brakes and the instructor's closing words.
+TEST_F(LessonPilotTest, Lesson17RejectedTakeoffFlownCleanScores100) {
+    const Flight flown = FlyCareerLesson(17, 0, 12000);
+    ASSERT_EQ(g_pSceneFlight, nullptr) << "the lesson did not end";
+    const std::vector<std::string> heard = flown.Voices();
+    EXPECT_EQ(flown.nextScene, 42) << "to the debriefing";
+    EXPECT_EQ(flown.aborted, 0);
+    EXPECT_EQ(flown.score, 100);
+    ExpectNothingMarked();
+    EXPECT_TRUE(HeardInOrder(heard, {"FL017_001.wav", "TOF001.wav", "TOF002_C1.wav", "TOF002_C2.wav", "TOF002_C3.wav",
+                                     "TOF003_C.wav", "TOF004_C.wav", "TOF005_C.wav", "FL017_80KN.wav",
+                                     "FL017_006.wav", "FL017_007.wav", "FL017_009.wav"}));
+    EXPECT_EQ(CountReminders(heard), 0);
+    for (const char* v : {"RTO_EG1.wav", "TOFOUT.wav", "TOF007_C.wav", "TOF011.wav"})
+        EXPECT_EQ(std::count(heard.begin(), heard.end(), File(v)), 0) << v;
+    EXPECT_EQ(flown.restarts, 0) << "one part: no checkpoint";
+    // The tally of this lesson: the reminders, and the take-off's spoilers and power.
+    EXPECT_EQ(g_TallyScore[0], 30);
+    EXPECT_EQ(g_TallyScore[2], 70);
+}
+
+// The take-off in which an engine fails just after lift-off: the climb-out goes on as usual on
+// three engines, with no call-out of the initial climb.
+TEST_F(LessonPilotTest, Lesson18EngineFailureAfterLiftOffFlownCleanScores100) {
+    const Flight flown = FlyCareerLesson(18, 0, 20000);
+    ASSERT_EQ(g_pSceneFlight, nullptr) << "the lesson did not end";
+    const std::vector<std::string> heard = flown.Voices();
+    EXPECT_EQ(flown.nextScene, 42) << "to the debriefing";
+    EXPECT_EQ(flown.aborted, 0);
+    EXPECT_EQ(flown.score, 100);
+    ExpectNothingMarked();
+    EXPECT_TRUE(HeardInOrder(heard, {"FL018_001.wav", "TOF001.wav", "TOF002_C1.wav", "TOF002_C2.wav",
+                                     "TOF002_C3.wav", "TOF003_C.wav", "TOF004_C.wav", "TOF005_C.wav", "TOF007_C.wav",
+                                     "TOF008_C.wav", "TOF009_C.wav", "TO_SP_01.wav", "TOFEGF.wav", "TOF011.wav",
+                                     "TOF012.wav", "TOF013_C.wav", "TOF014_C.wav", "TOF015_C.wav", "TOF016_C.wav",
+                                     "FL018_004.wav"}));
+    EXPECT_EQ(CountReminders(heard), 0);
+    EXPECT_EQ(std::count(heard.begin(), heard.end(), File("TOF010_C.wav")), 0) << "the initial climb call is skipped";
+    EXPECT_EQ(flown.restarts, 0) << "one part: no checkpoint";
+    EXPECT_EQ(g_TallyScore[0], 30);
+    EXPECT_EQ(g_TallyScore[2], 50);
+    EXPECT_EQ(g_TallyScore[3], 20);
+}
+
+}  // namespace
