@@ -333,7 +333,7 @@ void ScriptedPilot::FlyApproach() {
         Steer(CentreLineHeading(0.3, 5.0));
         WingsLevel();
         PitchTo(0.0);
-        if (m_iRollSteps > 60 && m_fGroundKt > 0.05) SendInt(kBrake, 0);
+        if (m_iRollSteps > 60 && m_fGroundKt > std::max(0.05, m_fRollOutBrakeKt)) SendInt(kBrake, 0);
         return;
     }
     // Onto the centre line: the track bends towards it, more gently the closer the runway, and

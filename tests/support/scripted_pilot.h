@@ -131,6 +131,9 @@ public:
     // Tuning a script may change (a pilot's habits).
     double m_fMaxBank = 6.0;         // degrees in heading changes
     double m_fTaxiBrakeMargin = 2.0;  // kt over the taxi speed before braking
+    // The roll-out after a touchdown brakes down to this ground speed, then rolls on (a
+    // touch-and-go keeps some speed for the take-off run); 0 brakes to a stop.
+    double m_fRollOutBrakeKt = 0.0;
 
 private:
     void Send(int code, float v);
