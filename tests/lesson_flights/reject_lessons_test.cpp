@@ -2,8 +2,16 @@
 // score: lesson 17 (the rejected take-off), lesson 18 (an engine fails after lift-off) and
 // lesson 24 (both, then an approach and full-stop landing from the air).
 #include "tests/flightscene/lesson_pilot_fixture.h"
+#include "tests/support/pilot_reject.h"
 
 namespace {
+
+// The voices heard, for a failure message.
+std::string Joined(const std::vector<std::string>& heard) {
+    std::string out;
+    for (const std::string& v : heard) out += v.substr(v.find_last_of('\\') + 1) + " ";
+    return out;
+}
 
 // Every score entry and advice counter of a clean flight is untouched.
 void ExpectNothingMarked() {
@@ -54,6 +62,34 @@ TEST_F(LessonPilotTest, Lesson18EngineFailureAfterLiftOffFlownCleanScores100) {
     EXPECT_EQ(g_TallyScore[0], 30);
     EXPECT_EQ(g_TallyScore[2], 50);
     EXPECT_EQ(g_TallyScore[3], 20);
+}
+
+// The whole exercise with the female instructor: the rejected take-off, the restart on the
+// ground for the take-off in which an engine fails after lift-off, the restart in the air and
+// the approach to a full stop; every voice in her files.
+TEST_F(LessonPilotTest, Lesson24WithTheFemaleInstructorFlownCleanScores100) {
+    const Flight flown = FlyCareerLesson(24, 1, 60000);
+    ASSERT_EQ(g_pSceneFlight, nullptr) << "the lesson did not end: " << Joined(flown.Voices());
+    const std::vector<std::string> heard = flown.Voices();
+    EXPECT_EQ(flown.nextScene, 42) << "to the debriefing";
+    EXPECT_EQ(flown.aborted, 0) << Joined(heard);
+    EXPECT_EQ(flown.score, 100) << Joined(heard);
+    ExpectNothingMarked();
+    ASSERT_FALSE(heard.empty());
+    for (const std::string& v : heard) EXPECT_EQ(v.rfind(File("W_"), 0), 0u) << v;
+    EXPECT_TRUE(HeardInOrder(
+        heard, {"W_FL024_001.wav", "W_TOF001.wav", "W_TOF003_C.wav", "W_TOF004_C.wav", "W_TOF005_C.wav",
+                "W_FL024_80KN.wav", "W_FL024_006.wav", "W_FL024_007.wav", "W_FL024_009.wav",
+                "W_FL024_003.wav", "W_TOF001.wav", "W_TOF003_C.wav", "W_TOF004_C.wav", "W_TOF005_C.wav",
+                "W_TOF009_C.wav", "W_TO_SP_01.wav", "W_TOFEGF.wav", "W_TOF011.wav", "W_TOF012.wav",
+                "W_TOF015_C.wav", "W_TOF016_C.wav", "W_FL024_004.wav",
+                "W_FL024_010.wav", "W_LDF001_C.wav", "W_LDF006.wav", "W_LDF012.wav", "W_LDF005.wav",
+                "W_LDF007_C.wav", "W_LDF011_C.wav", "W_LDF009CLD.wav", "W_LDF013CLD.wav", "W_LDF018_C.wav",
+                "W_LDF020_C.wav", "W_LDF021_C.wav", "W_FL024_011.wav"}))
+        << Joined(heard);
+    EXPECT_EQ(CountReminders(heard), 0) << Joined(heard);
+    EXPECT_EQ(flown.restarts, 2) << "two checkpoints, two restarts";
+    EXPECT_EQ(flown.log.back().checkPoint, 2);
 }
 
 }  // namespace

@@ -37,6 +37,7 @@ void JetExerciseDrill::Step() {
     }
     if (!m_bPower && !g.locked && told("TOF005_C.wav")) {
         // The rejected take-off never rotates: the roll ends on the brakes.
+        m_P.ReleaseThrottle();  // full power, whatever the levers were left at before
         m_P.TakeOff(m_bRejected ? 1e9 : m_H.rotateKt, m_H.climbPitch);
         m_bPower = true;
     }
@@ -89,6 +90,48 @@ void JetExerciseDrill::Step() {
         else m_P.Power(1.0f);
         m_bLevel = true;
     }
+}
+
+// ---- the student ----
+
+JetExerciseStudent::JetExerciseStudent(int lesson, Controls hands, ExerciseHabits h)
+    : m_iLesson(lesson), m_Hands(hands), m_H(h), m_Pilot(std::move(hands)) {}
+
+const char* JetExerciseStudent::Opening() const {
+    if (m_iLesson == 24) return m_iPart == 0 ? "FL024_001.wav" : "FL024_003.wav";
+    return m_iLesson == 17 ? "FL017_001.wav" : "FL018_001.wav";
+}
+
+void JetExerciseStudent::Fly() {
+    if (m_iLesson == 24 && m_iPart == 0 && m_Ears.Started("FL024_003.wav")) {
+        // The second part starts again on the ground: flaps once more, and the take-off in
+        // which an engine fails after lift-off.
+        m_iPart = 1;
+        m_bFlaps = false;
+        m_pDrill.reset();
+    }
+    if (m_iLesson == 24 && m_iPart == 1 && m_Ears.Started("FL024_010.wav")) {
+        // The third part: back to the airfield from the air and land.
+        m_iPart = 2;
+        m_pLanding = std::make_unique<JetCircuitDrill>(m_Pilot, m_Ears, false);
+    }
+    if (m_pLanding) {
+        m_pLanding->Step();
+        m_Pilot.Fly();
+        return;
+    }
+    if (!m_pDrill) {
+        m_iFrom = m_Ears.Heard().size();
+        m_pDrill = std::make_unique<JetExerciseDrill>(m_Pilot, m_Ears, m_Hands, Rejected(), m_H);
+    }
+    // Take-off flaps once the instructor's opening words have ended and the controls are free.
+    const Gauges& g = m_Pilot.Seen();
+    if (!m_bFlaps && g.valid && !g.locked && m_Ears.Finished(Opening(), m_iFrom > 0 ? m_iFrom - 1 : 0)) {
+        if (g.flapLever == 0) m_Pilot.FlapsDown();
+        m_bFlaps = true;
+    }
+    m_pDrill->Step();
+    m_Pilot.Fly();
 }
 
 }  // namespace testpilot

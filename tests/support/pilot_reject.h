@@ -8,7 +8,10 @@
 // pilot flies.
 #pragma once
 #include <cstddef>
+#include <memory>
 
+#include "tests/support/lesson_students.h"
+#include "tests/support/pilot_jet.h"
 #include "tests/support/scripted_pilot.h"
 
 namespace testpilot {
@@ -48,6 +51,33 @@ private:
     bool m_bGear = false, m_bFlaps = false, m_bClimb = false, m_bClean = false, m_bLevel = false;
     double m_fBrakeKt = 0.0;  // the speed the braking aims at this step
     int m_iStill = 0;
+};
+
+// The student of lessons 17, 18 and 24: take-off flaps when the instructor's opening words have
+// ended, then the exercise of the part being flown; lesson 24 flies the rejected take-off, then
+// after the restart on the ground the take-off with the engine failure, and after the restart in
+// the air the jet circuit to a full stop.
+class JetExerciseStudent : public Student {
+public:
+    JetExerciseStudent(int lesson, Controls hands, ExerciseHabits h = {});
+    void Fly() override;
+    void Listen() override { m_Ears.Listen(); }
+    const Ears& Heard() const { return m_Ears; }
+
+private:
+    bool Rejected() const { return m_iLesson == 17 || (m_iLesson == 24 && m_iPart == 0); }
+    const char* Opening() const;
+
+    int m_iLesson;
+    Controls m_Hands;
+    ExerciseHabits m_H;
+    ScriptedPilot m_Pilot;
+    Ears m_Ears;
+    std::unique_ptr<JetExerciseDrill> m_pDrill;
+    std::unique_ptr<JetCircuitDrill> m_pLanding;
+    size_t m_iFrom = 0;
+    int m_iPart = 0;
+    bool m_bFlaps = false;
 };
 
 }  // namespace testpilot
