@@ -41,6 +41,26 @@ TEST_F(LessonPilotTest, Lesson17RejectedTakeoffFlownCleanScores100) {
     EXPECT_EQ(g_TallyScore[2], 70);
 }
 
+// A student who closes the thrust levers when the engine fails but never brakes: the aircraft
+// slows on its own, so the instructor never asks for more deceleration, but it is still faster
+// than 40 kt once 800 m past the runway's middle: the stop came too late, the exercise ends
+// with "TOFOUT" and the lesson fails with the late stop (43) and the failed take-off (35) marked.
+TEST_F(LessonPilotTest, Lesson17WithoutBrakesStopsTooLateAndFails) {
+    testpilot::ExerciseHabits habits;
+    habits.brakes = false;
+    testpilot::JetExerciseStudent student(17, Hands(), habits);
+    const Flight flown = FlyLesson(2, 17, 0, student, 12000);
+    ASSERT_EQ(g_pSceneFlight, nullptr) << "the lesson did not end";
+    const std::vector<std::string> heard = flown.Voices();
+    EXPECT_EQ(flown.aborted, 1);
+    EXPECT_EQ(flown.nextScene, 42) << "the results and debriefing follow a failed lesson too";
+    EXPECT_TRUE(HeardInOrder(heard, {"FL017_006.wav", "FL017_007.wav", "TOFOUT.wav"})) << Joined(heard);
+    for (const char* v : {"FL017_009.wav", "XLD009_A.wav", "RTO_EG1.wav", "FL001_T321.wav"})
+        EXPECT_EQ(std::count(heard.begin(), heard.end(), File(v)), 0) << v;
+    for (int k = 0; k < kAdviceCount; ++k) EXPECT_EQ(g_AdviceCount[k], k == 35 || k == 43 ? 255 : 0) << "advice " << k;
+    for (int n = 0; n < 20; ++n) EXPECT_EQ(g_CheckScore[n], 0) << "check " << n;
+}
+
 // The take-off in which an engine fails just after lift-off: the climb-out goes on as usual on
 // three engines, with no call-out of the initial climb.
 TEST_F(LessonPilotTest, Lesson18EngineFailureAfterLiftOffFlownCleanScores100) {

@@ -53,7 +53,7 @@ void JetExerciseDrill::Step() {
         }
         if (m_bAbort && !m_bStopped) {
             m_fBrakeKt = std::max(0.0, m_fBrakeKt - m_H.stopKtPerS / 30.0);
-            if (!g.locked && m_P.GroundKt() > m_fBrakeKt) Brake();
+            if (m_H.brakes && !g.locked && m_P.GroundKt() > m_fBrakeKt) Brake();
             if (m_P.Stopped()) {
                 if (++m_iStill > 3) {
                     m_P.Hold();

@@ -29,6 +29,8 @@ struct ExerciseHabits {
     // enough to stop well inside the runway, not so hard that the aircraft stands still before
     // the instructor has finished asking for it.
     double stopKtPerS = 4.0;
+    // A mistake a test can ask for: closes the thrust levers but never touches the brakes.
+    bool brakes = true;
 };
 
 class JetExerciseDrill {
