@@ -6,6 +6,20 @@
 
 namespace {
 
+// Lesson 24 flies three parts and replays them: minutes in the sanitizer build, where the
+// shorter flights of lessons 17 and 18 run the same take-off code.
+#if defined(__SANITIZE_ADDRESS__)
+constexpr bool kSanitized = true;
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+constexpr bool kSanitized = true;
+#else
+constexpr bool kSanitized = false;
+#endif
+#else
+constexpr bool kSanitized = false;
+#endif
+
 // The voices heard, for a failure message.
 std::string Joined(const std::vector<std::string>& heard) {
     std::string out;
@@ -39,6 +53,13 @@ TEST_F(LessonPilotTest, Lesson17RejectedTakeoffFlownCleanScores100) {
     // The tally of this lesson: the reminders, and the take-off's spoilers and power.
     EXPECT_EQ(g_TallyScore[0], 30);
     EXPECT_EQ(g_TallyScore[2], 70);
+    ExpectFramesCarryTheLesson(flown);
+
+    // The recording replays the same exercise: the engine the instructor failed fails again
+    // at the same point of the roll, and the stop is spoken as before.
+    const Flight replayed = Replay(flown);
+    ExpectReplayRepeats(flown, replayed);
+    EXPECT_EQ(g_GameEnv.iScore, 77) << "a replay leaves the score alone";
 }
 
 // A student who closes the thrust levers when the engine fails but never brakes: the aircraft
@@ -88,6 +109,7 @@ TEST_F(LessonPilotTest, Lesson18EngineFailureAfterLiftOffFlownCleanScores100) {
 // ground for the take-off in which an engine fails after lift-off, the restart in the air and
 // the approach to a full stop; every voice in her files.
 TEST_F(LessonPilotTest, Lesson24WithTheFemaleInstructorFlownCleanScores100) {
+    if (kSanitized) GTEST_SKIP() << "three parts and their replay take minutes in the sanitizer build";
     const Flight flown = FlyCareerLesson(24, 1, 60000);
     ASSERT_EQ(g_pSceneFlight, nullptr) << "the lesson did not end: " << Joined(flown.Voices());
     const std::vector<std::string> heard = flown.Voices();
@@ -110,6 +132,11 @@ TEST_F(LessonPilotTest, Lesson24WithTheFemaleInstructorFlownCleanScores100) {
     EXPECT_EQ(CountReminders(heard), 0) << Joined(heard);
     EXPECT_EQ(flown.restarts, 2) << "two checkpoints, two restarts";
     EXPECT_EQ(flown.log.back().checkPoint, 2);
+    ExpectFramesCarryTheLesson(flown);
+
+    // The recording replays all three parts, her voices and both restarts.
+    const Flight replayed = Replay(flown);
+    ExpectReplayRepeats(flown, replayed);
 }
 
 }  // namespace
