@@ -74,7 +74,7 @@ void JetExerciseDrill::Step() {
         if (g.flapLever % 2 == 0 && g.flapLever > 0) m_P.FlapsUp();
         if (g.flapLever == 0) m_bFlaps = true;
     }
-    if (m_bPower && !m_bClimb && g.airborne && g.altFt > 400.0) {
+    if (m_bPower && !m_bClimb && g.airborne && g.altFt > 200.0) {
         m_P.Climb(m_H.climbKt, rw.heading);
         m_bClimb = true;
     }

@@ -20,7 +20,7 @@ namespace testpilot {
 struct ExerciseHabits {
     double taxiKt = 14.0;  // off the holding point and onto the runway, within the time allowed
     double lineUpS = -600.0;  // where it stops on the centre line, in the jets' line-up section
-    double rotateKt = 146.0;  // the nose comes up (the instructor calls "Vr" at 142 to 150 kt)
+    double rotateKt = 149.0;  // the nose comes up, for a lift-off near 155 kt
     double climbPitch = 9.0;
     double climbKt = 180.0;       // with take-off flaps
     double cleanClimbKt = 200.0;  // flaps up
