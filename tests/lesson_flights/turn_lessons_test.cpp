@@ -5,10 +5,12 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <memory>
 #include <string>
 #include <vector>
 
 #include "tests/flightscene/lesson_pilot_fixture.h"
+#include "tests/support/pilot_turns.h"
 
 namespace {
 
@@ -139,6 +141,51 @@ TEST_F(TurnLessonFlight, Lesson15TakeOffTurnsAndLandingInTheTwinFlownCleanScore9
     EXPECT_TRUE(HeardInOrder(f.Voices(), Joined({{"FL015_001.wav"}, TakeoffVoices('B'), {"FL015_002.wav"},
                                                  TurnVoices(15), {"FL015_030.wav"}, LandingVoices('B'),
                                                  {"FL015_031.wav"}})));
+}
+
+}  // namespace
+
+namespace {
+
+// ---- students who do not do as told ----
+
+// Lesson 3 with a student who banks only 8 degrees: the right turn's bank hold reminds him three
+// times, a point each (advice 33), and the third fails the exercise and the lesson before the
+// turn has been graded.
+TEST_F(TurnLessonFlight, Lesson3WithTooShallowABankIsRemindedThriceAndFails) {
+    testpilot::TurnHabits shallow;
+    shallow.bank = 8.0;
+    std::unique_ptr<testpilot::Student> student = testpilot::MakeTurnStudent(3, Hands(), shallow);
+    ASSERT_NE(student, nullptr);
+    const Flight f = FlyLesson(kLightSingle, 3, 0, *student, 30000);
+    ASSERT_EQ(g_pSceneFlight, nullptr) << "the lesson did not end";
+    const std::vector<std::string> heard = f.Voices();
+    EXPECT_EQ(f.aborted, 1);
+    EXPECT_EQ(f.nextScene, 42);
+    EXPECT_TRUE(HeardInOrder(heard, {"FL003_006.wav", "X010B1.wav", "X010B2.wav", "X010B3.wav"}));
+    EXPECT_EQ(std::count(heard.begin(), heard.end(), File("FL003_008.wav")), 0) << "the turn never got that far";
+    EXPECT_EQ(g_CheckScore[0], -3);
+    EXPECT_EQ(static_cast<int>(g_AdviceCount[33]), 255);
+    for (int n = 1; n < 20; ++n) EXPECT_EQ(g_CheckScore[n], 0) << "check " << n;
+}
+
+// Lesson 11 with a student who keeps his altitude in the descending turn: after the bank
+// reminder every student hears, the descent watch reminds him three times and fails the
+// exercise with advice 33; the lesson aborts with entry 0 four points down.
+TEST_F(TurnLessonFlight, Lesson11WithoutDescendingInTheLeftTurnIsRemindedThriceAndFails) {
+    testpilot::TurnHabits level;
+    level.descentFpm = 0.0;
+    std::unique_ptr<testpilot::Student> student = testpilot::MakeTurnStudent(11, Hands(), level);
+    ASSERT_NE(student, nullptr);
+    const Flight f = FlyLesson(kLightTwin, 11, 0, *student, 30000);
+    ASSERT_EQ(g_pSceneFlight, nullptr) << "the lesson did not end";
+    const std::vector<std::string> heard = f.Voices();
+    EXPECT_EQ(f.aborted, 1);
+    EXPECT_EQ(f.nextScene, 42);
+    EXPECT_TRUE(HeardInOrder(heard, {"FL011_022.wav", "X011E1.wav", "X011F1.wav", "X011F2.wav", "X011F3.wav"}));
+    EXPECT_EQ(std::count(heard.begin(), heard.end(), File("FL011_023.wav")), 0) << "the turn never got that far";
+    EXPECT_EQ(g_CheckScore[0], -4);
+    EXPECT_EQ(static_cast<int>(g_AdviceCount[33]), 255);
 }
 
 }  // namespace

@@ -6,6 +6,9 @@
 // an altitude or an airspeed, and the throttle set by hand or worked for an airspeed. It sends
 // nothing while the instructor holds the controls.
 #pragma once
+#include <memory>
+
+#include "tests/support/lesson_students.h"
 #include "tests/support/scripted_pilot.h"
 
 namespace testpilot {
@@ -65,5 +68,16 @@ private:
     double m_fVsI = 0.0;        // the attitude a vertical speed needs, learnt as it flies
     double m_fSpeedI = 0.0;     // the attitude an airspeed needs
 };
+
+// How a student of the turn lessons turns, and the mistakes a test can ask for.
+struct TurnHabits {
+    double bank = 20.0;          // degrees in the turns; the lessons grade 10 to 30
+    double climbKt = 120.0;      // the climbing turn at full power; graded over 110, up to 130
+    double descentKt = 140.0;    // the descending turn; graded over 120, under 160
+    double descentFpm = -700.0;  // the descending turn's rate; 0 keeps the altitude
+};
+
+// The student of a turn lesson (3, 10, 11, 15) with these habits, or nullptr for another lesson.
+std::unique_ptr<Student> MakeTurnStudent(int lesson, Controls hands, TurnHabits habits);
 
 }  // namespace testpilot

@@ -9,7 +9,6 @@
 #include <memory>
 #include <string>
 
-#include "tests/support/lesson_students.h"
 #include "tests/support/pilot_turns.h"
 
 namespace testpilot {
@@ -20,13 +19,10 @@ namespace {
 // once more in the step the instruction ends, before the lesson stops watching it.
 constexpr int kRollOutDelay = 8;
 
-// The bank a student holds in the turns: in the middle of the graded 10 to 30 degrees.
-constexpr double kTurnBank = 20.0;
-
 class TurnStudent : public Student {
 public:
-    TurnStudent(int lesson, Controls hands)
-        : m_iLesson(lesson), m_Pilot(hands), m_Hands(hands), m_sSet(Prefix(lesson)),
+    TurnStudent(int lesson, Controls hands, TurnHabits habits)
+        : m_iLesson(lesson), m_H(habits), m_Pilot(hands), m_Hands(hands), m_sSet(Prefix(lesson)),
           m_bTakeOffFirst(lesson == 10 || lesson == 15), m_bLevelTurns(lesson == 3 || lesson == 10) {
         m_Part = m_bTakeOffFirst ? Part::TakeOff : Part::Turns;
         if (m_bTakeOffFirst) m_pTakeoff = std::make_unique<TakeoffDrill>(m_Pilot, m_Ears);
@@ -106,7 +102,7 @@ private:
         switch (m_iStage) {
         case 0:
             if (Told("006")) {
-                m_Hands.Bank(kTurnBank);
+                m_Hands.Bank(m_H.bank);
                 m_iStage = 1;
             }
             break;
@@ -119,7 +115,7 @@ private:
             break;
         case 2:
             if (Told("021")) {
-                m_Hands.Bank(-kTurnBank);
+                m_Hands.Bank(-m_H.bank);
                 m_iStage = 3;
             }
             break;
@@ -142,9 +138,9 @@ private:
         switch (m_iStage) {
         case 0:
             if (Told("006")) {
-                m_Hands.Bank(kTurnBank);
+                m_Hands.Bank(m_H.bank);
                 m_Hands.Throttle(1.0f);
-                m_Hands.NoseForSpeed(kClimbKt);
+                m_Hands.NoseForSpeed(m_H.climbKt);
                 m_iStage = 1;
             }
             break;
@@ -152,16 +148,17 @@ private:
             if (ToldAWhileAgo("010")) {
                 m_Hands.RollOut();
                 m_Hands.Altitude(m_Hands.Seen().altFt + 100.0);
-                m_Hands.ThrottleForSpeed(kDescentKt, Cruise());
+                m_Hands.ThrottleForSpeed(m_H.descentKt, Cruise());
                 m_iDelay = 0;
                 m_iStage = 2;
             }
             break;
         case 2:
             if (Told(releaseDown)) {
-                m_Hands.Bank(-kTurnBank);
-                m_Hands.VerticalSpeed(-700.0);
-                m_Hands.ThrottleForSpeed(kDescentKt, 0.4f);
+                m_Hands.Bank(-m_H.bank);
+                if (m_H.descentFpm == 0.0) m_Hands.Altitude(m_Hands.Seen().altFt);
+                else m_Hands.VerticalSpeed(m_H.descentFpm);
+                m_Hands.ThrottleForSpeed(m_H.descentKt, 0.4f);
                 m_iStage = 3;
             }
             break;
@@ -169,7 +166,7 @@ private:
             if (ToldAWhileAgo("026")) {
                 m_Hands.RollOut();
                 m_Hands.Altitude(m_Hands.Seen().altFt - 100.0);
-                m_Hands.ThrottleForSpeed(kDescentKt, Cruise());
+                m_Hands.ThrottleForSpeed(m_H.descentKt, Cruise());
                 m_iStage = 4;
             }
             break;
@@ -178,12 +175,8 @@ private:
         }
     }
 
-    // Inside the graded climb speed (over 110, at most 130 kt) and approach speed (over 120,
-    // under 160 kt).
-    static constexpr double kClimbKt = 120.0;
-    static constexpr double kDescentKt = 140.0;
-
     int m_iLesson;
+    TurnHabits m_H;
     ScriptedPilot m_Pilot;
     TurnHands m_Hands;
     Ears m_Ears;
@@ -202,12 +195,16 @@ private:
 }  // namespace
 
 std::unique_ptr<Student> MakeTurnStudent(int lesson, Controls hands) {
+    return MakeTurnStudent(lesson, std::move(hands), TurnHabits{});
+}
+
+std::unique_ptr<Student> MakeTurnStudent(int lesson, Controls hands, TurnHabits habits) {
     switch (lesson) {
     case 3:
     case 10:
     case 11:
     case 15:
-        return std::make_unique<TurnStudent>(lesson, std::move(hands));
+        return std::make_unique<TurnStudent>(lesson, std::move(hands), habits);
     default:
         return nullptr;
     }
