@@ -7,6 +7,9 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <csignal>
+#include <map>
+#include <sys/resource.h>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
@@ -33,6 +36,7 @@
 #include "lessons/lesson_scores.h"
 #include "menus/loading_scene.h"
 #include "menus/menu_objects.h"
+#include "menus/popup_windows.h"
 #include "menus/scene.h"
 #include "platform/audio/null_audio.h"
 #include "platform/input/dik.h"
@@ -469,6 +473,71 @@ TEST_F(CareerFlow, WatchingTheLicenceFlightsReplayFirstStillSavesAndLeadsToTheLi
     ASSERT_TRUE(StepUntil(SCENE_LICENCE, 200)) << "the licence still follows";
     EXPECT_FALSE(std::filesystem::exists(m_folder->Save() / "REPLAY00_01_TEST.sav")) << "the question was declined";
     EXPECT_EQ(SlotOnDisk().iLastPassedLesson, 10);
+}
+
+// No file can grow (a full disk, or a size limit on the process): the replay and then the
+// progress cannot be saved. Each time the caution says so and waits for the player; then the
+// game goes on to the main menu, and the files saved before are as they were.
+TEST_F(CareerFlow, ASaveThatFailsIsToldAndTheGameGoesOnWithTheEarlierFilesIntact) {
+    g_LastPassed = 0;
+    g_Outcome = {31 * 30, 90, 0};
+    FlyToSaveScreen();
+    ASSERT_FALSE(HasFatalFailure());
+    ASSERT_EQ(g_bReplayOffered, 1);
+    auto snapshot = [&] {
+        std::map<std::string, std::string> files;
+        for (const auto& e : std::filesystem::directory_iterator(m_folder->Save())) {
+            std::ifstream in(e.path(), std::ios::binary);
+            files[e.path().filename().string()] = std::string(std::istreambuf_iterator<char>(in), {});
+        }
+        return files;
+    };
+    const auto before = snapshot();
+    ASSERT_FALSE(before.empty()) << "the new pilot's files";
+
+    rlimit old{};
+    ASSERT_EQ(getrlimit(RLIMIT_FSIZE, &old), 0);
+    rlimit none = old;
+    none.rlim_cur = 0;
+    auto* const oldHandler = std::signal(SIGXFSZ, SIG_IGN);
+    ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &none), 0);
+    auto caution = [] {
+        CObjScn1012* s = Main<CObjScn1012>();
+        return s != nullptr && s->m_pSaveC != nullptr && s->m_pSaveC->bVisible == 1;
+    };
+    Tap(di::DIK_RETURN);
+    ASSERT_TRUE(StepUntilState<CObjScn1012>(41, 10));
+    Tap(di::DIK_Y);
+    // The replay could not be saved: the caution stays until decide.
+    for (int i = 0; i < 60; ++i) Step();
+    const bool replayCaution = caution();
+    const int waitState = Main<CObjScn1012>() != nullptr ? Main<CObjScn1012>()->m_iState : -1;
+    Tap(di::DIK_RETURN);
+    // Nor the progress: the caution again.
+    for (int i = 0; i < 10; ++i) Step();
+    const bool progressCaution = caution();
+    Tap(di::DIK_RETURN);
+    const bool reached = StepUntil(SCENE_MAIN_MENU, 200);
+    setrlimit(RLIMIT_FSIZE, &old);
+    std::signal(SIGXFSZ, oldHandler);
+
+    EXPECT_TRUE(replayCaution) << "no caution for the replay";
+    EXPECT_EQ(waitState, 45);
+    EXPECT_TRUE(progressCaution) << "no caution for the progress";
+    EXPECT_TRUE(reached) << "the game did not carry on";
+    EXPECT_FALSE(caution());
+    const std::vector<std::string> texts = m_log->Texts();
+    auto logged = [&](const std::string& line) {
+        for (const std::string& t : texts)
+            if (t.find(line) != std::string::npos) return true;
+        return false;
+    };
+    EXPECT_TRUE(logged("Replaydata Save Failed"));
+    EXPECT_TRUE(logged("SaveGameUpdate Failed !!"));
+    EXPECT_TRUE(logged("CObjScn1012::UpdateProc() : Save Failed !!"));
+    const auto after = snapshot();
+    EXPECT_EQ(after.size(), before.size()) << "no new file, not even a part of one";
+    EXPECT_TRUE(after == before) << "a file saved before was changed";
 }
 
 // ---- the end of a career run, through the real closing scenes ----
