@@ -152,6 +152,8 @@ void CObjScn1001::AdvanceBook() {
             m_bTurning = 0;
         } else {
             book->m_Geom.UpdateAnimation(m_iAnim, 1);
+            // The pose only reaches the drawn frames through their world matrices.
+            book->m_Geom.UpdateMatrices();
             if (book->m_Geom.IsAnimationPlaying(m_iAnim) == 0) m_bTurning = 0;
         }
     }

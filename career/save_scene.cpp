@@ -8,6 +8,7 @@
 #include "engine/obj/factory.h"
 #include "engine/util/debug.h"
 #include "menus/flight_start.h"
+#include "menus/popup_windows.h"
 #include "menus/record_table.h"
 #include "platform/input/dik.h"
 #include "state/game_env.h"
@@ -39,6 +40,12 @@ CObjScn1012::CObjScn1012(void* pParam) : CObjScene(pParam) { g_bReplayOffered = 
 
 CObjScn1012::~CObjScn1012() {
     m_pTable.reset();
+    delete m_pSaveA;
+    delete m_pSaveB;
+    delete m_pSaveC;
+    m_pSaveA = nullptr;
+    m_pSaveB = nullptr;
+    m_pSaveC = nullptr;
     UnloadMenuTexture("debno01.dds");
     UnloadMenuTexture("13-02.dds");
 }
@@ -90,6 +97,17 @@ int CObjScn1012::Create() {
         m_pTable->Create();
         m_pTable->SetPos(83, 93);
     }
+    // Built hidden; only a failed save shows one.
+    auto hidden = [](auto* window) {
+        if (window != nullptr) {
+            window->bVisible = 0;
+            window->Create();
+        }
+        return window;
+    };
+    m_pSaveA = hidden(new (std::nothrow) CPopupSaveA);
+    m_pSaveB = hidden(new (std::nothrow) CPopupSaveB);
+    m_pSaveC = hidden(new (std::nothrow) CPopupSaveC);
     DebugOutputString("*** CObjScn1012::Create() : Completed. \n");
     return 1;
 }
@@ -144,18 +162,33 @@ void CObjScn1012::Decide() {
     if (gs.bGameCleared != 0 && g0 + g1 + g2 >= 240) gs.bPlaneOpen[14] = 1;
 }
 
-void CObjScn1012::WriteSaves() {
+bool CObjScn1012::WriteSaves() {
+    bool ok = true;
     if (g_GameStat.SaveGameUpdate() == 0) {
+        ok = false;
         DebugOutputString("\n*********************************************************\n");
         DebugOutputString("**** CObjScn1012::UpdateProc() : SaveGameUpdate Failed !!\n");
         DebugOutputString("*********************************************************\n\n");
     }
     g_PlayerSave.StoreGameStat(g_GameStat, g_GameStat.iPlayerSlot);
     if (g_PlayerSave.Write() == 0) {
+        ok = false;
         DebugOutputString("\n******************************************************\n");
         DebugOutputString("**** CObjScn1012::UpdateProc() : Save Failed !!\n");
         DebugOutputString("******************************************************\n\n");
     }
+    return ok;
+}
+
+void CObjScn1012::ShowSaveFailed(int next) {
+    // The player is told before the screen moves on; the files already there stay as they were.
+    if (m_pSaveC == nullptr) {
+        m_iState = next;
+        return;
+    }
+    m_pSaveC->bVisible = 1;
+    m_iAfterCaution = next;
+    m_iState = 45;
 }
 
 void CObjScn1012::StartReplay() {
@@ -231,27 +264,38 @@ int CObjScn1012::UpdateProc() {
         break;
     case 42:
         m_bAskSave = 0;
-        if (g_ReplayData.SaveNew() == 0) DebugOutputString("*** CObjScn1012::Update() : ERROR!! - Replaydata Save Failed. \n");
         m_iState = 43;
+        if (g_ReplayData.SaveNew() == 0) {
+            DebugOutputString("*** CObjScn1012::Update() : ERROR!! - Replaydata Save Failed. \n");
+            ShowSaveFailed(43);
+        }
         break;
     case 43:
         m_bAskSave = 0;
         m_iState = 50;
         break;
+    case 45:
+        if (HasCommand(MENU_DECIDE_PAD) || HasCommand(MENU_DECIDE)) {
+            PlayMenuSound(CUE_DECIDE);
+            if (m_pSaveC != nullptr) m_pSaveC->bVisible = 0;
+            m_iState = m_iAfterCaution;
+        }
+        break;
     case 50:
+        if (m_pSaveC != nullptr) m_pSaveC->bVisible = 0;
         m_iState = 90;
         break;
     case 90:
         m_iState = 92;
         break;
     case 92:
-        WriteSaves();
         m_iState = 3000;
+        if (!WriteSaves()) ShowSaveFailed(3000);
         break;
     case 93:
         // Both saves are written before the replay: leaving the game while it runs loses nothing.
-        WriteSaves();
         m_iState = 94;
+        if (!WriteSaves()) ShowSaveFailed(94);
         break;
     case 94:
         if (FadeOut()) m_iState = 95;
@@ -285,5 +329,8 @@ int CObjScn1012::Render() {
         for (CSpriteItem& s : m_BoxPicture) s.Render();
         for (CSpriteItem& s : m_Notice) s.Render();
     }
+    if (m_pSaveA != nullptr) m_pSaveA->Draw();
+    if (m_pSaveB != nullptr) m_pSaveB->Draw();
+    if (m_pSaveC != nullptr) m_pSaveC->Draw();
     return CObjScene::Render();
 }

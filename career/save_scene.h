@@ -9,6 +9,9 @@
 #include "menus/scene.h"
 
 class CRecordTable;
+class CPopupSaveA;
+class CPopupSaveB;
+class CPopupSaveC;
 
 // The replay of the last flight may be saved and watched.
 extern int g_bReplayOffered;
@@ -45,8 +48,16 @@ public:
     CSpriteItem m_BoxPicture[kBoxPictures];
     CSpriteItem m_Notice[2];
     std::unique_ptr<CRecordTable> m_pTable;
+    // The caution windows; the third tells the player a save failed, until decide.
+    CPopupSaveA* m_pSaveA = nullptr;
+    CPopupSaveB* m_pSaveB = nullptr;
+    CPopupSaveC* m_pSaveC = nullptr;
+    // Where the screen goes on once the player has seen the caution.
+    int m_iAfterCaution = 0;
 
 private:
-    void WriteSaves();
+    // False when the progress record or the pilot's slot could not be written.
+    bool WriteSaves();
     void StartReplay();
+    void ShowSaveFailed(int next);
 };

@@ -131,6 +131,14 @@ int CObjSceneFlight::UpdateProc() {
         if (g_bFlightLeave == 0 && m_iPlayMode == 4) {
             g_bFlightLeave = 0;
             g_FlightEnd.bEndRequest = 0;
+            // A pause taken in the step the recording ran out would otherwise hold the replay
+            // from its start: the aircraft neither plays its frames nor flies, its checks end
+            // the flight at once, and the pause keys, read in flight only, never get a turn.
+            if (m_bPaused) {
+                m_bPaused = 0;
+                ResumeStreams();
+            }
+            g_GameEnv.bPause = 0;
             g_bShipResetReq = 1;
             g_bShipRewindReq = 1;
             if (fs.IsLesson()) CreateScenario();

@@ -1,11 +1,15 @@
 // A career flight end to end on the real application frame, headless: the briefing, the
 // loading screen, the flight, the results sheet, the logbook page and the save screen, and
-// what ends up in the pilot's slot and the save folder. The lesson's result is set through
-// the test harness's lesson hook (the real lesson still places the aircraft); the player only
-// presses keys.
+// what ends up in the pilot's slot and the save folder. Lesson 1 is flown by the lesson-1
+// student through the player's command list; where only the screens after a flight matter, the
+// lesson's result is set through the test harness's lesson hook (the real lesson still places
+// the aircraft) and the player only presses keys.
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <csignal>
+#include <map>
+#include <sys/resource.h>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
@@ -27,10 +31,12 @@
 #include "engine/sound/sound_man.h"
 #include "engine/util/random.h"
 #include "flightscene/lesson_link.h"
+#include "flightscene/my_ship.h"
 #include "flightscene/scene_flight.h"
 #include "lessons/lesson_scores.h"
 #include "menus/loading_scene.h"
 #include "menus/menu_objects.h"
+#include "menus/popup_windows.h"
 #include "menus/scene.h"
 #include "platform/audio/null_audio.h"
 #include "platform/input/dik.h"
@@ -41,7 +47,11 @@
 #include "state/game_stat.h"
 #include "state/player_save.h"
 #include "state/replay_data.h"
+#include "aircraft/control_state.h"
+#include "aircraft/plane.h"
+#include "records/plane_state.h"
 #include "tests/support/game_harness.h"
+#include "tests/support/lesson_students.h"
 
 namespace {
 
@@ -141,6 +151,22 @@ public:
     int UpdateProc() override { return 1; }
 };
 
+// The flight scene with the player's keys, and what the student's hands did in the step: the
+// student's commands join the player aircraft's command list after the keys are read, as a
+// controller's would.
+class StudentSceneFlight : public CObjSceneFlight {
+public:
+    explicit StudentSceneFlight(void* pParam) : CObjSceneFlight(pParam) {}
+    int GetInput(CCommandList* pList) override {
+        const int r = CObjSceneFlight::GetInput(pList);
+        if (m_pMyShip != nullptr && m_pMyShip->m_pCommandList != nullptr)
+            for (const auto& [code, value] : s_Hands) m_pMyShip->m_pCommandList->Add(code, static_cast<int>(value));
+        s_Hands.clear();
+        return r;
+    }
+    static inline std::vector<std::pair<int, uint32_t>> s_Hands;
+};
+
 // ---- the program folder: the generated data, and a save folder of its own ----
 
 class ProgramFolder {
@@ -187,6 +213,8 @@ protected:
         RegisterObjectClass(SCENE_BOOT, &MakeObject<PilotLauncher>);
         for (int id : {SCENE_LICENCE, SCENE_ALL_LESSONS_DONE, SCENE_BONUS, SCENE_GAME_OVER})
             RegisterObjectClass(id, &MakeObject<ReachedScene>);
+        RegisterObjectClass(OBJID_FLIGHT_SCENE, &MakeObject<StudentSceneFlight>);
+        StudentSceneFlight::s_Hands.clear();
         InstallHook();
         GameSrand(29);
         m_game->Start();
@@ -271,6 +299,53 @@ protected:
         ASSERT_TRUE(StepUntilState<CObjScn1012>(32, 200));
     }
 
+    // What the student's flight of lesson 1 showed.
+    struct StudentFlight {
+        int score = -1;           // the result the flight left for the results sheet
+        int aborted = -1;
+        int recordedFrames = 0;   // replay frames the aircraft recorded
+        int flyingSteps = 0;      // steps the scene spent flying
+    };
+    // From the briefing's decide to the results sheet, lesson 1 flown by the lesson-1 student
+    // through the player's command list.
+    StudentFlight FlyLessonOne() {
+        StudentFlight f;
+        std::unique_ptr<testpilot::Student> student = testpilot::MakeStudent(
+            1, [](int code, uint32_t value) { StudentSceneFlight::s_Hands.emplace_back(code, value); });
+        EXPECT_NE(student, nullptr);
+        if (student == nullptr) return f;
+        int lastFrame = 0;
+        bool seen = false;
+        for (int i = 0; i < 40000 && MainId() != SCENE_DEBRIEFING; ++i) {
+            student->Fly();
+            Step();
+            if (HasFatalFailure()) return f;
+            student->Listen();
+            if (g_pSceneFlight != nullptr && g_pMyPlane != nullptr) {
+                // The replay frame counter runs 0..300 and wraps with each keyframe.
+                const int frame = g_pMyPlane->m_ControlState.m_iReplayFrame;
+                if (seen) f.recordedFrames += (frame - lastFrame + 301) % 301;
+                else f.recordedFrames = frame;
+                seen = true;
+                lastFrame = frame;
+                if (g_pSceneFlight->m_iState == 10) ++f.flyingSteps;
+            }
+            if (g_pSceneFlight != nullptr) {
+                f.score = g_GameEnv.iScore;
+                f.aborted = g_GameEnv.bScenarioAbort;
+            }
+        }
+        return f;
+    }
+    // The recorded length a replay file gives, from its header.
+    static int RecordedLength(const std::filesystem::path& file) {
+        std::ifstream in(file, std::ios::binary);
+        in.seekg(static_cast<std::streamoff>(CReplayData::kLengthOffset));
+        unsigned char b[4] = {};
+        in.read(reinterpret_cast<char*>(b), 4);
+        return in ? static_cast<int>(b[0] | (b[1] << 8) | (b[2] << 16) | (static_cast<unsigned>(b[3]) << 24)) : -1;
+    }
+
     std::unique_ptr<ProgramFolder> m_folder;
     std::unique_ptr<plat::DebugCapture> m_log;
     std::unique_ptr<GameHarness> m_game;
@@ -280,10 +355,21 @@ protected:
 }  // namespace
 
 TEST_F(CareerFlow, ANewPilotFliesLessonOneThroughToTheMainMenu) {
+    // The real lesson from the briefing to its score.
+    SetLessonLink(g_RealLink);
     g_LastPassed = 0;
-    g_Outcome = {31 * 30, 90, 0};
-    FlyToSaveScreen();
+    ASSERT_TRUE(StepUntil(SCENE_BRIEFING, 50));
+    ASSERT_TRUE(StepUntilState<CObjScn1001>(11)) << "the briefing never took decide";
+    Tap(di::DIK_RETURN);
+    ASSERT_TRUE(StepUntil(OBJID_FLIGHT_SCENE)) << "no flight";
+    const StudentFlight flown = FlyLessonOne();
     ASSERT_FALSE(HasFatalFailure());
+    ASSERT_EQ(MainId(), SCENE_DEBRIEFING) << "the lesson did not end";
+    EXPECT_EQ(flown.aborted, 0);
+    EXPECT_EQ(flown.score, 100) << "the student taxies the route as told";
+    ASSERT_TRUE(StepUntil(SCENE_SAVE, 2000)) << "no save screen";
+    ASSERT_TRUE(StepUntilState<CObjScn1012>(32, 200));
+    // Minutes of taxiing: the flight is long enough to be worth a replay.
     EXPECT_GE(g_GameEnv.iFlightSeconds, 30);
     EXPECT_EQ(g_bReplayOffered, 1);
     Tap(di::DIK_RETURN);
@@ -296,27 +382,40 @@ TEST_F(CareerFlow, ANewPilotFliesLessonOneThroughToTheMainMenu) {
                                        SCENE_DEBRIEFING, SCENE_LOGBOOK_PAGE, SCENE_SAVE,     SCENE_MAIN_MENU};
     EXPECT_EQ(m_scenes, expected);
 
+    // The introduction, the lesson's instructions from the first to the last, and a comment
+    // of the top band.
     const std::vector<std::string> voices = Voices();
-    ASSERT_GE(voices.size(), 2u);
-    EXPECT_EQ(voices.front(), ".\\Media\\DATA\\FL001_INT.wav");
-    EXPECT_EQ(voices.back().rfind("media\\data\\M_DEB_C", 0), 0u) << voices.back();
+    ASSERT_GE(voices.size(), 4u);
+    EXPECT_EQ(voices[0], ".\\Media\\DATA\\FL001_INT.wav");
+    EXPECT_EQ(voices[1], ".\\Media\\DATA\\FL001_001.wav");
+    EXPECT_EQ(voices[voices.size() - 2], ".\\Media\\DATA\\FL001_022.wav");
+    EXPECT_EQ(voices.back().rfind("media\\data\\M_DEB_A", 0), 0u) << voices.back();
 
     const CGameStat slot = SlotOnDisk();
     ASSERT_EQ(slot.iLogCount, 1);
     EXPECT_EQ(slot.Logbook[0].iLessonNo, 1);
-    EXPECT_EQ(slot.Logbook[0].iScore, 90);
+    EXPECT_EQ(slot.Logbook[0].iScore, flown.score);
     EXPECT_EQ(slot.Logbook[0].bPassed, 1);
     EXPECT_GE(slot.Logbook[0].iMonth, 1);
     EXPECT_EQ(slot.LessonTable[1].bPassed, 1);
-    EXPECT_EQ(slot.LessonTable[1].iBestScore, 90);
+    EXPECT_EQ(slot.LessonTable[1].iBestScore, flown.score);
     EXPECT_EQ(slot.LessonTable[1].iFailCount, 0);
     EXPECT_EQ(slot.iLastPassedLesson, 1);
     EXPECT_EQ(slot.bLastPassed, 1);
     EXPECT_EQ(slot.GetNextLesson(), 2);
 
+    // The replay file: the pilot's slot and sequence in its name, the fixed file size, and the
+    // recording the flight made: a keyframe every 301 frames, each frame its controls and its
+    // lesson events, for every frame the aircraft recorded from the start to the hand-over.
     const std::filesystem::path replay = m_folder->Save() / "REPLAY00_01_TEST.sav";
     ASSERT_TRUE(std::filesystem::exists(replay));
     EXPECT_EQ(std::filesystem::file_size(replay), CReplayData::kFileSize);
+    ASSERT_GT(flown.recordedFrames, flown.flyingSteps);
+    const int frames = flown.recordedFrames;
+    const int keyframes = (frames + 300) / 301;
+    EXPECT_EQ(RecordedLength(replay), keyframes * static_cast<int>(CPlaneState::kSize) +
+                                          frames * static_cast<int>(ControlFrameRec::kSize + LessonEventRec::kSize))
+        << frames << " frames";
 }
 
 TEST_F(CareerFlow, AnAbortedFlightCountsAFailureAndPassesNothing) {
@@ -374,6 +473,71 @@ TEST_F(CareerFlow, WatchingTheLicenceFlightsReplayFirstStillSavesAndLeadsToTheLi
     ASSERT_TRUE(StepUntil(SCENE_LICENCE, 200)) << "the licence still follows";
     EXPECT_FALSE(std::filesystem::exists(m_folder->Save() / "REPLAY00_01_TEST.sav")) << "the question was declined";
     EXPECT_EQ(SlotOnDisk().iLastPassedLesson, 10);
+}
+
+// No file can grow (a full disk, or a size limit on the process): the replay and then the
+// progress cannot be saved. Each time the caution says so and waits for the player; then the
+// game goes on to the main menu, and the files saved before are as they were.
+TEST_F(CareerFlow, ASaveThatFailsIsToldAndTheGameGoesOnWithTheEarlierFilesIntact) {
+    g_LastPassed = 0;
+    g_Outcome = {31 * 30, 90, 0};
+    FlyToSaveScreen();
+    ASSERT_FALSE(HasFatalFailure());
+    ASSERT_EQ(g_bReplayOffered, 1);
+    auto snapshot = [&] {
+        std::map<std::string, std::string> files;
+        for (const auto& e : std::filesystem::directory_iterator(m_folder->Save())) {
+            std::ifstream in(e.path(), std::ios::binary);
+            files[e.path().filename().string()] = std::string(std::istreambuf_iterator<char>(in), {});
+        }
+        return files;
+    };
+    const auto before = snapshot();
+    ASSERT_FALSE(before.empty()) << "the new pilot's files";
+
+    rlimit old{};
+    ASSERT_EQ(getrlimit(RLIMIT_FSIZE, &old), 0);
+    rlimit none = old;
+    none.rlim_cur = 0;
+    auto* const oldHandler = std::signal(SIGXFSZ, SIG_IGN);
+    ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &none), 0);
+    auto caution = [] {
+        CObjScn1012* s = Main<CObjScn1012>();
+        return s != nullptr && s->m_pSaveC != nullptr && s->m_pSaveC->bVisible == 1;
+    };
+    Tap(di::DIK_RETURN);
+    ASSERT_TRUE(StepUntilState<CObjScn1012>(41, 10));
+    Tap(di::DIK_Y);
+    // The replay could not be saved: the caution stays until decide.
+    for (int i = 0; i < 60; ++i) Step();
+    const bool replayCaution = caution();
+    const int waitState = Main<CObjScn1012>() != nullptr ? Main<CObjScn1012>()->m_iState : -1;
+    Tap(di::DIK_RETURN);
+    // Nor the progress: the caution again.
+    for (int i = 0; i < 10; ++i) Step();
+    const bool progressCaution = caution();
+    Tap(di::DIK_RETURN);
+    const bool reached = StepUntil(SCENE_MAIN_MENU, 200);
+    setrlimit(RLIMIT_FSIZE, &old);
+    std::signal(SIGXFSZ, oldHandler);
+
+    EXPECT_TRUE(replayCaution) << "no caution for the replay";
+    EXPECT_EQ(waitState, 45);
+    EXPECT_TRUE(progressCaution) << "no caution for the progress";
+    EXPECT_TRUE(reached) << "the game did not carry on";
+    EXPECT_FALSE(caution());
+    const std::vector<std::string> texts = m_log->Texts();
+    auto logged = [&](const std::string& line) {
+        for (const std::string& t : texts)
+            if (t.find(line) != std::string::npos) return true;
+        return false;
+    };
+    EXPECT_TRUE(logged("Replaydata Save Failed"));
+    EXPECT_TRUE(logged("SaveGameUpdate Failed !!"));
+    EXPECT_TRUE(logged("CObjScn1012::UpdateProc() : Save Failed !!"));
+    const auto after = snapshot();
+    EXPECT_EQ(after.size(), before.size()) << "no new file, not even a part of one";
+    EXPECT_TRUE(after == before) << "a file saved before was changed";
 }
 
 // ---- the end of a career run, through the real closing scenes ----

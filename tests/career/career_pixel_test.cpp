@@ -6,10 +6,12 @@
 #include <filesystem>
 #include <memory>
 
+#include "career/briefing_scene.h"
 #include "career/debriefing_scene.h"
 #include "career/logbook_page.h"
 #include "career/save_scene.h"
 #include "engine/graph/graph_man.h"
+#include "engine/model/geom_man.h"
 #include "engine/obj/command_list.h"
 #include "engine/tex/tex_man.h"
 #include "engine/util/random.h"
@@ -38,6 +40,7 @@ protected:
         g_pGraphMan->m_pTexMan = new CTexMan;
         g_pGraphMan->m_pTexMan->Create(64);
         g_pGraphMan->m_pTexMan->m_szDir = "Media\\DATA\\";
+        g_pGraphMan->m_pGeomMan = new CGeomMan(64);
         g_GameEnv.SetDefaults();
         g_GameStat = CGameStat();
         g_GameStat.Init();
@@ -118,6 +121,59 @@ TEST_F(CareerPixels, DebriefingSheetWithItsAdviceLine) {
     EXPECT_GT(WhitePixels(54, 429, 589, 478), 300);
     const std::string diff = golden::Compare(kGoldenDir, "debriefing_sheet", m_px, m_w, m_h);
     EXPECT_TRUE(diff.empty()) << diff;
+}
+
+// The briefing of the first career lesson: the generated book for lesson 1 is found with its
+// page animation; it opens in 60 steps after the wait, and a page turn plays in 60 more.
+TEST_F(CareerPixels, BriefingOpensTheLessonsBookAndTurnsItsPages) {
+    if (!m_skip.empty()) GTEST_SKIP() << m_skip;
+    g_GameEnv.FlightStat.iFlightKind = 1;
+    g_GameEnv.FlightStat.iPlayMode = 1;
+    g_GameStat.iLastPassedLesson = 0;
+    auto* briefing = new CObjScn1001;
+    m_scene.reset(briefing);
+    ASSERT_EQ(briefing->Create(), 1);
+    EXPECT_EQ(briefing->m_iLesson, 1);
+    CGeomManEntry* book = g_pGraphMan->m_pGeomMan->FindLoaded("book01.BSO");
+    ASSERT_NE(book, nullptr) << "the generated book was not loaded";
+    ASSERT_GE(briefing->m_iAnim, 0) << "its page animation was not loaded";
+    Draw();
+    const std::vector<uint32_t> closed = m_px;
+    // The wait before the book opens, then the opening.
+    int steps = 0;
+    while (briefing->m_iState != 6 && steps < 200) {
+        Step();
+        ++steps;
+    }
+    ASSERT_EQ(briefing->m_iState, 6);
+    EXPECT_EQ(briefing->m_iPage, 1);
+    EXPECT_EQ(briefing->m_bTurning, 1);
+    EXPECT_NE(book->m_Geom.IsAnimationPlaying(briefing->m_iAnim), 0);
+    int opening = 0;
+    while (briefing->m_bTurning != 0 && opening < 100) {
+        Step();
+        ++opening;
+    }
+    EXPECT_GE(opening, 58);
+    EXPECT_LE(opening, 61);
+    Step();
+    Step();
+    ASSERT_EQ(briefing->m_iState, 11);
+    Draw();
+    EXPECT_NE(m_px, closed) << "the open book looks like the closed one";
+    const std::string open = golden::Compare(kGoldenDir, "briefing_book_open", m_px, m_w, m_h);
+    EXPECT_TRUE(open.empty()) << open;
+
+    Step({MENU_RIGHT});
+    EXPECT_EQ(briefing->m_iPage, 2);
+    EXPECT_EQ(briefing->m_bTurning, 1);
+    for (int i = 0; i < 15; ++i) Step();
+    Draw();
+    const std::string turning = golden::Compare(kGoldenDir, "briefing_page_turning", m_px, m_w, m_h);
+    EXPECT_TRUE(turning.empty()) << turning;
+    for (int i = 0; i < 60 && briefing->m_bTurning != 0; ++i) Step();
+    EXPECT_EQ(briefing->m_bTurning, 0);
+    EXPECT_EQ(book->m_Geom.IsAnimationPlaying(briefing->m_iAnim), 0);
 }
 
 // The page after a flight with three logbook lines: the newest in the third row, the fourth empty.

@@ -275,6 +275,11 @@ TEST_F(LessonFlightTest, TamperedCheckpointMarksCannotTakeAReplayPastTheLessonsP
     EXPECT_GE(restarts, 2) << "each mark seen in flight restarts the part";
     EXPECT_EQ(maxPart, 1) << "lesson 12 has two parts: the checkpoint count stays within them";
     EXPECT_EQ(g_GameEnv.FlightStat.bAirStart, 1);
+    // The recording runs out and the replay starts over; the player pauses and leaves it from
+    // the pause menu, and the replay hands over to the scene it came from.
+    g_iPlaceholderSceneId = 0;
+    Quit();
+    EXPECT_EQ(g_iPlaceholderSceneId, 29);
 }
 
 }  // namespace

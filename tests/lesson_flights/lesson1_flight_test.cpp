@@ -8,13 +8,16 @@
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
+#include <memory>
 #include <string>
 #include <vector>
 
 #include "lessons/lesson_scores.h"
 #include "lessons/scenario01.h"
 #include "tests/flightscene/flight_fixture.h"
-#include "tests/lesson_flights/lesson1_scene_pilot.h"
+#include "tests/support/ground_pilot.h"
+#include "tests/support/lesson1_route.h"
+#include "tests/support/students_lesson1.h"
 #include "world/area.h"
 
 namespace {
@@ -67,26 +70,31 @@ std::string Joined(const std::vector<std::string>& v) {
 
 class LessonOneFlight : public FlightTest {
 protected:
-    Flight Fly(const lesson1::SceneFaults& faults) {
+    Flight Fly(const testpilot::Lesson1Faults& faults) {
         Flight f;
         LessonSettings(kLightSingle, 1);
         g_GameEnv.FlightStat.iInstructor = 0;
         g_iPlaceholderSceneId = 0;
         Start(1);
         EXPECT_NE(dynamic_cast<CScenario01*>(g_pSceneFlight->m_pScenario), nullptr);
-        lesson1::VoiceEar ear;
-        lesson1::ScenePilot pilot(faults);
+        // The student's hands are the player's command list; the test listens on its own.
+        std::unique_ptr<testpilot::Student> student = testpilot::MakeLesson1Student(
+            [this](int code, uint32_t value) {
+                if (Ship() != nullptr) Ship()->m_pCommandList->Add(code, static_cast<int>(value));
+            },
+            faults);
+        testpilot::Ears ear;
         const auto t0 = std::chrono::steady_clock::now();
         for (int i = 0; i < 30000 && g_pSceneFlight != nullptr; ++i) {
-            if (g_pSceneFlight->m_iState == 10 && Ship() != nullptr && g_pMyPlane != nullptr)
-                pilot.Fly(*g_pMyPlane, ear, [&](int c, float v) { Control(c, v); });
+            student->Fly();
             Step();
             ++f.steps;
-            const size_t heard = ear.Voices().size();
+            student->Listen();
+            const size_t heard = ear.Heard().size();
             ear.Listen();
-            if (trace && ear.Voices().size() != heard && g_pMyPlane) {
+            if (trace && ear.Heard().size() != heard && g_pMyPlane) {
                 const lesson1::SL p = lesson1::ToFrame(g_pMyPlane->m_vPos.x, g_pMyPlane->m_vPos.z);
-                std::printf("voice %s frame %d s %.1f l %.1f kt %.1f\n", ear.Voices().back().c_str(), f.steps, p.s, p.l,
+                std::printf("voice %s frame %d s %.1f l %.1f kt %.1f\n", ear.Heard().back().c_str(), f.steps, p.s, p.l,
                             g_pMyPlane->IndicatedAirspeed());
             }
             if (g_pMyPlane != nullptr && f.zones.size() < kRoute.size() &&
@@ -104,7 +112,7 @@ protected:
         }
         f.seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
         f.ended = g_pSceneFlight == nullptr;
-        f.voices = ear.Voices();
+        f.voices = ear.Heard();
         std::printf("lesson 1: %d game steps, %.0f steps/s, score %d\n", f.steps, f.steps / f.seconds, g_GameEnv.iScore);
         return f;
     }
@@ -126,7 +134,7 @@ TEST_F(LessonOneFlight, TheWholeRouteTaxiedAsToldScoresFullMarks) {
 
 TEST_F(LessonOneFlight, TaxiingHomeTooFastCostsAPointAtEveryMeasurement) {
     if (kSanitized) GTEST_SKIP() << kSkippedWhenSanitized;
-    lesson1::SceneFaults faults;
+    testpilot::Lesson1Faults faults;
     faults.homeKt = 23.0;
     const Flight f = Fly(faults);
     ASSERT_TRUE(f.ended) << "the lesson did not end: " << Joined(f.voices);
@@ -146,7 +154,7 @@ TEST_F(LessonOneFlight, TaxiingHomeTooFastCostsAPointAtEveryMeasurement) {
 
 TEST_F(LessonOneFlight, RushingOntoTheRunwayEndsTheLesson) {
     if (kSanitized) GTEST_SKIP() << kSkippedWhenSanitized;
-    lesson1::SceneFaults faults;
+    testpilot::Lesson1Faults faults;
     faults.rushOntoRunway = true;
     const Flight f = Fly(faults);
     ASSERT_TRUE(f.ended) << "the lesson did not end: " << Joined(f.voices);

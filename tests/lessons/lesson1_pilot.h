@@ -10,22 +10,10 @@
 #include <vector>
 
 #include "state/game_env.h"
+#include "tests/support/lesson1_route.h"
 #include "tests/support/lesson_harness.h"
 
 namespace lesson1 {
-
-struct SL {
-    double s, l;
-};
-
-inline void ToWorld(SL p, double* x, double* z) {
-    *x = 39722.61 + p.s * 0.24362 + p.l * 0.96987;
-    *z = -260.89 - p.s * 0.96987 + p.l * 0.24362;
-}
-inline SL ToFrame(double x, double z) {
-    const double dx = x - 39722.61, dz = z + 260.89;
-    return {dx * 0.24362 - dz * 0.96987, dx * 0.96987 + dz * 0.24362};
-}
 
 // Faults the pilot can be told to make.
 struct Faults {

@@ -169,6 +169,8 @@ Image AdviceAtlas() {
 // "BOOK0202.DDS": the briefing's button bar.
 Image BriefingBar() {
     Image img(512, 512, 0x00000000u);
+    // Lesson 2's book cover has the same name as this picture: it takes the top-left quarter.
+    PaintBookCover(img, 2);
     FillRect(img, 388, 257, 8, 2, {200, 210, 240, 255});
     FillRect(img, 391, 260, 2, 28, kBar);
     FillRect(img, 257, 257, 42, 34, kWhite);

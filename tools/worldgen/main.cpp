@@ -38,6 +38,7 @@ const Writer kWriters[] = {
     {"main menu and options pictures", worldgen::WriteMainMenuArt},
     {"a new pilot's screens", worldgen::WriteNewPilotArt},
     {"career screens", worldgen::WriteCareerArt},
+    {"the briefing books", worldgen::WriteBriefingBooks},
     {"the free-flight screens", worldgen::WriteFreeFlightArt},
     {"the replay list", worldgen::WriteReplayListArt},
     {"the career's closing screens", worldgen::WriteCareerClosingArt},
