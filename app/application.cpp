@@ -20,7 +20,6 @@
 #include "platform/sys/message_box.h"
 #include "engine/effect/effect_man.h"
 #include "flightscene/flight_start.h"
-#include "flightscene/placeholder_scene.h"
 #include "flightscene/scene_flight2.h"
 #include "lessons/lesson_install.h"
 #include "career/career_objects.h"
@@ -135,8 +134,6 @@ void ConnectGameModules() {
     RegisterFlightSceneObjects();
     RegisterBackgroundFlight();
     InstallLessons();
-    // The scenes a flight or a menu hands over to, until each is built.
-    for (int id : {9, 19, 28, 29, 31, 39, 42, 44, 60}) RegisterPlaceholderScene(id);
     SetEffectsOptionSource([] { return g_GameStat.bEffects; });
 }
 

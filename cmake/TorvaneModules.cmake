@@ -17,12 +17,14 @@ function(torvane_module name)
   endforeach()
 endfunction()
 
-# torvane_test(<name> LIBS <module>...)
+# torvane_test(<name> LIBS <module>... [NO_LEAK_CHECK])
 # Test program test_<name> from tests/<name>/*.cpp with the shared headless test main.
 # LIBS names modules (engine, state, ...) or test support libraries (test_gl, test_harness,
-# modelwrite, ...), each without the torvane_ prefix.
+# modelwrite, ...), each without the torvane_ prefix. NO_LEAK_CHECK runs the program's tests
+# without LeakSanitizer in sanitizer builds (its exit-time tracer crashes in some of the
+# off-screen OpenGL programs); AddressSanitizer still checks every access.
 function(torvane_test name)
-  cmake_parse_arguments(T "" "" "LIBS" ${ARGN})
+  cmake_parse_arguments(T "NO_LEAK_CHECK" "" "LIBS" ${ARGN})
   file(GLOB sources CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp)
   add_executable(test_${name} ${sources})
   target_link_libraries(test_${name} PRIVATE torvane_test_main)
@@ -31,7 +33,12 @@ function(torvane_test name)
   endforeach()
   target_compile_definitions(test_${name} PRIVATE TORVANE_BIN="$<TARGET_FILE:torvane>")
   add_dependencies(test_${name} torvane)
-  gtest_discover_tests(test_${name} DISCOVERY_TIMEOUT 60)
+  if(T_NO_LEAK_CHECK AND TORVANE_SANITIZE)
+    gtest_discover_tests(test_${name} DISCOVERY_TIMEOUT 60
+      PROPERTIES ENVIRONMENT "ASAN_OPTIONS=detect_leaks=0:abort_on_error=1")
+  else()
+    gtest_discover_tests(test_${name} DISCOVERY_TIMEOUT 60)
+  endif()
 endfunction()
 
 # torvane_bench(<name> LIBS <module>...)

@@ -1,11 +1,14 @@
 #include "menus/boot_scene.h"
 
+#include "menus/controller_presets.h"
+
 #include <new>
 
 #include "engine/loader/load_thread.h"
 #include "engine/sound/sound_man.h"
 #include "engine/util/debug.h"
 #include "menus/loading_scene.h"
+#include "state/game_env.h"
 #include "state/game_stat.h"
 
 const char* const kBootList[24] = {
@@ -139,6 +142,8 @@ int CObjScn0102::Create() {
     CObjScene::Create();
     g_CurrentSceneId = SCENE_LOGO;
     g_GameStat.iControllerPreset = 0;
+    // Preset 0 here means no pilot's bindings: the program's own come back.
+    RestoreStartupBindings(g_GameEnv.KeyBind);
     g_GameStat.bVibration = 1;
     for (float& v : g_GameStat.fVolume) v = 1.0f;
     if (g_pSoundMan != nullptr) {

@@ -2,7 +2,9 @@
 
 #include <new>
 
+#include "engine/obj/factory.h"
 #include "flightscene/scene_flight.h"
+#include "menus/scene.h"
 #include "state/game_env.h"
 
 void* NewFlightStart(int playMode, int returnScene) {
@@ -16,3 +18,21 @@ void* NewFlightStart(int playMode, int returnScene) {
 }
 
 void DeleteFlightStart(void* rec) { delete static_cast<CFlightStartRec*>(rec); }
+
+int StartFlightThroughLoading(CObjScene& from, int playMode, int returnScene) {
+    void* rec = NewFlightStart(playMode, returnScene);
+    SceneParam* param = new (std::nothrow) SceneParam;
+    if (rec == nullptr || param == nullptr) {
+        DeleteFlightStart(rec);
+        delete param;
+        return 0;
+    }
+    param->iNextID = OBJID_FLIGHT_SCENE;
+    param->pNext = rec;
+    if (from.ChangeScene(SCENE_LOADING_FLIGHT, param) == 0) {
+        DeleteFlightStart(rec);
+        delete param;
+        return 0;
+    }
+    return 1;
+}

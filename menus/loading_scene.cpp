@@ -177,6 +177,8 @@ CObjLoadingScene::CObjLoadingScene(int sceneId, void* pParam) : m_iSceneId(scene
 }
 
 CObjLoadingScene::~CObjLoadingScene() {
+    // A flight record never handed over (the game closed while loading) is still this screen's.
+    if (iNextID == OBJID_FLIGHT_SCENE) delete static_cast<CFlightStartRec*>(pNext);
     UnloadMenuTexture(kBack);
     UnloadMenuTexture(kAtlas);
 }

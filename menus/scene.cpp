@@ -1,5 +1,8 @@
 #include "menus/scene.h"
 
+#include <cstdio>
+#include <string>
+
 #include "engine/input/input_man.h"
 #include "engine/obj/fade.h"
 #include "engine/obj/obj_man.h"
@@ -11,6 +14,7 @@
 #include "menus/popup_windows.h"
 #include "platform/input/dik.h"
 #include "state/game_env.h"
+#include "state/replay_data.h"
 
 int g_NextSceneId = 0;
 int g_CurrentSceneId = 0;
@@ -214,7 +218,9 @@ int CObjScene::GetSaveDataNum() {
 }
 
 int CObjScene::GetReplayDataNum() {
-    const int iSaveGameNum = 0;
+    // The pilot's own replay files: when all 99 numbers are taken the next replay cannot be
+    // saved, and the menu warns before the flight rather than the save failing after it.
+    const int iSaveGameNum = g_ReplayData.CountPilotReplays();
     DebugTrace("*** CObjScene::GetReplayDataNum() : Started. \n");
     DebugTrace("*** CObjScene::GetReplayDataNum() : Completed.  iSaveGameNum = %d \n", iSaveGameNum);
     return iSaveGameNum;

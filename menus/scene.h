@@ -53,7 +53,7 @@ enum MenuCommand : int {
 };
 
 // Cues of the menu sound bank (slot 0) every scene shares.
-enum MenuCue : int { CUE_VALUE = 2, CUE_DECIDE = 7, CUE_CANCEL = 8, CUE_CURSOR = 11 };
+enum MenuCue : int { CUE_STEP = 1, CUE_VALUE = 2, CUE_DECIDE = 7, CUE_CANCEL = 8, CUE_CURSOR = 11 };
 constexpr int kMenuSoundSlot = 0;
 
 // Scene ids.
@@ -70,6 +70,25 @@ enum SceneId : int {
     SCENE_TUTORIAL = 17,
     SCENE_TUTORIAL_END = 18,
     SCENE_MAIN_MENU = 19,
+    SCENE_OPTIONS = 20,
+    SCENE_FREE_FLIGHT = 26,
+    SCENE_AFTER_FREE_FLIGHT = 28,
+    SCENE_BRIEFING = 39,
+    SCENE_DEBRIEFING = 42,
+    SCENE_LOGBOOK_PAGE = 43,
+    SCENE_SAVE = 44,
+    SCENE_LESSON_MENU = 31,
+    SCENE_LICENCE = 48,
+    SCENE_ALL_LESSONS_DONE = 49,
+    SCENE_BONUS = 50,
+    SCENE_BONUS_DONE = 51,
+    SCENE_GAME_OVER_A = 52,
+    SCENE_GAME_OVER = 53,
+    SCENE_ENDING = 54,
+    SCENE_CREDITS = 55,
+    SCENE_CLOSING = 56,
+    SCENE_CLOSING_STILL = 58,
+    SCENE_PRACTICE_MENU = 60,
     SCENE_LOADING_FLIGHT = 91,
     SCENE_LOADING_MENU = 92,
     SCENE_LOADING_DEMO = 93,

@@ -243,9 +243,53 @@ bool CGameStat::Deserialize(const uint8_t* in, size_t size) {
     return true;
 }
 
+// What the career reads from a record is checked here once, so that a damaged file is refused
+// as a whole instead of briefing a lesson outside the career, ending a career on its first
+// failure or never raising a best score.
 bool CGameStat::HasValidIndices() const {
-    return iLogCount >= 0 && iLogCount <= kLogCapacity && iPlayerSlot >= 0 && iPlayerSlot <= 99;
+    if (iLogCount < 0 || iLogCount > kLogCapacity || iPlayerSlot < 0 || iPlayerSlot > 99) return false;
+    if (iLastPassedLesson != 0 && IsCareerLessonNo(iLastPassedLesson) == 0) {
+        DebugPrintf("**** CGameStat : ERROR !!  Bad last passed lesson %d.\n", iLastPassedLesson);
+        return false;
+    }
+    for (int n = 0; n < 26; ++n) {
+        const CLessonRow& row = LessonTable[n];
+        if (row.iFailCount < 0 || row.iFailCount > 9 || row.iBestScore < 0 || row.iBestScore > 100) {
+            DebugPrintf("**** CGameStat : ERROR !!  Bad lesson row %d.\n", n);
+            return false;
+        }
+    }
+    return true;
 }
+
+int NextCareerLesson(int lastPassed) {
+    switch (lastPassed) {
+    case 0: return 1;
+    case 1: return 2;
+    case 2: return 3;
+    case 3: return 4;
+    case 4: return 5;
+    case 5: return 10;
+    case 10: return 11;
+    case 11: return 12;
+    case 12: return 13;
+    case 13: return 15;
+    case 15: return 16;
+    case 16: return 17;
+    case 17: return 18;
+    case 18: return 19;
+    case 19: return 20;
+    case 20: return 24;
+    case 24: return 25;
+    default: return 0;
+    }
+}
+
+int IsCareerLessonNo(int lesson) {
+    return lesson == 25 || (lesson != 0 && NextCareerLesson(lesson) != 0) ? 1 : 0;
+}
+
+int CGameStat::GetNextLesson() const { return NextCareerLesson(iLastPassedLesson); }
 
 int CGameStat::SaveGame(const char* path) {
     DebugOutputString("**** CGameStat::SaveGame() : Started !!\n");

@@ -113,7 +113,16 @@ public:
     // stored values); false and nothing changed otherwise.
     bool Deserialize(const uint8_t* in, size_t size);
     bool HasValidIndices() const;
+
+    // The career lesson that follows the last one passed; 0 when the career has none.
+    int GetNextLesson() const;
 };
+
+// The career order: the lesson after a passed one (0 before the first); 0 for the last lesson
+// and for any number outside the career.
+int NextCareerLesson(int lastPassed);
+// Whether the number is a lesson of the career (1-5, 10-13, 15-20, 24, 25).
+int IsCareerLessonNo(int lesson);
 
 // Stored offsets of the progress record.
 namespace game_stat_layout {

@@ -133,6 +133,23 @@ int CReplayData::Exists(int slot, int seq, const char16_t* name) const {
     return 0;
 }
 
+int CReplayData::CountPilotReplays() {
+    const int slot = g_GameStat.iPlayerSlot;
+    if (slot < 0 || slot > 99) return 0;
+    const std::string pilot = NameToFilePart(g_GameStat.wszPilotName, 19);
+    ScanDir();
+    int taken = 0;
+    char16_t wide[128];
+    for (int n = 1; n <= 99; ++n) {
+        char name[260];
+        std::snprintf(name, sizeof name, "REPLAY%02d_%02d_%s.sav", slot, n, pilot.c_str());
+        Utf8ToUtf16(name, sizeof name, wide, 128);
+        // The same test SaveNew makes before it takes a number.
+        if (Exists(slot, n, wide) || plat::FileExists(InSaveFolder(name))) ++taken;
+    }
+    return taken;
+}
+
 int CReplayData::SaveNew() {
     for (char16_t& c : wszFileName) c = 0;
     int slot = g_GameStat.iPlayerSlot;
@@ -280,5 +297,35 @@ int CReplayData::RemoveGame(const char* name) {
     std::string path = InSaveFolder(name);
     if (!plat::FileExists(path) || !plat::RemoveFile(path)) return 0;
     DebugOutputString("**** CReplayData::RemoveGame() : Completed !!\n");
+    return 1;
+}
+
+int CReplayData::ReadHeader(const char* name, CFlightStat& out) {
+    if (!IsReplayName(name)) {
+        DebugOutputString("**** CReplayData::ReadHeader() : ERROR !!  Bad Name.\n");
+        return 0;
+    }
+    // A list of replays reads the head of each file, never the 2 MB recording; the size
+    // check still refuses what Load would refuse for its size.
+    FILE* file = nullptr;
+    std::string why;
+    const plat::FileRead r = plat::OpenOutsideFile(InSaveFolder(name), plat::ExactFileSize("replay", kFileSize), &file, &why);
+    if (r != plat::FileRead::Ok) {
+        DebugPrintf("**** CReplayData::ReadHeader() : ERROR !!  Refused (%s).\n",
+                    r == plat::FileRead::Missing ? "missing" : why.c_str());
+        return 0;
+    }
+    uint8_t head[kLengthOffset + 4];
+    const size_t got = std::fread(head, 1, sizeof head, file);
+    std::fclose(file);
+    CFlightStat stat;
+    // The recording's length too, which Load would refuse out of range.
+    const int32_t length = static_cast<int32_t>(le::Get32(head + kLengthOffset));
+    if (got != sizeof head || length < 0 || length > kCapacity || !stat.Deserialize(head + kFlightStatOffset) ||
+        !stat.HasValidIndices()) {
+        DebugOutputString("**** CReplayData::ReadHeader() : ERROR !!  Bad Data.\n");
+        return 0;
+    }
+    out = stat;
     return 1;
 }

@@ -66,6 +66,9 @@ public:
     static int IsReplayName(const char* name);
     // Saves the store as the current pilot's next replay file.
     int SaveNew();
+    // The sequence numbers (of 1..99) the current pilot's replay files already take: at 99
+    // SaveNew can make no new file. 0 for a pilot slot out of range.
+    int CountPilotReplays();
     // Writes the replay file at a game path.
     int SaveGame(const char* path);
     // The times of a replay file in the save folder; keeps the names.
@@ -77,6 +80,10 @@ public:
     int LoadFromFile(const char* path);
     // Deletes a replay file of the save folder.
     int RemoveGame(const char* name);
+    // Reads only the flight settings at the head of a replay file of the save folder into out,
+    // leaving the store alone: 1, or 0 (one log line, out untouched) for a bad name or a file
+    // that is not a whole replay or whose settings are out of range.
+    static int ReadHeader(const char* name, CFlightStat& out);
 
     // The whole file image (kFileSize bytes) of the store.
     void Serialize(uint8_t* out) const;

@@ -2,14 +2,26 @@
 
 #include "app/application.h"
 #include "engine/obj/factory.h"
+#include "flightscene/placeholder_scene.h"
+#include "menus/scene.h"
 
-// The application connects the career module: every scene a menu or a flight hands over to has
-// a class, built or placeholder, so a hand-over never ends on an empty scene.
-TEST(CareerObjects, EveryHandedOverSceneHasAClass) {
+// The application connects every module: each scene a menu, a flight or a career screen hands
+// over to is a real scene of the game, so a hand-over never ends on an empty screen.
+TEST(CareerObjects, EveryHandedOverSceneIsARealScene) {
     ConnectGameModules();
-    for (int id : {9, 19, 28, 29, 31, 39, 42, 44, 60}) {
+    const int kReplayList = 29;
+    const int ids[] = {SCENE_BOOT, SCENE_LOGO, SCENE_TITLE, SCENE_STILL, SCENE_LOAD_GAME, SCENE_PROLOGUE, SCENE_NAME_INTRO,
+                   SCENE_REGISTRATION, SCENE_TUTORIAL_INTRO, SCENE_TUTORIAL, SCENE_TUTORIAL_END, SCENE_MAIN_MENU,
+                   SCENE_OPTIONS, SCENE_FREE_FLIGHT, SCENE_AFTER_FREE_FLIGHT, kReplayList, SCENE_LESSON_MENU,
+                   SCENE_BRIEFING, SCENE_DEBRIEFING, SCENE_LOGBOOK_PAGE, SCENE_SAVE, SCENE_LICENCE,
+                   SCENE_ALL_LESSONS_DONE, SCENE_BONUS, SCENE_BONUS_DONE, SCENE_GAME_OVER_A, SCENE_GAME_OVER,
+                   SCENE_ENDING, SCENE_CREDITS, SCENE_CLOSING, SCENE_CLOSING_STILL, SCENE_PRACTICE_MENU,
+                   SCENE_LOADING_FLIGHT, SCENE_LOADING_MENU, SCENE_LOADING_DEMO, SCENE_LOADING_PROLOGUE,
+                   static_cast<int>(OBJID_FLIGHT_SCENE)};
+    for (int id : ids) {
         CObj* obj = CreateObject(id, nullptr);
         ASSERT_NE(obj, nullptr) << "scene " << id;
+        EXPECT_EQ(dynamic_cast<CObjScenePlaceholder*>(obj), nullptr) << "scene " << id << " is still a stand-in";
         delete obj;
     }
 }

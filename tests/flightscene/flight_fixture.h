@@ -52,7 +52,13 @@ protected:
         CScenarioStandIn::s_iEndAfterSteps = 0;
         g_iPlaceholderSceneId = 0;
         m_h.Start();
+        // These tests follow a flight to its hand-over only: the screens after it stay stand-ins,
+        // so a flight started straight from a test never meets a career screen's textures.
+        for (int id : {42, 43, 44}) RegisterPlaceholderScene(id);
         RegisterObjectClass(OBJID_FLIGHT_SCENE, &MakeObject<ScriptedSceneFlight>);
+        // The replay list a replay returns to is only recorded here, as every other scene after
+        // a flight is.
+        RegisterPlaceholderScene(29);
         g_GameStat.Init();
         g_GameEnv.iFadeSpeed = 8;
         // The boot scene takes the focus in the first steps; it ends, as the loading screen

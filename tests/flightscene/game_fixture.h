@@ -11,6 +11,7 @@
 #include "platform/sys/files.h"
 #include "state/game_env.h"
 #include "state/game_stat.h"
+#include "flightscene/placeholder_scene.h"
 #include "tests/support/game_harness.h"
 
 class GameFixture : public testing::Test {
@@ -21,6 +22,9 @@ protected:
         plat::SetProgramDir(std::filesystem::path(TORVANE_BIN).parent_path().string() + "/");
         di::scripted::Reset();
         m_h.Start();
+        // These tests follow a flight to its hand-over only: the screens after it stay stand-ins,
+        // so a flight started straight from a test never meets a career screen's textures.
+        for (int id : {42, 43, 44}) RegisterPlaceholderScene(id);
         g_GameStat.Init();
         g_GameEnv.iFadeSpeed = 8;
         // The boot scene takes the focus in the first steps; it ends, as the loading screen

@@ -216,11 +216,7 @@ TEST_F(NewPilotFlow, FromTheTitleThroughRegistrationAndTutorialToTheMainMenu) {
     Tap(di::DIK_RETURN);      // the end confirmation
     Tap(di::DIK_RETURN);      // leave
     ASSERT_TRUE(WaitForScene(SCENE_TUTORIAL_END, 200));
-    for (int i = 0; i < 30000 && g_iPlaceholderSceneId == 0; ++i) {
-        Step();
-        std::this_thread::sleep_for(std::chrono::milliseconds(1));
-    }
-    EXPECT_EQ(g_iPlaceholderSceneId, SCENE_MAIN_MENU);
+    ASSERT_TRUE(WaitForScene(SCENE_MAIN_MENU, 30000));
 
     // The pilot file holds the new pilot in slot 1.
     CPlayerSave save;

@@ -8,6 +8,7 @@
 #include "platform/sys/debug_output.h"
 #include "state/game_stat.h"
 #include "state/replay_data.h"
+#include "state/text_codec.h"
 #include "state_fixture.h"
 
 TEST(ReplayStore, WriteAndReadStopShortOfTheEnds) {
@@ -183,6 +184,61 @@ TEST_F(ReplayFiles, SaveNewRefusesTheHundredth) {
     EXPECT_FALSE(std::filesystem::exists(SaveDir() + "REPLAY100_01_Aya.sav"));
 }
 
+// Reading only the head of a replay file gives the recorded flight settings and leaves the
+// store alone; names that are no replay's are refused before any file is opened.
+TEST_F(ReplayFiles, ReadHeaderGivesTheSettingsAndLeavesTheStore) {
+    auto rd = std::make_unique<CReplayData>();
+    CFlightStat s;
+    s.iFlightKind = 2;
+    s.iPlaneType = 8;
+    s.iCloudLevel = 5;
+    rd->SetHeaderFromStat(s);
+    ASSERT_EQ(rd->SaveGame(".\\Media\\Save\\REPLAY03_01_Aya.sav"), 1);
+    g_ReplayData.Clear();
+    g_ReplayData.FlightStat.iLessonNo = 21;
+    CopyNarrow(g_ReplayData.szFileName, sizeof g_ReplayData.szFileName, "kept.sav");
+    CFlightStat out;
+    ASSERT_EQ(CReplayData::ReadHeader("REPLAY03_01_Aya.sav", out), 1);
+    EXPECT_EQ(out.iFlightKind, 2);
+    EXPECT_EQ(out.iPlaneType, 8);
+    EXPECT_EQ(out.iCloudLevel, 5);
+    EXPECT_EQ(g_ReplayData.FlightStat.iLessonNo, 21);
+    EXPECT_STREQ(g_ReplayData.szFileName, "kept.sav");
+    g_ReplayData.FlightStat = CFlightStat();
+    for (const char* bad : {"REPLAY03_01_Aya.txt", "../REPLAY03_01_Aya.sav", "REPLAY3_01_Aya.sav", "REPLAY03_02_Aya.sav"}) {
+        out.iLessonNo = 9;
+        EXPECT_EQ(CReplayData::ReadHeader(bad, out), 0) << bad;
+        EXPECT_EQ(out.iLessonNo, 9) << bad;
+    }
+}
+
+// The replay count is the pilot's own: other slots and other pilots do not count, a number taken
+// in another letter case does, and at 99 the next save fails as counted.
+TEST_F(ReplayFiles, CountPilotReplaysCountsTheNumbersSaveNewWouldFindTaken) {
+    auto rd = std::make_unique<CReplayData>();
+    EXPECT_EQ(rd->CountPilotReplays(), 0);
+    Touch("REPLAY03_01_Aya.sav");
+    Touch("REPLAY03_05_Aya.sav");
+    Touch("replay03_07_aya.SAV");
+    Touch("REPLAY04_02_Aya.sav");
+    Touch("REPLAY03_02_Ben.sav");
+    Touch("Rnotreplay.sav");
+    EXPECT_EQ(rd->CountPilotReplays(), 3);
+    char name[64];
+    for (int n = 1; n <= 99; ++n) {
+        std::snprintf(name, sizeof name, "REPLAY03_%02d_Aya.sav", n);
+        if (n != 7) Touch(name);
+    }
+    EXPECT_EQ(rd->CountPilotReplays(), 99);
+    EXPECT_EQ(rd->SaveNew(), 0);
+    std::filesystem::remove(SaveDir() + "REPLAY03_42_Aya.sav");
+    EXPECT_EQ(rd->CountPilotReplays(), 98);
+    EXPECT_EQ(rd->SaveNew(), 1);
+    EXPECT_EQ(rd->CountPilotReplays(), 99);
+    g_GameStat.iPlayerSlot = 100;
+    EXPECT_EQ(rd->CountPilotReplays(), 0);
+}
+
 TEST_F(ReplayFiles, PilotNamesInFileNames) {
     struct Case {
         std::u16string name;
@@ -303,6 +359,17 @@ TEST_F(ReplayFiles, BadFilesAreRefusedAndLeaveTheStore) {
         EXPECT_EQ(other->FlightStat.iLessonNo, 3) << c.what;
         EXPECT_EQ(other->iLength, 2) << c.what;
         EXPECT_EQ(other->pBuffer[0], 42) << c.what;
+    }
+    // The head alone, as a list of replays reads it: the same files are refused, the record
+    // given is left as it was, and the store is not touched.
+    for (const Case& c : cases) {
+        WriteBytes(SaveDir() + "REPLAY01_02_x.sav", c.bytes);
+        CFlightStat out;
+        out.iLessonNo = 3;
+        plat::DebugCapture log;
+        EXPECT_EQ(CReplayData::ReadHeader("REPLAY01_02_x.sav", out), 0) << c.what;
+        EXPECT_TRUE(log.Contains("CReplayData::ReadHeader() : ERROR")) << c.what;
+        EXPECT_EQ(out.iLessonNo, 3) << c.what;
     }
     auto other = std::make_unique<CReplayData>();
     plat::DebugCapture log;

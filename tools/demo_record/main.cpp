@@ -117,6 +117,9 @@ int main(int argc, char** argv) {
         // The flights are started as the loading screen starts them, with no menu screen left.
         if (!h.EndMainScene()) std::fprintf(stderr, "demo_record: the first scene did not end\n");
         for (const Demo& d : demos) {
+            // The first flight ends on the save screen: it goes, as the loading screen would go,
+            // before the next flight resets what it draws with.
+            if (&d != &demos[0]) h.EndMainScene();
             if (!Fly(h, d)) {
                 std::fprintf(stderr, "demo_record: %s was not written\n", d.file);
                 ++failed;

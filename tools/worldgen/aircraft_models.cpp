@@ -272,6 +272,19 @@ public:
         if (n > 1) m_spec.frames[0].child = kLink | 1;
         for (size_t i = 1; i + 1 < n; ++i) m_spec.frames[i].sibling = kLink | static_cast<uint32_t>(i + 1);
         m_spec.textures = textures;
+        // A part that hides the sun is drawn like any other part; the sun test reads a hidden
+        // copy of it, so that screens that leave the sun test's surfaces out still show it.
+        for (FrameSpec& f : m_spec.frames) {
+            const size_t count = f.surfaces.size();
+            for (size_t i = 0; i < count; ++i) {
+                if ((f.surfaces[i].flags & kSunBlocker) == 0) continue;
+                f.surfaces[i].flags &= ~kSunBlocker;
+                SurfaceSpec proxy = f.surfaces[i];
+                proxy.name = proxy.name.substr(0, 12) + "SUN";
+                proxy.flags = kSunBlocker | kHidden;
+                f.surfaces.push_back(std::move(proxy));
+            }
+        }
         return m_spec;
     }
 

@@ -54,6 +54,16 @@ void Ellipse(Image& img, double cx, double cy, double rx, double ry, Rgba c) {
         }
 }
 
+void Plate(Image& img, int x, int y, int w, int h, Rgba fill, Rgba rim) {
+    for (int j = 0; j < h; ++j)
+        for (int i = 0; i < w; ++i) {
+            const int dx = std::min(i, w - 1 - i), dy = std::min(j, h - 1 - j);
+            if (dx + dy < 3) continue;  // cut corners
+            const bool edge = dx == 0 || dy == 0 || dx + dy == 3;
+            Blend(img, x + i, y + j, edge ? rim : fill, 255);
+        }
+}
+
 const dx::FontFace* TextFace(int px) {
     static std::map<int, std::unique_ptr<dx::FontFace>> faces;
     static bool warned = false;
@@ -71,11 +81,13 @@ const dx::FontFace* TextFace(int px) {
     return (faces[px] = std::move(face)).get();
 }
 
+std::u32string DecodeText(const std::string& text) { return dx::DecodeUtf8(text.data(), text.size()); }
+
 int TextWidth(const std::string& text, int px) {
     const dx::FontFace* face = TextFace(px);
     if (face == nullptr) return 0;
     int w = 0;
-    for (char32_t c : dx::DecodeUtf8(text.data(), text.size())) w += face->Render(c).advance;
+    for (char32_t c : DecodeText(text)) w += face->Render(c).advance;
     return w;
 }
 
@@ -86,7 +98,7 @@ void Text(Image& img, int x, int y, const std::string& text, int px, Rgba colour
     const double squeeze = (maxW > 0 && width > maxW) ? static_cast<double>(maxW) / width : 1.0;
     double pen = 0.0;
     const int baseline = y + face->Ascent();
-    for (char32_t c : dx::DecodeUtf8(text.data(), text.size())) {
+    for (char32_t c : DecodeText(text)) {
         const dx::GlyphImage g = face->Render(c);
         for (uint32_t gy = 0; gy < g.height; ++gy)
             for (uint32_t gx = 0; gx < g.width; ++gx) {
@@ -98,11 +110,11 @@ void Text(Image& img, int x, int y, const std::string& text, int px, Rgba colour
     }
 }
 
-void TextIn(Image& img, int x, int y, int w, int h, const std::string& text, int px, Rgba colour) {
+void TextIn(Image& img, int x, int y, int w, int h, const std::string& text, int px, Rgba colour, bool left) {
     const dx::FontFace* face = TextFace(px);
     const int th = face != nullptr ? face->Ascent() + face->Descent() : px;
     const int tw = std::min(TextWidth(text, px), w);
-    Text(img, x + (w - tw) / 2, y + (h - th) / 2, text, px, colour, w);
+    Text(img, left ? x : x + (w - tw) / 2, y + (h - th) / 2, text, px, colour, w);
 }
 
 }  // namespace worldgen

@@ -25,15 +25,19 @@ void Outline(Image& img, int x, int y, int w, int h, int thickness, Rgba c);
 void Disc(Image& img, double cx, double cy, double r, Rgba c);
 void Line(Image& img, double x0, double y0, double x1, double y1, double width, Rgba c);
 void Ellipse(Image& img, double cx, double cy, double rx, double ry, Rgba c);
+// A plate with cut corners and a rim, for captions and menu items.
+void Plate(Image& img, int x, int y, int w, int h, Rgba fill, Rgba rim);
 
 // The face of a pixel height, or null (said once on stderr) where the system has none: the
 // pictures are then drawn without their text.
 const dx::FontFace* TextFace(int px);
+// The code points of a UTF-8 text.
+std::u32string DecodeText(const std::string& text);
 // The text's width in pixels (UTF-8).
 int TextWidth(const std::string& text, int px);
 // The text with its top-left at (x, y), squeezed sideways to fit maxW when given.
 void Text(Image& img, int x, int y, const std::string& text, int px, Rgba colour, int maxW = 0);
-// The text centred in a cell, squeezed to fit.
-void TextIn(Image& img, int x, int y, int w, int h, const std::string& text, int px, Rgba colour);
+// The text centred in a cell (from its left edge with left set), squeezed to fit.
+void TextIn(Image& img, int x, int y, int w, int h, const std::string& text, int px, Rgba colour, bool left = false);
 
 }  // namespace worldgen

@@ -35,7 +35,13 @@ const Writer kWriters[] = {
     {"flight overlays", worldgen::WriteFlightOverlays},
     {"menu pictures", worldgen::WriteMenuArt},
     {"menu sounds and music", worldgen::WriteMenuSound},
+    {"main menu and options pictures", worldgen::WriteMainMenuArt},
     {"a new pilot's screens", worldgen::WriteNewPilotArt},
+    {"career screens", worldgen::WriteCareerArt},
+    {"the free-flight screens", worldgen::WriteFreeFlightArt},
+    {"the replay list", worldgen::WriteReplayListArt},
+    {"the career's closing screens", worldgen::WriteCareerClosingArt},
+    {"the lesson menu's tabs", worldgen::WriteCareerTabArt},
 };
 
 int Usage() {

@@ -23,17 +23,6 @@ constexpr Rgba kInk = {30, 36, 52, 255};
 constexpr Rgba kGold = {255, 214, 96, 255};
 constexpr Rgba kGrey = {170, 178, 190, 255};
 
-// A rounded plate with a lighter rim, for captions and menu items.
-void Plate(Image& img, int x, int y, int w, int h, Rgba fill, Rgba rim) {
-    for (int j = 0; j < h; ++j)
-        for (int i = 0; i < w; ++i) {
-            const int dx = std::min(i, w - 1 - i), dy = std::min(j, h - 1 - j);
-            if (dx + dy < 3) continue;  // cut corners
-            const bool edge = dx == 0 || dy == 0 || dx + dy == 3;
-            Blend(img, x + i, y + j, edge ? rim : fill, 255);
-        }
-}
-
 // A sky, sea and the island's runway in perspective: the backdrop of the title and loading
 // screens, drawn into the top w x h of the texture.
 void Landscape(Image& img, int w, int h, Rgba skyTop, Rgba skyLow, Rgba sea) {
@@ -109,12 +98,18 @@ Image GlyphSheet() {
 
 Image CounterDigits() {
     Image img(256, 256, 0x00000000u);
+    DrawLessonMenuParts(img);
     for (int d = 0; d < 10; ++d) Text(img, 7 * d + 185, 207 - 2, std::to_string(d), 13, kWhite, 7);
     Text(img, 181, 207 - 2, ",", 13, kWhite, 4);
     // The over-limit marker: a small up-pointing triangle.
     for (int j = 0; j < 11; ++j)
         for (int i = 0; i < 11; ++i)
             if (std::abs(i - 5) * 2 <= j) Blend(img, 168 + i, 209 + j, kGold, 255);
+    PaintLogbookFramePieces(img);
+    // The record window's frame (corners and edges in one block) and its pale fill.
+    FillRect(img, 226, 68, 18, 28, {90, 110, 150, 255});
+    FillRect(img, 46, 126, 9, 9, {236, 240, 246, 255});
+    PaintCareerTabKeys(img);
     return img;
 }
 
@@ -154,6 +149,8 @@ Image Caution() {
     for (const CautionLine& l : kCautionLines) Text(img, l.u + 2, l.v, l.text, 14, kWhite, l.w - 4);
     // The flight's pause bar: its line, dark on the frame swatch it is drawn over.
     Text(img, 2, 416, "ここで終了すると、このフライトは採点されません", 14, {16, 24, 52, 255}, 376);
+    // The save screen's notice under its question, dark on the same swatch.
+    Text(img, 2, 432, "リプレイはパイロットごとに99件まで保存できます", 14, {16, 24, 52, 255}, 405);
     // Frame and panel: two flat swatches the windows (and the pause bar) stretch.
     FillRect(img, 499, 115, 10, 10, {200, 210, 225, 255});
     FillRect(img, 485, 115, 10, 10, {24, 40, 78, 235});
@@ -260,6 +257,48 @@ Image Logo() {
     return img;
 }
 
+// A key cap and what it does, as the help bars show them.
+void KeyCap(Image& img, int x, int y, int w, int h, const std::string& key) {
+    Plate(img, x + 2, y + 4, w - 4, h - 8, {230, 232, 240, 255}, {120, 124, 140, 255});
+    TextIn(img, x + 2, y + 4, w - 4, h - 8, key, 12, kInk);
+}
+
+// The cells of the load-game screen, which draws from the title's atlas.
+void LoadListCells(Image& img) {
+    Plate(img, 1, 107, 343, 26, {20, 30, 60, 200}, {120, 130, 150, 230});
+    TextIn(img, 1, 107, 343, 26, "とうろく された パイロットは いません", 17, kWhite);
+    Plate(img, 161, 78, 278, 28, {24, 60, 130, 220}, {255, 214, 96, 255});
+    TextIn(img, 161, 78, 278, 28, "ばんごう　　パイロット", 17, kWhite);
+    Plate(img, 316, 51, 171, 27, {24, 60, 130, 220}, {255, 214, 96, 255});
+    TextIn(img, 316, 51, 171, 27, "を えらんで ください", 15, kWhite);
+    // The scroll arrows: up and down.
+    for (int j = 0; j < 16; ++j)
+        for (int i = 0; i < 17; ++i) {
+            const int half = std::abs(2 * i - 16);
+            if (half <= j) Blend(img, 180 + i, 495 + j, kGold, 255);
+            if (half <= 15 - j) Blend(img, 197 + i, 495 + j, kGold, 255);
+        }
+    // The help box: its edge texels and the column its fill is stretched from.
+    FillRect(img, 247, 1, 4, 2, {200, 210, 230, 255});
+    FillRect(img, 247, 4, 4, 28, {10, 20, 50, 170});
+    KeyCap(img, 252, 1, 42, 34, "RET");
+    TextIn(img, 294, 1, 88, 34, "よみこむ", 15, kWhite);
+    KeyCap(img, 382, 1, 42, 33, "D");
+    TextIn(img, 424, 1, 88, 34, "けす", 15, kWhite);
+    KeyCap(img, 1, 235, 42, 34, "N");
+    TextIn(img, 43, 235, 88, 34, "もどる", 15, kWhite);
+    // The delete window: shadow, frame and panel texels, its question, answers and warning. The
+    // answers are drawn tinted black, so their cells hold white text.
+    FillRect(img, 141, 507, 3, 3, {0, 0, 0, 160});
+    FillRect(img, 133, 499, 3, 3, {220, 226, 240, 255});
+    FillRect(img, 125, 491, 3, 3, {232, 236, 246, 255});
+    TextIn(img, 1, 210, 245, 24, "この パイロットを けしますか？", 17, {180, 30, 30, 255});
+    TextIn(img, 132, 235, 88, 34, "はい", 16, kWhite);
+    TextIn(img, 220, 235, 88, 34, "いいえ", 16, kWhite);
+    Plate(img, 2, 335, 387, 24, {150, 20, 20, 230}, {255, 200, 200, 255});
+    TextIn(img, 2, 335, 387, 24, "けした パイロットは もとに もどせません", 15, kWhite);
+}
+
 Image TitleAtlas() {
     Image img(512, 512, 0x00000000u);
     TextIn(img, 0, 0, 246, 26, "ＲＥＴＵＲＮキーを押してください", 17, {225, 230, 240, 255});
@@ -290,12 +329,164 @@ Image TitleAtlas() {
     FillRect(img, 0, 207, 512, 2, kGold);
     TextIn(img, 0, 135, 512, 46, "パイロット・トーヴァン", 40, kWhite);
     TextIn(img, 0, 181, 512, 28, "ＰＩＬＯＴ　ＴＯＲＶＡＮＥ", 20, {150, 210, 255, 255});
+    LoadListCells(img);
     return img;
 }
 
 bool Write(const Context& ctx, const char* name, const Image& img) { return WriteDataFile(ctx, name, EncodeDds(img)); }
 
+// A small photograph of the career: sky, ground, an aircraft and a caption.
+void Photo(Image& img, int x, int y, int w, int h, int n, const std::string& caption) {
+    const Rgba skyTop[4] = {{40, 96, 200, 255}, {230, 120, 60, 255}, {20, 30, 80, 255}, {90, 160, 230, 255}};
+    const Rgba ground[4] = {{60, 130, 70, 255}, {120, 90, 60, 255}, {40, 50, 60, 255}, {30, 90, 150, 255}};
+    const Rgba top = skyTop[n % 4], low = ground[(n / 4) % 4];
+    const int horizon = y + h * 3 / 5;
+    for (int j = y; j < y + h; ++j) {
+        const double t = static_cast<double>(j - y) / h;
+        const Rgba c = j < horizon ? Rgba{static_cast<uint8_t>(top.r + (255 - top.r) * t * 0.6),
+                                          static_cast<uint8_t>(top.g + (255 - top.g) * t * 0.6),
+                                          static_cast<uint8_t>(top.b + (255 - top.b) * t * 0.4), 255}
+                                   : low;
+        FillRect(img, x, j, w, 1, c);
+    }
+    // The aircraft: fuselage, wings and tail, banked a little by the picture's number.
+    const double cx = x + w * (0.35 + 0.06 * (n % 5)), cy = y + h * (0.3 + 0.04 * (n % 3));
+    const double s = std::min(w, h) / 60.0;
+    Ellipse(img, cx, cy, 16 * s, 3 * s, kWhite);
+    Ellipse(img, cx - 2 * s, cy, 3.5 * s, 14 * s, {235, 235, 240, 255});
+    Ellipse(img, cx - 13 * s, cy, 2 * s, 6 * s, {235, 235, 240, 255});
+    // White border and the caption strip.
+    FillRect(img, x, y, w, 3, kWhite);
+    FillRect(img, x, y + h - 3, w, 3, kWhite);
+    FillRect(img, x, y, 3, h, kWhite);
+    FillRect(img, x + w - 3, y, 3, h, kWhite);
+    FillRect(img, x + 3, y + h - 19, w - 6, 16, {0, 0, 0, 150});
+    TextIn(img, x + 3, y + h - 19, w - 6, 16, caption, 12, kWhite);
+}
+
+Image MainMenuAtlas() {
+    Image img(512, 512, 0x00000000u);
+    struct Label {
+        int u, v, w, h;
+        const char* text;
+        const char* sub;
+    };
+    const Label labels[6] = {
+        {1, 66, 188, 88, "きょうかもく", "LESSONS"}, {166, 1, 164, 64, "れんしゅう", "PRACTICE"},
+        {190, 66, 164, 64, "じゆうひこう", "FREE FLIGHT"}, {1, 1, 164, 64, "リプレイ", "REPLAYS"},
+        {331, 1, 164, 64, "オプション", "OPTIONS"}, {355, 66, 148, 61, "タイトルへ", "TITLE"},
+    };
+    for (int i = 0; i < 6; ++i) {
+        const Label& l = labels[i];
+        Plate(img, l.u, l.v, l.w, l.h, {20, 50, 110, 230}, {255, 214, 96, 255});
+        // The career item's plate stays plain on its left: the lock shades are cut from there.
+        const int tx = i == 0 ? l.u + 36 : l.u + 4, tw = i == 0 ? l.w - 44 : l.w - 8;
+        TextIn(img, tx, l.v + l.h / 2 - 22, tw, 28, l.text, i == 0 ? 24 : 21, kWhite);
+        TextIn(img, tx, l.v + l.h / 2 + 6, tw, 16, l.sub, 12, {150, 200, 255, 255});
+    }
+    // The cursor: a gold disc with an arrow; the markers: small gold diamonds.
+    Ellipse(img, 366, 146, 14, 14, kGold);
+    for (int j = 0; j < 16; ++j)
+        for (int i = 0; i <= 12 - std::abs(j - 8) * 12 / 8; ++i) Blend(img, 360 + i, 138 + j, kInk, 255);
+    for (int j = 0; j < 21; ++j)
+        for (int i = 0; i < 22; ++i)
+            if (std::abs(i - 11) + std::abs(j - 10) <= 9) Blend(img, 190 + i, 131 + j, kGold, 255);
+    // The help bar: the frame texels, its fill, and the keys with what they do.
+    FillRect(img, 496, 1, 12, 2, {200, 210, 230, 255});
+    FillRect(img, 496, 1, 2, 34, {200, 210, 230, 255});
+    FillRect(img, 498, 3, 10, 32, {10, 20, 50, 170});
+    KeyCap(img, 382, 128, 42, 34, "RET");
+    TextIn(img, 424, 128, 88, 34, "けってい", 15, kWhite);
+    KeyCap(img, 238, 322, 42, 34, "L");
+    TextIn(img, 238, 356, 68, 34, "せつめい", 15, kWhite);
+    // The confirm window's plate texel.
+    FillRect(img, 500, 40, 9, 9, {16, 28, 60, 235});
+    struct Pic {
+        int u, v, w, h;
+        const char* caption;
+    };
+    const Pic pics[16] = {
+        {400, 163, 111, 154, "じかようめんきょ"}, {250, 204, 150, 115, "そつぎょう"}, {126, 409, 135, 102, "さいごの くんれん"},
+        {123, 224, 115, 82, "ジェット"}, {123, 306, 112, 81, "300じかん"}, {1, 237, 120, 82, "けいき ひこう"},
+        {1, 319, 122, 91, "600じかん"}, {1, 410, 124, 84, "ふくすう エンジン"}, {261, 392, 80, 119, "りりく"},
+        {225, 131, 103, 73, "せんかい"}, {407, 317, 104, 72, "はじめての ひこう"}, {341, 392, 88, 119, "よかん"},
+        {429, 389, 82, 122, "ていじ"}, {123, 155, 102, 69, "タキシング"}, {1, 155, 122, 82, "ちゃくりく"},
+        {309, 319, 98, 70, "にゅうがく"},
+    };
+    for (int i = 0; i < 16; ++i) Photo(img, pics[i].u, pics[i].v, pics[i].w, pics[i].h, i, pics[i].caption);
+    return img;
+}
+
+Image ConfirmWindow() {
+    Image img(256, 256, 0x00000000u);
+    Plate(img, 1, 1, 254, 158, {20, 40, 90, 240}, {255, 214, 96, 255});
+    TextIn(img, 1, 30, 254, 30, "タイトルに もどりますか？", 19, kWhite);
+    KeyCap(img, 30, 100, 42, 34, "RET");
+    TextIn(img, 72, 100, 60, 34, "はい", 16, kWhite);
+    KeyCap(img, 136, 100, 42, 34, "N");
+    TextIn(img, 178, 100, 60, 34, "いいえ", 16, kWhite);
+    return img;
+}
+
+Image OptionsAtlas() {
+    Image img(512, 512, 0x00000000u);
+    const char* rows[6] = {"コントローラー", "グラフィック こうか", "おんがくの おおきさ", "こうかおんの おおきさ",
+                           "こえの おおきさ", "おんがく テスト"};
+    for (int r = 0; r < 6; ++r) {
+        Plate(img, 1, 1 + 25 * r, 200, 24, {20, 50, 110, 230}, {150, 170, 210, 255});
+        TextIn(img, 1, 1 + 25 * r, 200, 24, rows[r], 16, kWhite);
+    }
+    // Texel patches: the highlight's gold edge and soft fill, the bars' trough, the help bar.
+    FillRect(img, 300, 1, 11, 11, kGold);
+    FillRect(img, 320, 1, 11, 11, {60, 110, 200, 110});
+    FillRect(img, 340, 1, 11, 11, {5, 10, 25, 200});
+    FillRect(img, 300, 20, 11, 11, {200, 210, 230, 255});
+    FillRect(img, 320, 20, 11, 11, {10, 20, 50, 170});
+    for (int t = 0; t < 13; ++t) {
+        char text[32];
+        std::snprintf(text, sizeof text, "きょく %02d", t + 1);
+        Plate(img, 1, 152 + 20 * t, 146, 20, {240, 240, 250, 255}, {120, 130, 150, 255});
+        TextIn(img, 1, 152 + 20 * t, 146, 20, text, 14, kInk);
+    }
+    const char* keys[3] = {"↑↓", "→", "RET"};
+    const char* does[3] = {"えらぶ", "かえる", "もどる"};
+    for (int k = 0; k < 3; ++k) {
+        KeyCap(img, 256, 152 + 35 * k, 42, 34, keys[k]);
+        TextIn(img, 300, 152 + 35 * k, 88, 34, does[k], 15, kWhite);
+    }
+    struct Preset {
+        int u, v, w, h;
+        const char* text;
+    };
+    const Preset presets[5] = {{1, 415, 237, 20, "キーボード １ （テンキー）"}, {1, 435, 237, 19, "キーボード ２ （もじキー）"},
+                               {256, 404, 127, 20, "ゲームパッド １"}, {384, 404, 127, 20, "ゲームパッド ２"},
+                               {1, 455, 237, 19, "ジョイスティック"}};
+    for (const Preset& p : presets) {
+        Plate(img, p.u, p.v, p.w, p.h, {240, 240, 250, 255}, {120, 130, 150, 255});
+        TextIn(img, p.u, p.v, p.w, p.h, p.text, 14, kInk);
+    }
+    Plate(img, 248, 444, 53, 16, {40, 160, 80, 255}, {200, 255, 200, 255});
+    TextIn(img, 248, 444, 53, 16, "ON", 12, kWhite);
+    Plate(img, 248, 461, 53, 16, {120, 120, 130, 255}, {200, 200, 210, 255});
+    TextIn(img, 248, 461, 53, 16, "OFF", 12, kWhite);
+    // The row cursor and the volume bar (the bar is cut as wide as the level).
+    for (int j = 0; j < 33; ++j)
+        for (int i = 0; i < 18; ++i)
+            if (i <= 17 - std::abs(j - 16) * 17 / 16 && std::abs(j - 16) <= 14) Blend(img, 304 + i, 429 + j, kGold, 255);
+    for (int i = 0; i < 150; ++i) {
+        const uint8_t g = static_cast<uint8_t>(200 - i / 2);
+        FillRect(img, 361 + i, 427, 1, 20, {static_cast<uint8_t>(60 + i), g, 80, 255});
+        if (i % 15 == 14) FillRect(img, 361 + i, 427, 1, 20, {20, 30, 40, 255});
+    }
+    return img;
+}
+
 }  // namespace
+
+bool WriteMainMenuArt(const Context& ctx) {
+    return Write(ctx, "04-01.dds", MainMenuAtlas()) && Write(ctx, "04-02.dds", ConfirmWindow()) &&
+           Write(ctx, "05-01.dds", OptionsAtlas());
+}
 
 bool WriteMenuArt(const Context& ctx) {
     const Image title = Background({40, 96, 190, 255}, {170, 210, 240, 255}, {30, 90, 150, 255});

@@ -39,8 +39,22 @@ bool WriteAircraft(const Context& ctx);           // aircraft_models.cpp
 bool WriteVoices(const Context& ctx);             // voices.cpp: the instructor's voices
 bool WriteFlightOverlays(const Context& ctx);     // flight_overlays.cpp: pause window, caution, labels
 bool WriteMenuArt(const Context& ctx);            // menu_art.cpp: the front-end screens' pictures
+bool WriteMainMenuArt(const Context& ctx);        // menu_art.cpp: the main menu's and the options' pictures
 bool WriteMenuSound(const Context& ctx);          // menu_sound.cpp: the menu bank and the music
 bool WriteNewPilotArt(const Context& ctx);        // new_pilot_art.cpp: prologue, registration, tutorial
+bool WriteCareerArt(const Context& ctx);          // career_art.cpp: logbook, results sheet, save question
+void PaintLogbookAtlas(Image& img);               // career_art.cpp: the logbook's cells in "09-01.dds"
+bool WriteFreeFlightArt(const Context& ctx);      // free_flight_art.cpp: free-flight set-up, record table
+bool WriteReplayListArt(const Context& ctx);      // replay_list_art.cpp: the replay list's sheet
+void PaintLogbookFramePieces(Image& img);         // career_art.cpp: the logbook window's pieces in "09-00.dds"
+bool WriteCareerClosingArt(const Context& ctx);   // career_closing_art.cpp: certificates, practice menu, closing
+// career_closing_art.cpp: the lesson menu's tabs, frame and help bar in "09-00.dds".
+void DrawLessonMenuParts(Image& img);
+// career_closing_art.cpp: the status tab's captions and the menu's help label in "09-01.dds".
+void PaintStatusCaptions(Image& img);
+bool WriteCareerTabArt(const Context& ctx);       // career_tab_art.cpp: map, record book, aircraft viewer
+// The key caps of the lesson menu's tabs, in "09-00.dds" (career_tab_art.cpp).
+void PaintCareerTabKeys(Image& img);
 
 // The top-down map of the whole world.
 Image DrawWorldMap();

@@ -1,0 +1,35 @@
+// The screen after a free flight that names it as its return scene: the pilot's flight record,
+// the flight again as a replay, and on leaving the question whether to keep that replay.
+#pragma once
+#include <memory>
+
+#include "engine/sprite/sprite_anime.h"
+#include "menus/record_table.h"
+#include "menus/scene.h"
+
+class CPopupNotice;
+
+class CObjScn0703 : public CObjScene {
+public:
+    explicit CObjScn0703(void* pParam = nullptr);
+    ~CObjScn0703() override;
+    int Create() override;
+    int UpdateProc() override;
+    int Render() override;
+
+    int m_bAskSave = 0;
+    // The replay could not be saved: the notice stays until the player answers it.
+    int m_bSaveFailed = 0;
+
+    CSpriteItem m_Dim;
+    CSpriteItem m_Wall;
+    CSpriteItem m_Bar[5];
+    CSpriteItem m_Button[4];
+    CSpriteItem m_BoxFrame[9];
+    CSpriteItem m_BoxPicture[7];
+    std::unique_ptr<CRecordTable> m_pTable;
+    std::unique_ptr<CPopupNotice> m_pSaveFailedNotice;
+
+private:
+    void WatchAgain();
+};

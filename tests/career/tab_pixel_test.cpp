@@ -1,0 +1,220 @@
+// The lesson menu's record, map, aircraft and pilot-card tabs drawn on the OpenGL device at
+// 640 x 480 from the generated pictures and models, as the menu shows them, compared with golden
+// pictures.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <memory>
+
+#include "career/lesson_menu.h"
+#include "career/panel_card.h"
+#include "career/panel_map.h"
+#include "career/panel_plane.h"
+#include "career/record_book.h"
+#include "engine/graph/graph_man.h"
+#include "engine/model/geom_man.h"
+#include "engine/obj/command_list.h"
+#include "engine/tex/tex_man.h"
+#include "menus/scene.h"
+#include "platform/sys/files.h"
+#include "state/game_env.h"
+#include "state/game_stat.h"
+#include "tests/support/gl_test_device.h"
+#include "tests/support/golden.h"
+
+namespace {
+
+const std::filesystem::path kGoldenDir = std::filesystem::path(__FILE__).parent_path() / "golden";
+constexpr uint32_t kW = 640, kH = 480;
+
+class TabPixels : public ::testing::Test {
+protected:
+    void SetUp() override {
+        m_skip = m_gl.Open("career tab pixel test", kW, kH);
+        if (!m_skip.empty()) return;
+        plat::SetProgramDir(std::filesystem::path(TORVANE_BIN).parent_path().string() + "/");
+        g_pGraphMan = new CGraphMan;
+        g_pGraphMan->m_rcClient.right = kW;
+        g_pGraphMan->m_rcClient.bottom = kH;
+        g_pGraphMan->m_pd3dDevice = m_gl.TakeDevice();
+        g_pGraphMan->m_pTexMan = new CTexMan;
+        g_pGraphMan->m_pTexMan->Create(64);
+        g_pGraphMan->m_pTexMan->m_szDir = "Media\\DATA\\";
+        g_pGraphMan->m_pGeomMan = new CGeomMan(64);
+        for (const char* t : {"word.dds", "number.dds", "licence0.dds", "licence1.dds", "09-05.dds"})
+            g_pGraphMan->m_pTexMan->NewLoad(t);
+        g_GameEnv.SetDefaults();
+        g_GameStat = CGameStat();
+        m_list.SetSize(16);
+    }
+    void TearDown() override {
+        m_menu.reset();
+        g_GameStat = CGameStat();
+        delete g_pGraphMan;
+        g_pGraphMan = nullptr;
+        plat::SetProgramDir("");
+    }
+    CCommandList* Keys(std::initializer_list<int> codes) {
+        m_list.Clear();
+        for (int c : codes) m_list.Add(c, 0);
+        return &m_list;
+    }
+    // The lesson menu, faded in (no fader: at once) and taking keys, on the tab given.
+    CObjScn0901* OpenMenu(int tab) {
+        m_menu = std::make_unique<CObjScn0901>();
+        m_menu->Create();
+        m_menu->m_pCommandList = new CCommandList;
+        m_menu->m_pCommandList->SetSize(16);
+        for (int i = 0; i < 10 && m_menu->m_iState != 11; ++i) Step({});
+        for (int i = 0; i < tab; ++i) Step({MENU_KEY9});
+        return m_menu.get();
+    }
+    // One step of the menu with the commands of that step.
+    void Step(std::initializer_list<int> codes) {
+        m_menu->m_pCommandList->Clear();
+        for (int c : codes) m_menu->m_pCommandList->Add(c, 0);
+        m_menu->UpdateProc();
+    }
+    // Draws the menu as a frame of the game does: the aircraft viewer's 3-D set-up, then the
+    // menu's picture.
+    void DrawMenu() {
+        Draw([&] {
+            if (m_menu->m_pPanel[4] != nullptr) m_menu->m_pPanel[4]->Render3D();
+            m_menu->Render();
+        });
+    }
+    template <class F>
+    void Draw(F&& render) {
+        gfx::Device* dev = g_pGraphMan->m_pd3dDevice;
+        dev->Clear(0, nullptr, gfx::CLEAR_TARGET | gfx::CLEAR_ZBUFFER, 0xFF000000u, 1.0f, 0);
+        dev->BeginScene();
+        render();
+        dev->EndScene();
+        ASSERT_TRUE(dev->ReadPixels(&m_px, &m_w, &m_h));
+    }
+    uint32_t At(uint32_t x, uint32_t y) const { return m_px[static_cast<size_t>(y) * m_w + x]; }
+    // Mean brightness (0..255) of a box.
+    double Brightness(uint32_t x0, uint32_t y0, uint32_t x1, uint32_t y1) const {
+        double sum = 0;
+        for (uint32_t y = y0; y < y1; ++y)
+            for (uint32_t x = x0; x < x1; ++x) {
+                const uint32_t c = At(x, y);
+                sum += (((c >> 16) & 255) + ((c >> 8) & 255) + (c & 255)) / 3.0;
+            }
+        return sum / ((x1 - x0) * (y1 - y0));
+    }
+    void ExpectGolden(const char* name) {
+        const std::string diff = golden::Compare(kGoldenDir, name, m_px, m_w, m_h);
+        EXPECT_TRUE(diff.empty()) << diff;
+    }
+
+    GLTestDevice m_gl;
+    std::string m_skip;
+    std::unique_ptr<CObjScn0901> m_menu;
+    CCommandList m_list;
+    std::vector<uint32_t> m_px;
+    uint32_t m_w = 0, m_h = 0;
+};
+
+// A pilot with a licence and ratings 0, 1, 2 and 6: both cards.
+void LicensedPilot() {
+    g_GameStat = CGameStat();
+    const char16_t name[] = u"YAMADA TARO";
+    for (size_t i = 0; i < sizeof name / sizeof name[0]; ++i) g_GameStat.wszPilotName[i] = name[i];
+    g_GameStat.iPlayerSlot = 5;
+    const int profile[9] = {12, 0, 1980, 11, 2, 172, 5, 64, 0};
+    for (int i = 0; i < 9; ++i) g_GameStat.Profile[i] = profile[i];
+    g_GameStat.RecordDates[1] = {2005, 3, 1, 7, 0, 0, 0, 0};
+    g_GameStat.RecordDates[2] = {2005, 5, 3, 12, 0, 0, 0, 0};
+    g_GameStat.RecordDates[3] = {2005, 6, 2, 21, 0, 0, 0, 0};
+    g_GameStat.RecordDates[7] = {2005, 6, 2, 21, 0, 0, 0, 0};
+    g_GameStat.bAchieved[0] = 1;
+    g_GameStat.bAchieved[1] = 1;
+    g_GameStat.bAchieved[5] = 1;
+}
+
+}  // namespace
+
+// The record tab: the flight-record table in the menu's frame.
+TEST_F(TabPixels, RecordTab) {
+    if (!m_skip.empty()) GTEST_SKIP() << m_skip;
+    LicensedPilot();
+    g_GameStat.iDayMinutes[0] = 754;
+    g_GameStat.iNightMinutes[0] = 65;
+    g_GameStat.iTotalTakeoffs = 23;
+    g_GameStat.iTotalLandings = 21;
+    OpenMenu(2);
+    ASSERT_EQ(m_menu->m_iTab, 2);
+    Step({MENU_UP, MENU_RIGHT});   // the table takes no keys
+    DrawMenu();
+    ExpectGolden("record_tab");
+}
+
+// The map tab at its first view: the first airfield's label and the towns round it, clipped
+// to the window.
+TEST_F(TabPixels, MapTabFirstView) {
+    if (!m_skip.empty()) GTEST_SKIP() << m_skip;
+    OpenMenu(3);
+    ASSERT_EQ(m_menu->m_iTab, 3);
+    DrawMenu();
+    // The map fills its window; the frame's fill shows below it, where the map ends.
+    EXPECT_GT(Brightness(90, 102, 550, 358), 30.0);
+    ExpectGolden("map_tab");
+}
+
+// The 747 turned by 100 steps, with its dark shadow on the ground plane below it.
+TEST_F(TabPixels, TurningAircraftWithItsShadow) {
+    if (!m_skip.empty()) GTEST_SKIP() << m_skip;
+    g_GameStat.bPlaneOpen[2] = 1;
+    OpenMenu(4);
+    // The first aircraft is loaded with the tab, before any key.
+    EXPECT_NE(g_pGraphMan->m_pGeomMan->FindLoaded("A36.BSO"), nullptr);
+    Step({MENU_RIGHT});
+    for (int i = 0; i < 3; ++i) Step({});
+    auto* viewer = dynamic_cast<CPanelPlane*>(m_menu->m_pPanel[4]);
+    ASSERT_NE(viewer, nullptr);
+    ASSERT_EQ(viewer->m_iShown, 2);
+    for (int i = 0; i < 100; ++i) viewer->Render();
+    DrawMenu();
+    EXPECT_NEAR(viewer->m_fTurn, 101 * 0.008726646f, 1e-3f);
+    ExpectGolden("aircraft_tab");
+}
+
+// The back of licence card 2 for ratings 0, 1, 2 and 6: rows 3 to 5 are blank.
+TEST_F(TabPixels, BackOfTheSecondLicenceCard) {
+    if (!m_skip.empty()) GTEST_SKIP() << m_skip;
+    LicensedPilot();
+    OpenMenu(5);
+    for (int key : {MENU_RIGHT, MENU_RIGHT, MENU_RIGHT, MENU_DOWN}) {
+        Step({key});
+        for (int i = 0; i < 60; ++i) Step({});
+    }
+    ASSERT_EQ(g_RecordBook->CurrentPage(), 5);
+    DrawMenu();
+    ExpectGolden("card2_back");
+}
+
+// Half-way through paging from the student certificate to licence card 1: the certificate
+// has left and the card comes in from the left, clipped to the book's window.
+TEST_F(TabPixels, PageSlideMidWay) {
+    if (!m_skip.empty()) GTEST_SKIP() << m_skip;
+    LicensedPilot();
+    OpenMenu(5);
+    Step({MENU_RIGHT});
+    for (int i = 0; i < 60; ++i) Step({});
+    Step({MENU_RIGHT});
+    for (int i = 0; i < 43; ++i) Step({});
+    ASSERT_EQ(g_RecordBook->CurrentPage(), 2);
+    ASSERT_EQ(g_RecordBook->Page(2)->OffsetX(), -240);
+    DrawMenu();
+    ExpectGolden("card_slide_midway");
+}
+
+// The pilot-card tab as it opens: the pilot card, the first page of the book.
+TEST_F(TabPixels, PilotCardTab) {
+    if (!m_skip.empty()) GTEST_SKIP() << m_skip;
+    LicensedPilot();
+    OpenMenu(5);
+    DrawMenu();
+    ExpectGolden("card_tab");
+}

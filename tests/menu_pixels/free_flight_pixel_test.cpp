@@ -1,0 +1,155 @@
+// The free-flight screens drawn on the OpenGL device at 640 x 480 from the generated pictures,
+// compared with golden pictures: the set-up with its confirm window, and the screen after a free
+// flight with the pilot's record and the save question.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <initializer_list>
+#include <memory>
+#include <string>
+
+#include "engine/graph/graph_man.h"
+#include "engine/obj/command_list.h"
+#include "engine/tex/tex_man.h"
+#include "engine/util/random.h"
+#include "menus/after_flight_scene.h"
+#include "menus/free_flight_scene.h"
+#include "platform/sys/files.h"
+#include "state/game_env.h"
+#include "state/game_stat.h"
+#include "tests/support/gl_test_device.h"
+#include "tests/support/golden.h"
+
+namespace {
+
+const std::filesystem::path kGoldenDir = std::filesystem::path(__FILE__).parent_path() / "golden";
+constexpr uint32_t kW = 640, kH = 480;
+
+class FreeFlightPixels : public ::testing::Test {
+protected:
+    void SetUp() override {
+        m_skip = m_gl.Open("free flight pixel test", kW, kH);
+        if (!m_skip.empty()) return;
+        plat::SetProgramDir(std::filesystem::path(TORVANE_BIN).parent_path().string() + "/");
+        g_pGraphMan = new CGraphMan;
+        g_pGraphMan->m_rcClient.right = kW;
+        g_pGraphMan->m_rcClient.bottom = kH;
+        g_pGraphMan->m_pd3dDevice = m_gl.TakeDevice();
+        g_pGraphMan->m_pTexMan = new CTexMan;
+        g_pGraphMan->m_pTexMan->Create(64);
+        g_pGraphMan->m_pTexMan->m_szDir = "Media\\DATA\\";
+        g_GameEnv.SetDefaults();
+        g_GameStat.Init();
+    }
+    void TearDown() override {
+        m_scene.reset();
+        delete g_pGraphMan;
+        g_pGraphMan = nullptr;
+        plat::SetProgramDir("");
+        g_GameStat.Init();
+    }
+    void Draw() {
+        gfx::Device* dev = g_pGraphMan->m_pd3dDevice;
+        dev->Clear(0, nullptr, gfx::CLEAR_TARGET | gfx::CLEAR_ZBUFFER, 0xFF000000u, 1.0f, 0);
+        dev->BeginScene();
+        m_scene->Render();
+        dev->EndScene();
+        ASSERT_TRUE(dev->ReadPixels(&m_px, &m_w, &m_h));
+    }
+    void Step(std::initializer_list<int> codes = {}) {
+        if (m_scene->m_pCommandList == nullptr) {
+            m_scene->m_pCommandList = new CCommandList;
+            m_scene->m_pCommandList->SetSize(8);
+        }
+        m_scene->m_pCommandList->Clear();
+        for (int c : codes) m_scene->m_pCommandList->Add(c, 0);
+        m_scene->UpdateProc();
+    }
+    double Brightness(uint32_t x0, uint32_t y0, uint32_t x1, uint32_t y1) const {
+        double sum = 0;
+        for (uint32_t y = y0; y < y1; ++y)
+            for (uint32_t x = x0; x < x1; ++x) {
+                const uint32_t c = m_px[static_cast<size_t>(y) * m_w + x];
+                sum += (((c >> 16) & 255) + ((c >> 8) & 255) + (c & 255)) / 3.0;
+            }
+        return sum / ((x1 - x0) * (y1 - y0));
+    }
+
+    GLTestDevice m_gl;
+    std::string m_skip;
+    std::unique_ptr<CObjScene> m_scene;
+    std::vector<uint32_t> m_px;
+    uint32_t m_w = 0, m_h = 0;
+};
+
+}  // namespace
+
+// Airfield 2, the Seneca EX at night with the fourth music, a 15-minute limit, the weather of
+// the day drawn from a fixed seed, and the confirm window open.
+TEST_F(FreeFlightPixels, SetUpWithTheConfirmWindow) {
+    if (!m_skip.empty()) GTEST_SKIP() << m_skip;
+    CGameStat& gs = g_GameStat;
+    gs.bLocationOpen[2] = 1;
+    gs.bPlaneOpen[1] = gs.bPlaneOpen[7] = 1;
+    gs.bTimeOpen[3] = 1;
+    gs.iFreeFlightMin = 15;
+    GameSrand(20261214);
+    auto* setup = new CObjScn0701;
+    m_scene.reset(setup);
+    ASSERT_EQ(setup->Create(), 1);
+    for (int i = 0; i < 5 && setup->m_iState != 11; ++i) Step();
+    ASSERT_EQ(setup->m_iState, 11);
+    Step({MENU_RIGHT});
+    Step({MENU_DOWN});
+    Step({MENU_RIGHT});
+    Step({MENU_KEY9});
+    Step({MENU_DOWN});
+    Step({MENU_RIGHT});
+    Step({MENU_DOWN});
+    Step({MENU_RIGHT, MENU_RIGHT});
+    Step({MENU_RIGHT});
+    for (int i = 0; i < 4; ++i) Step();
+    ASSERT_EQ(setup->m_iLocation, 2);
+    ASSERT_EQ(setup->m_iVariant, 7);
+    ASSERT_EQ(setup->m_iTimeOfDay, 3);
+    ASSERT_EQ(setup->m_iWeather, 3);
+    Draw();
+    const double openPicture = Brightness(80, 60, 300, 120);
+    Step({MENU_DECIDE});
+    ASSERT_EQ(setup->m_bConfirm, 1);
+    Draw();
+    // The veil darkens the picture outside the window; the window's fill is not veiled.
+    EXPECT_LT(Brightness(80, 60, 150, 120), openPicture - 10.0);
+    EXPECT_GT(Brightness(170, 200, 470, 225), Brightness(0, 300, 60, 420));
+    const std::string diff = golden::Compare(kGoldenDir, "free_flight_setup_confirm", m_px, m_w, m_h);
+    EXPECT_TRUE(diff.empty()) << diff;
+}
+
+// The pilot's record with day and night time in three groups, then the save question.
+TEST_F(FreeFlightPixels, AfterAFreeFlightTheRecordAndTheSaveQuestion) {
+    if (!m_skip.empty()) GTEST_SKIP() << m_skip;
+    CGameStat& gs = g_GameStat;
+    gs.iDayMinutes[0] = 125;
+    gs.iNightMinutes[0] = 70;
+    gs.iDayMinutes[1] = 2400;
+    gs.iNightMinutes[2] = 59;
+    gs.iTotalTakeoffs = 31;
+    gs.iTotalLandings = 29;
+    gs.iTotalCrashes = 2;
+    auto* after = new CObjScn0703;
+    m_scene.reset(after);
+    ASSERT_EQ(after->Create(), 1);
+    for (int i = 0; i < 5 && after->m_iState != 11; ++i) Step();
+    ASSERT_EQ(after->m_iState, 11);
+    Draw();
+    const double table = Brightness(100, 120, 540, 380);
+    // The table's pale fill against the wall.
+    EXPECT_GT(table, Brightness(0, 0, 60, 480) + 40.0);
+    Step({MENU_DECIDE});
+    Step();
+    ASSERT_EQ(after->m_bAskSave, 1);
+    Draw();
+    EXPECT_LT(Brightness(100, 330, 540, 380), table - 20.0);
+    const std::string diff = golden::Compare(kGoldenDir, "after_free_flight_question", m_px, m_w, m_h);
+    EXPECT_TRUE(diff.empty()) << diff;
+}

@@ -1,0 +1,324 @@
+// A returning player, headless with scripted keys: eight pilots in the pilot file and no
+// controller file; the fifth is loaded from the title's load game, a volume is changed in the
+// options, the tutorial is opened from the main menu and left, and the player goes back to the
+// title. Then a pilot is deleted with the two-step delete.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "engine/input/key_bind.h"
+#include "engine/obj/obj_man.h"
+#include "engine/sound/sound_man.h"
+#include "menus/controller_presets.h"
+#include "menus/load_game_scene.h"
+#include "menus/main_menu_scene.h"
+#include "menus/options_scene.h"
+#include "menus/scene.h"
+#include "platform/input/dik.h"
+#include "platform/input/dinput.h"
+#include "state/game_env.h"
+#include "state/game_stat.h"
+#include "state/player_save.h"
+#include "tests/menus/menu_fixtures.h"
+
+namespace fs = std::filesystem;
+using menutest::MainId;
+
+namespace {
+
+struct PilotSpec {
+    int slot;
+    const char16_t* name;
+    int preset;
+    float volume[3];
+    int lastPassed;
+};
+
+// Slots 1..8; the fifth pilot has keyboard 2 and its own volumes.
+const PilotSpec kPilots[8] = {
+    {1, u"ALPHA", 0, {1.0f, 1.0f, 1.0f}, 1},  {2, u"BRAVO", 2, {0.5f, 0.5f, 0.5f}, 2},
+    {3, u"CHARLIE", 4, {0.9f, 0.9f, 0.9f}, 3}, {4, u"DELTA", 3, {0.2f, 0.2f, 0.2f}, 4},
+    {5, u"ECHO", 1, {0.3f, 0.5f, 0.8f}, 13},  {6, u"FOXTROT", 0, {0.7f, 0.7f, 0.7f}, 0},
+    {7, u"GOLF", 2, {0.4f, 0.4f, 0.4f}, 0},   {8, u"HOTEL", 0, {0.6f, 0.6f, 0.6f}, 0},
+};
+
+void Record(CGameStat& r, const PilotSpec& p) {
+    r.Init();
+    r.stCreated.wYear = 2026;
+    r.stCreated.wMonth = 5;
+    r.stCreated.wDay = static_cast<uint16_t>(p.slot);
+    r.iPlayerSlot = p.slot;
+    std::memset(r.wszPilotName, 0, sizeof r.wszPilotName);
+    for (int i = 0; p.name[i] != 0 && i < 18; ++i) r.wszPilotName[i] = p.name[i];
+    r.iControllerPreset = p.preset;
+    for (int k = 0; k < 3; ++k) r.fVolume[k] = p.volume[k];
+    r.iLastPassedLesson = p.lastPassed;
+    r.iTotalTakeoffs = 100 + p.slot;
+}
+
+// Writes the pilot file with the pilots through the pilot store itself.
+void WritePilotFile(const std::vector<PilotSpec>& pilots) {
+    CPlayerSave save;
+    auto r = std::make_unique<CGameStat>();
+    for (const PilotSpec& p : pilots) {
+        Record(*r, p);
+        ASSERT_EQ(save.StoreGameStat(*r, p.slot), 1);
+    }
+    ASSERT_EQ(save.Write(), 1);
+}
+
+struct Bind {
+    int action, kind, code;
+    bool operator==(const Bind& o) const { return action == o.action && kind == o.kind && code == o.code; }
+};
+
+std::vector<Bind> Binds(const CKeyBindTable& t) {
+    std::vector<Bind> out;
+    for (int i = 0; i < CKeyBindTable::kSlotCount; ++i) {
+        Bind b{};
+        t.Get(i, &b.action, &b.kind, &b.code);
+        out.push_back(b);
+    }
+    return out;
+}
+
+int CountBound(const CKeyBindTable& t) {
+    int n = 0;
+    for (const Bind& b : Binds(t)) n += b.action != -1 ? 1 : 0;
+    return n;
+}
+
+class MainMenuFlow : public ::testing::Test {
+protected:
+    void SetUp() override {
+        std::vector<PilotSpec> pilots(std::begin(kPilots), std::end(kPilots));
+        WritePilotFile(pilots);
+        // The progress file of the last pilot played, which the menus rewrite in place.
+        auto r = std::make_unique<CGameStat>();
+        Record(*r, kPilots[0]);
+        ASSERT_EQ(r->SaveToSaveDir(), 1);
+        g_MainMenuCursor = 0;
+        m_h = &m_game.Start();
+    }
+
+    GameHarness& H() { return *m_h; }
+    void Tap(int key) { menutest::Tap(H(), key); }
+    CObjScene* Scene(int id) { return dynamic_cast<CObjScene*>(g_pObjMan->FindObject(id)); }
+    // Steps until the scene with the id runs in the state; false after limit steps.
+    bool WaitState(int id, int state, int limit) {
+        for (int i = 0; i < limit; ++i) {
+            CObjScene* s = Scene(id);
+            if (s != nullptr && MainId() == id && s->m_iState == state) return true;
+            if (!H().Step()) return false;
+        }
+        return false;
+    }
+    bool WaitMain(int id) { return menutest::StepUntilMainWaiting(H(), id); }
+
+    // From the title's press-start line to the load-game list.
+    void OpenLoadGame() {
+        ASSERT_TRUE(WaitMain(SCENE_TITLE));
+        ASSERT_TRUE(WaitState(SCENE_TITLE, 13, 400));
+        Tap(di::DIK_RETURN);
+        ASSERT_TRUE(WaitState(SCENE_TITLE, 22, 400));
+        Tap(di::DIK_DOWN);
+        Tap(di::DIK_RETURN);
+        ASSERT_TRUE(WaitMain(SCENE_LOAD_GAME));
+        ASSERT_TRUE(WaitState(SCENE_LOAD_GAME, 11, 200));
+    }
+    CObjScn0211* LoadList() { return dynamic_cast<CObjScn0211*>(g_pObjMan->FindObject(SCENE_LOAD_GAME)); }
+
+    menutest::MenuGame m_game;
+    GameHarness* m_h = nullptr;
+};
+
+}  // namespace
+
+TEST_F(MainMenuFlow, LoadTheFifthPilotChangeAVolumeVisitTheTutorialAndGoBackToTheTitle) {
+    CKeyBindTable startup;
+    SetDefaultKeyBinds(startup);
+    ASSERT_NO_FATAL_FAILURE(OpenLoadGame());
+    CObjScn0211* list = LoadList();
+    ASSERT_NE(list, nullptr);
+    EXPECT_EQ(list->m_iPilotCount, 8);
+    EXPECT_EQ(list->m_Rows[0].Number.m_iValue, 1);
+    EXPECT_EQ(list->m_Rows[5].Number.m_iValue, 6);
+    EXPECT_EQ(std::u16string(list->m_Rows[4].Name.m_szText), u"ECHO");
+
+    // The fifth pilot: four rows down, then decide.
+    for (int i = 0; i < 4; ++i) Tap(di::DIK_DOWN);
+    EXPECT_EQ(list->m_iRow, 4);
+    Tap(di::DIK_RETURN);
+    ASSERT_TRUE(WaitMain(SCENE_MAIN_MENU));
+    EXPECT_EQ(g_GameStat.iPlayerSlot, 5);
+    EXPECT_EQ(std::u16string(g_GameStat.wszPilotName), u"ECHO");
+    EXPECT_EQ(g_GameStat.iTotalTakeoffs, 105);
+    EXPECT_EQ(g_GameStat.iLastPassedLesson, 13);
+    // Keyboard 2's letters, not the start-up bindings.
+    EXPECT_EQ(CountBound(g_GameEnv.KeyBind), 33);
+    EXPECT_EQ(Binds(g_GameEnv.KeyBind)[0], (Bind{INPUT_ACTION_YAW_LEFT, 0, 0x32}));
+    EXPECT_EQ(Binds(g_GameEnv.KeyBind)[3], (Bind{INPUT_ACTION_PITCH_DOWN, 0, 0x17}));
+    ASSERT_NE(g_pSoundMan, nullptr);
+    EXPECT_EQ(g_pSoundMan->GetMusicVolume(), 0.3f);
+    EXPECT_EQ(g_pSoundMan->GetSeVolume(), 0.5f);
+    EXPECT_EQ(g_pSoundMan->GetVoiceVolume(), 0.8f);
+
+    // The main menu shows this pilot's progress pictures; down twice reaches the options.
+    ASSERT_TRUE(WaitState(SCENE_MAIN_MENU, 11, 200));
+    auto* menu = dynamic_cast<CObjScn0401*>(g_pObjMan->FindObject(SCENE_MAIN_MENU));
+    ASSERT_NE(menu, nullptr);
+    EXPECT_EQ(menu->m_bPicture[5], 1);   // lesson 13 passed
+    EXPECT_EQ(menu->m_bPicture[3], 0);   // lesson 18 not yet
+    Tap(di::DIK_DOWN);
+    Tap(di::DIK_DOWN);
+    EXPECT_EQ(menu->m_iCursor, 4);
+    Tap(di::DIK_RETURN);
+    ASSERT_TRUE(WaitMain(SCENE_OPTIONS));
+    ASSERT_TRUE(WaitState(SCENE_OPTIONS, 11, 200));
+    auto* options = dynamic_cast<CObjScn0501*>(g_pObjMan->FindObject(SCENE_OPTIONS));
+    ASSERT_NE(options, nullptr);
+    EXPECT_EQ(options->m_iMusicLevel, 2);
+    EXPECT_EQ(options->m_iVoiceLevel, 7);
+    // Music volume: down to its row, open it, one step up.
+    Tap(di::DIK_DOWN);
+    Tap(di::DIK_DOWN);
+    Tap(di::DIK_RIGHT);
+    Tap(di::DIK_RIGHT);
+    EXPECT_EQ(options->m_iMusicLevel, 3);
+    EXPECT_EQ(g_GameStat.fVolume[0], 0.4f);
+    EXPECT_EQ(g_pSoundMan->GetMusicVolume(), 0.4f);
+    Tap(di::DIK_RETURN);
+    ASSERT_TRUE(WaitMain(SCENE_MAIN_MENU));
+    // The slot and the progress file hold the new music volume and the others untouched.
+    {
+        CPlayerSave disk;
+        ASSERT_EQ(disk.Read(), 1);
+        auto r = std::make_unique<CGameStat>();
+        ASSERT_EQ(disk.LoadGameStat(*r, 5), 1);
+        EXPECT_EQ(r->fVolume[0], 0.4f);
+        EXPECT_EQ(r->fVolume[1], 0.5f);
+        EXPECT_EQ(r->fVolume[2], 0.8f);
+        EXPECT_EQ(std::u16string(r->wszPilotName), u"ECHO");
+        auto other = std::make_unique<CGameStat>();
+        ASSERT_EQ(disk.LoadGameStat(*other, 4), 1);
+        EXPECT_EQ(other->fVolume[0], 0.2f);
+        auto progress = std::make_unique<CGameStat>();
+        ASSERT_EQ(progress->LoadGame(u"", ""), 1);
+        EXPECT_EQ(progress->iPlayerSlot, 5);
+        EXPECT_EQ(progress->fVolume[0], 0.4f);
+    }
+    EXPECT_EQ(CountBound(g_GameEnv.KeyBind), 33);
+    EXPECT_EQ(Binds(g_GameEnv.KeyBind)[0], (Bind{INPUT_ACTION_YAW_LEFT, 0, 0x32}));
+
+    // The tutorial from the main menu, and back to the same item.
+    ASSERT_TRUE(WaitState(SCENE_MAIN_MENU, 11, 200));
+    menu = dynamic_cast<CObjScn0401*>(g_pObjMan->FindObject(SCENE_MAIN_MENU));
+    ASSERT_NE(menu, nullptr);
+    EXPECT_EQ(menu->m_iCursor, 4);
+    Tap(di::DIK_L);
+    ASSERT_TRUE(WaitMain(SCENE_TUTORIAL));
+    for (int i = 0; i < 91; ++i) ASSERT_TRUE(H().Step());
+    Tap(di::DIK_RETURN);  // the end confirmation
+    Tap(di::DIK_RETURN);  // leave
+    ASSERT_TRUE(WaitMain(SCENE_MAIN_MENU));
+    ASSERT_TRUE(WaitState(SCENE_MAIN_MENU, 11, 200));
+    menu = dynamic_cast<CObjScn0401*>(g_pObjMan->FindObject(SCENE_MAIN_MENU));
+    ASSERT_NE(menu, nullptr);
+    EXPECT_EQ(menu->m_iCursor, 4);
+
+    // Back to the title: right to the last item, decide opens the confirm, decide again leaves.
+    Tap(di::DIK_RIGHT);
+    EXPECT_EQ(menu->m_iCursor, 5);
+    Tap(di::DIK_RETURN);
+    EXPECT_EQ(menu->m_bConfirm, 1);
+    EXPECT_EQ(MainId(), SCENE_MAIN_MENU);
+    Tap(di::DIK_RETURN);
+    ASSERT_TRUE(WaitMain(SCENE_LOGO));
+    EXPECT_EQ(g_MainMenuCursor, 0);
+    EXPECT_EQ(g_GameStat.iControllerPreset, 0);
+    EXPECT_EQ(g_GameStat.bVibration, 1);
+    for (float v : g_GameStat.fVolume) EXPECT_EQ(v, 1.0f);
+    EXPECT_EQ(g_pSoundMan->GetMusicVolume(), 1.0f);
+    EXPECT_EQ(g_pSoundMan->GetSeVolume(), 1.0f);
+    EXPECT_EQ(g_pSoundMan->GetVoiceVolume(), 1.0f);
+    EXPECT_TRUE(Binds(g_GameEnv.KeyBind) == Binds(startup)) << "the start-up bindings are back";
+    // Nothing was saved on the way out: the slot keeps the options of the visit.
+    CPlayerSave disk;
+    ASSERT_EQ(disk.Read(), 1);
+    auto r = std::make_unique<CGameStat>();
+    ASSERT_EQ(disk.LoadGameStat(*r, 5), 1);
+    EXPECT_EQ(r->fVolume[0], 0.4f);
+    EXPECT_EQ(r->iControllerPreset, 1);
+}
+
+TEST_F(MainMenuFlow, TwoStepDeleteRemovesOnlyTheChosenPilot) {
+    ASSERT_NO_FATAL_FAILURE(OpenLoadGame());
+    CObjScn0211* list = LoadList();
+    ASSERT_NE(list, nullptr);
+    Tap(di::DIK_DOWN);  // BRAVO, slot 2
+    // Armed, then dropped with cancel: nothing happens, and the screen stays.
+    Tap(di::DIK_D);
+    EXPECT_EQ(list->m_bDeletePending, 1);
+    Tap(di::DIK_DOWN);  // ignored while armed
+    EXPECT_EQ(list->m_iRow, 1);
+    Tap(di::DIK_N);
+    EXPECT_EQ(list->m_bDeletePending, 0);
+    EXPECT_EQ(MainId(), SCENE_LOAD_GAME);
+    EXPECT_EQ(list->m_iPilotCount, 8);
+    // Armed, then carried out.
+    Tap(di::DIK_D);
+    Tap(di::DIK_RETURN);
+    ASSERT_TRUE(WaitState(SCENE_LOAD_GAME, 11, 20));
+    EXPECT_EQ(list->m_iPilotCount, 7);
+    EXPECT_EQ(list->m_bDeletePending, 0);
+    EXPECT_EQ(MainId(), SCENE_LOAD_GAME);
+    EXPECT_EQ(list->m_Rows[1].Number.m_iValue, 3);
+    EXPECT_EQ(std::u16string(list->m_Rows[1].Name.m_szText), u"CHARLIE");
+    CPlayerSave disk;
+    ASSERT_EQ(disk.Read(), 1);
+    EXPECT_EQ(disk.CountUsed(), 7);
+    auto r = std::make_unique<CGameStat>();
+    ASSERT_EQ(disk.LoadGameStat(*r, 2), 1);
+    EXPECT_EQ(r->stCreated.wYear, 0) << "slot 2 is empty";
+    ASSERT_EQ(disk.LoadGameStat(*r, 3), 1);
+    EXPECT_EQ(std::u16string(r->wszPilotName), u"CHARLIE");
+}
+
+// A slot whose preset or volumes lie outside their ranges is not loaded: the notice shows, the
+// record and the bindings stay as they were, and decide returns to the list.
+TEST_F(MainMenuFlow, ABadRecordIsRefusedWithTheNotice) {
+    std::vector<PilotSpec> pilots(std::begin(kPilots), std::end(kPilots));
+    pilots[4].preset = 7;
+    pilots[1].volume[2] = 3.0f;
+    WritePilotFile(pilots);
+    ASSERT_NO_FATAL_FAILURE(OpenLoadGame());
+    CObjScn0211* list = LoadList();
+    ASSERT_NE(list, nullptr);
+    const int slotBefore = g_GameStat.iPlayerSlot;
+    std::vector<Bind> bindsBefore = Binds(g_GameEnv.KeyBind);
+    for (int row : {1, 4}) {
+        while (list->m_iRow < row) Tap(di::DIK_DOWN);
+        Tap(di::DIK_RETURN);
+        EXPECT_TRUE(list->m_iState == 60 || list->m_iState == 61) << "row " << row;
+        H().Step();
+        EXPECT_EQ(list->m_Notice.bVisible, 1);
+        EXPECT_EQ(g_GameStat.iPlayerSlot, slotBefore);
+        EXPECT_TRUE(Binds(g_GameEnv.KeyBind) == bindsBefore);
+        Tap(di::DIK_RETURN);
+        ASSERT_TRUE(WaitState(SCENE_LOAD_GAME, 11, 10));
+        EXPECT_EQ(list->m_Notice.bVisible, 0);
+        EXPECT_EQ(MainId(), SCENE_LOAD_GAME);
+    }
+    // A good pilot still loads afterwards.
+    Tap(di::DIK_UP);
+    Tap(di::DIK_RETURN);
+    ASSERT_TRUE(WaitMain(SCENE_MAIN_MENU));
+    EXPECT_EQ(g_GameStat.iPlayerSlot, 4);
+}
