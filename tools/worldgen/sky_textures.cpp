@@ -91,6 +91,19 @@ Image Spot(int s, int r, int g, int b, double hardness) {
     return img;
 }
 
+// A puff of tyre smoke: pale grey all through, its alpha thinning to the edge with a little grain.
+Image Puff() {
+    const int s = 64;
+    Image img(s, s);
+    for (int y = 0; y < s; ++y)
+        for (int x = 0; x < s; ++x) {
+            const double d = std::hypot(x - 31.5, y - 31.5) / 32.0;
+            const double a = std::pow(std::max(0.0, 1.0 - d), 1.5) * (0.85 + 0.15 * Noise(x, y, 91));
+            img.Set(x, y, 232, 232, 228, Byte(std::min(1.0, a) * 230));
+        }
+    return img;
+}
+
 // The sun: a white-hot disc with a soft yellow rim.
 Image Sun() {
     const int s = 128;
@@ -215,6 +228,9 @@ bool WriteSkyTextures(const Context& ctx) {
     bool ok = true;
     ok = ok && Put(ctx, "sea.dds", Sea());
     ok = ok && Put(ctx, "envtest.tga", Environment());
+    // The aircraft's gloss reflects the same sky; a touchdown raises tyre smoke.
+    ok = ok && Put(ctx, "env2.dds", Environment());
+    ok = ok && Put(ctx, "smoke.dds", Puff());
     ok = ok && Put(ctx, "gurer.dds", Detail(60, true));
     ok = ok && Put(ctx, "ranwey.dds", Detail(70, false));
     // Airfield lights by tag: white, red, green, blue, amber, bright white.
