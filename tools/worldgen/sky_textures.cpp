@@ -66,6 +66,38 @@ Image Environment() {
     return img;
 }
 
+// The day sky a glossy airframe reflects, laid out as the reflection lookup reads it: the upper
+// half is what a surface facing up sees (pale blue deepening overhead, a white haze at the
+// horizon, the sun's glint), the lower half the bright ground. Light all through, so that the
+// gloss brightens white paint instead of dulling it.
+Image Gloss() {
+    const int s = 128;
+    Image img(s, s);
+    for (int y = 0; y < s; ++y)
+        for (int x = 0; x < s; ++x) {
+            const double nx = (x - 63.5) / 64.0, ny = (63.5 - y) / 64.0;  // ny > 0: looking up
+            double r, g, b;
+            if (ny >= -0.08) {
+                const double up = std::clamp((ny + 0.08) / 1.08, 0.0, 1.0);
+                const double haze = std::pow(1.0 - up, 2.0);
+                r = 178 + 70 * haze;
+                g = 206 + 42 * haze;
+                b = 244 + 8 * haze;
+                const double glint = std::pow(std::max(0.0, 1.0 - std::hypot(nx + 0.35, ny - 0.55) * 3.0), 2.0) * 90.0;
+                r += glint;
+                g += glint;
+                b += glint;
+            } else {
+                const double down = std::clamp((-0.08 - ny) / 0.92, 0.0, 1.0);
+                r = 214 - 34 * down + Noise(x, y, 57) * 4;
+                g = 218 - 30 * down + Noise(x, y, 57) * 4;
+                b = 206 - 40 * down + Noise(x, y, 57) * 4;
+            }
+            img.Set(x, y, Byte(r), Byte(g), Byte(b));
+        }
+    return img;
+}
+
 // Close-up detail: grey about the middle so that it only darkens and lightens what it covers.
 Image Detail(int seed, bool grainy) {
     const int s = 128;
@@ -229,7 +261,7 @@ bool WriteSkyTextures(const Context& ctx) {
     ok = ok && Put(ctx, "sea.dds", Sea());
     ok = ok && Put(ctx, "envtest.tga", Environment());
     // The aircraft's gloss reflects the same sky; a touchdown raises tyre smoke.
-    ok = ok && Put(ctx, "env2.dds", Environment());
+    ok = ok && Put(ctx, "env2.dds", Gloss());
     ok = ok && Put(ctx, "smoke.dds", Puff());
     ok = ok && Put(ctx, "gurer.dds", Detail(60, true));
     ok = ok && Put(ctx, "ranwey.dds", Detail(70, false));
