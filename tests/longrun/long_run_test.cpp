@@ -1,7 +1,8 @@
 // An evening of flying in one program: free flights and lessons one after another. The live heap
 // is sampled after every round; once the first round has filled what is filled once (the loaders'
 // caches, the replay buffer), it must stay flat, and nothing may be logged as failed.
-// TORVANE_LONG_RUN_MINUTES sets the game time flown (20 minutes by default; 120 for the full run).
+// TORVANE_LONG_RUN_MINUTES sets the game time flown (20 minutes by default, three rounds in the
+// sanitizer build; 120 for the full run).
 #include <malloc.h>
 
 #include <algorithm>
@@ -42,10 +43,18 @@ size_t LiveHeapBytes() {
 #endif
 }
 
+// The sanitizer build steps the game many times slower: there the run is the three rounds the
+// check needs, unless a length is asked for.
+#ifdef TORVANE_LONG_RUN_ASAN
+constexpr int kDefaultMinutes = 0;
+#else
+constexpr int kDefaultMinutes = 20;
+#endif
+
 int MinutesToFly() {
     const char* env = std::getenv("TORVANE_LONG_RUN_MINUTES");
     const int m = env != nullptr ? std::atoi(env) : 0;
-    return m > 0 ? m : 20;
+    return m > 0 ? m : kDefaultMinutes;
 }
 
 // A log line that reports something going wrong.
@@ -109,6 +118,7 @@ TEST_F(LongRunTest, FreeFlightsAndLessonsKeepTheHeapFlatAndLogNoFailure) {
     const long stepsWanted = static_cast<long>(MinutesToFly()) * 60 * kStepsPerSecond;
     plat::DebugCapture log;
     std::vector<size_t> heap;
+    heap.reserve(4096);  // the samples' own storage stays out of what they measure
     long steps = 0;
     int rounds = 0;
     const auto t0 = std::chrono::steady_clock::now();
