@@ -128,7 +128,9 @@ CObjPlane::~CObjPlane() {
     delete m_pRootFrame;
     m_pRootFrame = nullptr;
     if (g_pSoundMan != nullptr) {
-        for (int slot = 1; slot <= 12; ++slot) g_pSoundMan->ReleaseSound(slot);
+        // Only the airliners' banks fill slot 12; an empty slot is nothing to release.
+        for (int slot = 1; slot <= 12; ++slot)
+            if (g_pSoundMan->IsSoundLoaded(slot)) g_pSoundMan->ReleaseSound(slot);
     }
     if (g_pMyPlane == this) g_pMyPlane = nullptr;
     m_InstPanel.Release();

@@ -66,6 +66,38 @@ Image Environment() {
     return img;
 }
 
+// The day sky a glossy airframe reflects, laid out as the reflection lookup reads it: the upper
+// half is what a surface facing up sees (pale blue deepening overhead, a white haze at the
+// horizon, the sun's glint), the lower half the bright ground. Light all through, so that the
+// gloss brightens white paint instead of dulling it.
+Image Gloss() {
+    const int s = 128;
+    Image img(s, s);
+    for (int y = 0; y < s; ++y)
+        for (int x = 0; x < s; ++x) {
+            const double nx = (x - 63.5) / 64.0, ny = (63.5 - y) / 64.0;  // ny > 0: looking up
+            double r, g, b;
+            if (ny >= -0.08) {
+                const double up = std::clamp((ny + 0.08) / 1.08, 0.0, 1.0);
+                const double haze = std::pow(1.0 - up, 2.0);
+                r = 178 + 70 * haze;
+                g = 206 + 42 * haze;
+                b = 244 + 8 * haze;
+                const double glint = std::pow(std::max(0.0, 1.0 - std::hypot(nx + 0.35, ny - 0.55) * 3.0), 2.0) * 90.0;
+                r += glint;
+                g += glint;
+                b += glint;
+            } else {
+                const double down = std::clamp((-0.08 - ny) / 0.92, 0.0, 1.0);
+                r = 214 - 34 * down + Noise(x, y, 57) * 4;
+                g = 218 - 30 * down + Noise(x, y, 57) * 4;
+                b = 206 - 40 * down + Noise(x, y, 57) * 4;
+            }
+            img.Set(x, y, Byte(r), Byte(g), Byte(b));
+        }
+    return img;
+}
+
 // Close-up detail: grey about the middle so that it only darkens and lightens what it covers.
 Image Detail(int seed, bool grainy) {
     const int s = 128;
@@ -87,6 +119,19 @@ Image Spot(int s, int r, int g, int b, double hardness) {
             const double d = std::hypot(x - c, y - c) / (c + 0.5);
             const double a = std::pow(std::max(0.0, 1.0 - d), hardness);
             img.Set(x, y, Byte(r * a), Byte(g * a), Byte(b * a), Byte(a * 255));
+        }
+    return img;
+}
+
+// A puff of tyre smoke: pale grey all through, its alpha thinning to the edge with a little grain.
+Image Puff() {
+    const int s = 64;
+    Image img(s, s);
+    for (int y = 0; y < s; ++y)
+        for (int x = 0; x < s; ++x) {
+            const double d = std::hypot(x - 31.5, y - 31.5) / 32.0;
+            const double a = std::pow(std::max(0.0, 1.0 - d), 1.5) * (0.85 + 0.15 * Noise(x, y, 91));
+            img.Set(x, y, 232, 232, 228, Byte(std::min(1.0, a) * 230));
         }
     return img;
 }
@@ -215,6 +260,9 @@ bool WriteSkyTextures(const Context& ctx) {
     bool ok = true;
     ok = ok && Put(ctx, "sea.dds", Sea());
     ok = ok && Put(ctx, "envtest.tga", Environment());
+    // The aircraft's gloss reflects the same sky; a touchdown raises tyre smoke.
+    ok = ok && Put(ctx, "env2.dds", Gloss());
+    ok = ok && Put(ctx, "smoke.dds", Puff());
     ok = ok && Put(ctx, "gurer.dds", Detail(60, true));
     ok = ok && Put(ctx, "ranwey.dds", Detail(70, false));
     // Airfield lights by tag: white, red, green, blue, amber, bright white.

@@ -19,8 +19,9 @@ using modelwrite::SurfaceSpec;
 
 std::vector<int> TileRows(Profile profile) {
     std::vector<int> rows;
-    for (int r = 0; r < GROUND_TILE_ROWS; ++r)
-        if (profile == Profile::Full || r >= 22 || r == 14 || r == 0) rows.push_back(r);
+    // Every profile has every tile: a free flight loads them all, wherever it starts.
+    (void)profile;
+    for (int r = 0; r < GROUND_TILE_ROWS; ++r) rows.push_back(r);
     return rows;
 }
 

@@ -162,8 +162,8 @@ std::vector<std::string> CheckWorldTables(TileSet set) {
 
 std::vector<std::string> CheckWorld(const std::string& dataDir, Profile profile) {
     std::vector<std::string> faults;
-    std::vector<TileSet> sets = {TileSet::Lesson};
-    if (profile == Profile::Full) sets.push_back(TileSet::Free);
+    (void)profile;
+    const std::vector<TileSet> sets = {TileSet::Lesson, TileSet::Free};
     for (TileSet set : sets) {
         std::vector<std::string> f;
         LoadWorldTables(dataDir, set, &f);

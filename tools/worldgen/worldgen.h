@@ -12,7 +12,7 @@
 namespace worldgen {
 
 enum class Profile {
-    Small,  // what the tests read: the tiles a lesson flight loads, no art beyond what they need
+    Small,  // what the tests read: every tile a flight loads, no art beyond what they need
     Full,   // everything a player needs
 };
 

@@ -1,0 +1,338 @@
+// A career whose save folder goes bad half way: one lesson is flown and saved (progress, pilot
+// file and replay), then the folder turns read-only or the disk fills, and a second lesson is
+// flown to its save screen. The game must say the saves failed, go on to the next screen, and
+// leave every file written before exactly as it was, with no half-written file beside them.
+//
+// The run happens in a child process: the faults are made there (a folder this process may no
+// longer write to, a file-size limit standing in for a full disk) and die with it. We run as
+// root, for whom a read-only mode means nothing; the child gives up root's right to override
+// file permissions, so the folder's mode binds it as it binds any player.
+#include <gtest/gtest.h>
+#include <linux/capability.h>
+#include <sys/resource.h>
+#include <sys/stat.h>
+#include <sys/syscall.h>
+#include <unistd.h>
+
+#include <csignal>
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <map>
+#include <memory>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "career/briefing_scene.h"
+#include "career/career_objects.h"
+#include "career/save_scene.h"
+#include "engine/obj/factory.h"
+#include "engine/obj/obj_man.h"
+#include "flightscene/lesson_link.h"
+#include "lessons/lesson_scores.h"
+#include "menus/menu_objects.h"
+#include "menus/scene.h"
+#include "platform/audio/null_audio.h"
+#include "platform/input/dik.h"
+#include "platform/input/dinput.h"
+#include "platform/sys/debug_output.h"
+#include "platform/sys/files.h"
+#include "state/game_env.h"
+#include "state/game_stat.h"
+#include "state/player_save.h"
+#include "state/replay_data.h"
+#include "tests/support/child_process.h"
+#include "tests/support/game_harness.h"
+
+namespace {
+
+// ---- the lesson's ending, decided by the test; the real lesson still sets the flight up ----
+
+LessonLink g_RealLink;
+constexpr int kFlightSteps = 31 * 30;  // long enough for the save screen to offer the replay
+
+class HookedLesson : public CLessonSlots {
+public:
+    explicit HookedLesson(CLessonSlots* inner) : m_pInner(inner) {}
+    ~HookedLesson() override { delete m_pInner; }
+    int Init() override { return m_pInner->Init(); }
+    int Start() override { return m_pInner->Start(); }
+    int Update() override { return ++m_iSteps < kFlightSteps ? 0 : 1; }
+    int Tally() override {
+        const int cats[6] = {30, 20, 20, 20, 10, -1};
+        for (int k = 0; k < 6; ++k) {
+            g_TallyMax[k] = cats[k];
+            g_TallyScore[k] = cats[k] < 0 ? -1 : cats[k] * 90 / 100;
+        }
+        return 90;
+    }
+    CLessonSlots* m_pInner;
+    int m_iSteps = 0;
+};
+
+CLessonSlots* MakeHooked(int lesson) {
+    CLessonSlots* inner = g_RealLink.pfnMakeLesson(lesson);
+    return inner != nullptr ? new HookedLesson(inner) : nullptr;
+}
+
+void SetCurrentHooked(CLessonSlots* lesson) {
+    auto* hooked = dynamic_cast<HookedLesson*>(lesson);
+    g_RealLink.pfnSetCurrent(hooked != nullptr ? hooked->m_pInner : lesson);
+}
+
+// ---- the screens around the flights, stood in for: a new pilot, and a main menu that sends
+// the pilot on to the next lesson's briefing ----
+
+class PilotLauncher : public CObjScene {
+public:
+    explicit PilotLauncher(void* = nullptr) {}
+    int UpdateProc() override {
+        if (m_iState != 0) return 1;
+        m_iState = 1;
+        g_GameStat = CGameStat();
+        g_GameStat.Init();
+        g_GameStat.stCreated.wYear = 2026;
+        g_GameStat.iPlayerSlot = 0;
+        const char16_t name[] = u"TEST";
+        std::memcpy(g_GameStat.wszPilotName, name, sizeof name);
+        g_GameStat.SaveToSaveDir();
+        for (int i = 0; i < CPlayerSave::kSlotCount; ++i) g_PlayerSave.ClearSlot(i);
+        g_PlayerSave.StoreGameStat(g_GameStat, 0);
+        g_PlayerSave.Write();
+        g_GameEnv.iStartMode = 1;
+        g_GameEnv.FlightStat.iPlayMode = 1;
+        g_GameEnv.FlightStat.iFlightKind = 1;
+        ChangeScene(SCENE_BRIEFING, nullptr);
+        return 1;
+    }
+};
+
+int g_MainMenuVisits = 0;
+bool g_FlyOn = false;  // the main menu hands over to the next briefing
+class MainMenuStandIn : public CObjScene {
+public:
+    explicit MainMenuStandIn(void* = nullptr) { ++g_MainMenuVisits; }
+    int UpdateProc() override {
+        if (m_iState != 0 || !g_FlyOn) return 1;
+        m_iState = 1;
+        g_FlyOn = false;
+        g_GameEnv.FlightStat.iPlayMode = 1;
+        g_GameEnv.FlightStat.iFlightKind = 1;
+        ChangeScene(SCENE_BRIEFING, nullptr);
+        return 1;
+    }
+};
+
+// ---- the faults ----
+
+// Gives up root's right to write where the permissions say no (and to search where they do not
+// let it), for the rest of this process.
+bool DropPermissionOverride() {
+    __user_cap_header_struct head{_LINUX_CAPABILITY_VERSION_3, 0};
+    __user_cap_data_struct data[2]{};
+    if (syscall(SYS_capget, &head, data) != 0) return false;
+    for (int cap : {CAP_DAC_OVERRIDE, CAP_DAC_READ_SEARCH}) data[cap / 32].effective &= ~(1u << (cap % 32));
+    return syscall(SYS_capset, &head, data) == 0;
+}
+
+enum class Fault { ReadOnlyFolder, DiskFull };
+
+bool MakeFault(Fault fault, const std::filesystem::path& save) {
+    if (fault == Fault::ReadOnlyFolder) return ::chmod(save.c_str(), 0555) == 0 && DropPermissionOverride();
+    // A file may grow to 4 KiB and no further: every save is larger, so each one runs out of room
+    // part way through writing, as on a full disk. The signal the limit raises is ignored so that
+    // the write fails instead.
+    std::signal(SIGXFSZ, SIG_IGN);
+    const rlimit lim{4096, 4096};
+    return ::setrlimit(RLIMIT_FSIZE, &lim) == 0;
+}
+
+// ---- the run ----
+
+std::string ReadBytes(const std::filesystem::path& p) {
+    std::ifstream in(p, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(in), {});
+}
+
+int MainId() {
+    CObj* main = g_pObjMan != nullptr ? g_pObjMan->GetMainObject() : nullptr;
+    return main != nullptr ? main->m_iObjID : 0;
+}
+
+template <class T>
+T* Main() {
+    return g_pObjMan != nullptr ? dynamic_cast<T*>(g_pObjMan->GetMainObject()) : nullptr;
+}
+
+// One career run in this (child) process; what it found, one "name=value" a line.
+class FaultRun {
+public:
+    explicit FaultRun(Fault fault) : m_fault(fault) {}
+
+    std::string Run() {
+        std::string tmpl = (std::filesystem::temp_directory_path() / "torvane-fault-XXXXXX").string();
+        if (mkdtemp(tmpl.data()) == nullptr) return "error=no temporary folder\n";
+        m_dir = tmpl;
+        Put("folder", m_dir.string());
+        std::filesystem::create_directories(m_dir / "Media");
+        std::filesystem::create_directory_symlink(std::filesystem::path(TORVANE_BIN).parent_path() / "Media" / "DATA",
+                                                  m_dir / "Media" / "DATA");
+        plat::SetProgramDir(m_dir.string() + "/");
+        plat::MakeDirectories("Media\\SAVE\\");
+        const std::filesystem::path save = m_dir / "Media" / "SAVE";
+
+        plat::audio::Shutdown();
+        plat::audio::SetBackend(plat::audio::Backend::Null);
+        di::scripted::Reset();
+        plat::DebugCapture log;
+        auto game = std::make_unique<GameHarness>();
+        RegisterObjectClass(SCENE_BOOT, &MakeObject<PilotLauncher>);
+        RegisterObjectClass(SCENE_MAIN_MENU, &MakeObject<MainMenuStandIn>);
+        for (int id : {SCENE_LICENCE, SCENE_ALL_LESSONS_DONE, SCENE_BONUS, SCENE_GAME_OVER})
+            RegisterObjectClass(id, &MakeObject<MainMenuStandIn>);
+        g_RealLink = GetLessonLink();
+        LessonLink link = g_RealLink;
+        link.pfnMakeLesson = MakeHooked;
+        link.pfnSetCurrent = SetCurrentHooked;
+        SetLessonLink(link);
+        game->Start();
+        m_game = game.get();
+        g_GameEnv.iFadeSpeed = 8;
+
+        // Lesson one, saved with its replay: the files the fault must not touch.
+        if (!FlyToSaveScreenAndKeepTheReplay()) return m_out + "error=the first lesson did not reach the main menu\n";
+        const char* names[] = {"SaveGame.sav", "PlayerSave.SAV", "REPLAY00_01_TEST.sav"};
+        std::map<std::string, std::string> before;
+        for (const char* n : names) before[n] = ReadBytes(save / n);
+        Put("first_replay_size", std::to_string(before["REPLAY00_01_TEST.sav"].size()));
+        log.Clear();
+
+        Put("fault_made", MakeFault(m_fault, save) ? "1" : "0");
+        g_FlyOn = true;
+        const int visits = g_MainMenuVisits;
+        const bool reached = FlyToSaveScreenAndKeepTheReplay();
+        Put("second_lesson_reached_main_menu", reached && g_MainMenuVisits == visits + 1 ? "1" : "0");
+        Put("second_lesson_no", std::to_string(g_GameEnv.FlightStat.iLessonNo));
+
+        for (const char* n : names) Put(std::string("intact ") + n, ReadBytes(save / n) == before[n] ? "1" : "0");
+        int others = 0;
+        for (const auto& e : std::filesystem::directory_iterator(save))
+            if (before.count(e.path().filename().string()) == 0) {
+                ++others;
+                Put("stray file", e.path().filename().string());
+            }
+        Put("other_files", std::to_string(others));
+        Put("logged_progress_failure", log.Contains("**** CObjScn1012::UpdateProc() : SaveGameUpdate Failed !!\n") ? "1" : "0");
+        Put("logged_pilot_file_failure", log.Contains("**** CObjScn1012::UpdateProc() : Save Failed !!\n") ? "1" : "0");
+        Put("logged_replay_failure", log.Contains("*** CObjScn1012::Update() : ERROR!! - Replaydata Save Failed. \n") ? "1" : "0");
+        int named = 0;
+        for (const std::string& t : log.Texts())
+            if (t.find("*** WriteFileAtomic : cannot save ") != std::string::npos) {
+                ++named;
+                if (named == 1) Put("first_reason", t.substr(0, t.find_last_not_of(" \n") + 1));
+            }
+        Put("save_failures_named", std::to_string(named));
+
+        game->Close();
+        SetLessonLink(g_RealLink);
+        plat::audio::Shutdown();
+        return m_out;
+    }
+
+private:
+    void Put(const std::string& k, const std::string& v) { m_out += k + "=" + v + "\n"; }
+    void Step() { m_game->Step(); }
+    bool StepUntil(int id, int limit) {
+        for (int i = 0; i < limit; ++i) {
+            Step();
+            if (MainId() == id) return true;
+        }
+        return false;
+    }
+    template <class T>
+    bool StepUntilState(int state, int limit) {
+        for (int i = 0; i < limit; ++i) {
+            T* s = Main<T>();
+            if (s != nullptr && s->m_iState == state) return true;
+            Step();
+        }
+        return false;
+    }
+    void Tap(int key) {
+        di::scripted::SetKey(key, true);
+        Step();
+        di::scripted::SetKey(key, false);
+        Step();
+    }
+    // From the briefing through the flight and the results to the save screen; there decide,
+    // yes to keeping the replay, and on to the main menu. The player only presses keys.
+    bool FlyToSaveScreenAndKeepTheReplay() {
+        if (!StepUntil(SCENE_BRIEFING, 400) || !StepUntilState<CObjScn1001>(11, 3000)) return false;
+        Tap(di::DIK_RETURN);
+        if (!StepUntil(OBJID_FLIGHT_SCENE, 20000) || !StepUntil(SCENE_DEBRIEFING, 4000) || !StepUntil(SCENE_SAVE, 2000) ||
+            !StepUntilState<CObjScn1012>(32, 200))
+            return false;
+        Tap(di::DIK_RETURN);
+        if (!StepUntilState<CObjScn1012>(41, 10)) return false;
+        Tap(di::DIK_Y);
+        return StepUntil(SCENE_MAIN_MENU, 200);
+    }
+
+    Fault m_fault;
+    std::filesystem::path m_dir;
+    GameHarness* m_game = nullptr;
+    std::string m_out;
+};
+
+std::map<std::string, std::string> Findings(const std::string& text) {
+    std::map<std::string, std::string> out;
+    std::istringstream in(text);
+    std::string line;
+    while (std::getline(in, line)) {
+        const size_t eq = line.find('=');
+        if (eq != std::string::npos) out[line.substr(0, eq)] += line.substr(eq + 1);
+    }
+    return out;
+}
+
+class SaveFault : public ::testing::TestWithParam<Fault> {};
+
+TEST_P(SaveFault, TheGameSaysSoCarriesOnAndKeepsTheEarlierSaves) {
+    const test_support::ChildResult r = test_support::RunInChild([] { return FaultRun(GetParam()).Run(); }, 240);
+    ASSERT_TRUE(r.exited && r.code == 0) << "the run died: " << (r.exited ? "exit " : "signal ") << r.code << "\n" << r.message;
+    std::map<std::string, std::string> f = Findings(r.message);
+    // The child may have lost the right to clear its folder; this process has not.
+    struct Cleanup {
+        std::string dir;
+        ~Cleanup() {
+            std::error_code ec;
+            if (!dir.empty()) std::filesystem::remove_all(dir, ec);
+        }
+    } cleanup{f["folder"]};
+    ASSERT_EQ(f.count("error"), 0u) << r.message;
+    ASSERT_EQ(f["fault_made"], "1") << r.message;
+    EXPECT_EQ(f["first_replay_size"], std::to_string(CReplayData::kFileSize));
+
+    EXPECT_EQ(f["second_lesson_no"], "2") << "the second flight is the next lesson";
+    EXPECT_EQ(f["second_lesson_reached_main_menu"], "1") << "the game stopped at the failed save";
+    for (const char* n : {"SaveGame.sav", "PlayerSave.SAV", "REPLAY00_01_TEST.sav"})
+        EXPECT_EQ(f[std::string("intact ") + n], "1") << n << " changed";
+    EXPECT_EQ(f["other_files"], "0") << "left behind: " << f["stray file"];
+
+    EXPECT_EQ(f["logged_progress_failure"], "1");
+    EXPECT_EQ(f["logged_pilot_file_failure"], "1");
+    EXPECT_EQ(f["logged_replay_failure"], "1");
+    // Each of the three saves names its file and the reason.
+    EXPECT_EQ(f["save_failures_named"], "3") << r.message;
+    const char* reason = GetParam() == Fault::ReadOnlyFolder ? "Permission denied" : "File too large";
+    EXPECT_NE(f["first_reason"].find(reason), std::string::npos) << f["first_reason"];
+}
+
+INSTANTIATE_TEST_SUITE_P(Faults, SaveFault, ::testing::Values(Fault::ReadOnlyFolder, Fault::DiskFull),
+                         [](const ::testing::TestParamInfo<Fault>& i) {
+                             return i.param == Fault::ReadOnlyFolder ? std::string("ReadOnlyFolder") : std::string("DiskFull");
+                         });
+
+}  // namespace
