@@ -10,17 +10,10 @@
 
 #include "platform/d3dx/texture_create.h"
 #include "platform/d3dx/texture_file.h"
-#include "platform/gfx/device.h"
+#include "tests/fuzz/null_device.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-    static gfx::Device* device = [] {
-        gfx::PresentParameters pp;
-        pp.BackBufferWidth = 64;
-        pp.BackBufferHeight = 64;
-        pp.Windowed = 1;
-        gfx::HRESULT hr;
-        return gfx::Device::CreateForWindow(nullptr, pp, &hr);
-    }();
+    gfx::Device* device = FuzzNullDevice();
     if (device == nullptr) std::abort();
     if (size < 1) return 0;
     // The first byte picks the file name the bytes arrive under: a file without a signature
