@@ -4,6 +4,7 @@
 
 #include "career/career_date.h"
 #include "career/licence_widgets.h"
+#include "career/scene_steps.h"
 #include "engine/sound/sound_man.h"
 #include "engine/util/debug.h"
 #include "state/game_env.h"
@@ -46,14 +47,25 @@ CNumberDisplay* NewDigits(int digits, int x, int y, int value) {
     return d;
 }
 
-int VoiceBusy() { return g_pSoundMan != nullptr ? g_pSoundMan->IsVoicePlaying() : 0; }
-
-void PlayVoice(const char* file) {
-    if (g_pSoundMan != nullptr) g_pSoundMan->PlayVoice(file);
-}
-
 void StopMusic() {
     if (g_pSoundMan != nullptr) g_pSoundMan->StopMusic();
+}
+
+// States at and at + 1: the stamp is pressed with its sound, then 120 steps pass before the
+// scene goes on to next.
+bool PressStamp(CObjScene& scene, CCertificateSheet& sheet, int at, int next) {
+    if (scene.m_iState == at) {
+        sheet.ShowStamp();
+        CObjScene::PlayMenuSound(3);
+        scene.m_iCount = 0;
+        scene.m_iState = at + 1;
+        return true;
+    }
+    if (scene.m_iState == at + 1) {
+        if (scene_steps::Held(scene.m_iCount, 120)) scene.m_iState = next;
+        return true;
+    }
+    return false;
 }
 
 }  // namespace
@@ -131,6 +143,26 @@ void CCertificateSheet::Render() {
     Draw(m_pStamp);
 }
 
+namespace {
+
+// What both certificates begin with: their textures, the sheet, and the rule under the title.
+void OpenSheet(CCertificateSheet& sheet) {
+    for (const char* t : {kWall, kSheetAtlas, "word.dds", "09-00.dds"}) LoadMenuTexture(t);
+    sheet.Build();
+    sheet.AddContent(75, 188, 490, 2, 492, 1, 493, 2);
+}
+
+// What both end with: the year, month and day marks after the date's digits, and the words
+// below the date.
+void AddDateLine(CCertificateSheet& sheet) {
+    sheet.AddContent(272, 328, 19, 19, 141, 145);
+    sheet.AddContent(320, 329, 16, 18, 161, 145);
+    sheet.AddContent(370, 329, 14, 18, 178, 145);
+    sheet.AddContent(229, 361, 255, 20, 237, 43);
+}
+
+}  // namespace
+
 // ---- the licence ----
 
 CObjScn1030::CObjScn1030(void*) {}
@@ -145,85 +177,31 @@ int CObjScn1030::Create() {
     DebugPrintf("*** CObjScn1030::Create() : Started. \n");
     CObjScene::Create();
     g_CurrentSceneId = SCENE_LICENCE;
-    for (const char* t : {kWall, kSheetAtlas, "word.dds", "09-00.dds"}) LoadMenuTexture(t);
-    m_Sheet.Build();
     const bool first = g_GameEnv.FlightStat.iLessonNo == 10;
-    m_Sheet.AddContent(75, 188, 490, 2, 492, 1, 493, 2);
+    OpenSheet(m_Sheet);
     m_Sheet.AddContent(173, 97, 139, 28, 1, first ? 109 : 138);
     m_Sheet.AddContent(325, 97, 138, 27, 281, 109);
     m_Sheet.AddContent(534, 160, 24, 23, 466, 1);
     m_Sheet.AddContent(87, 224, 464, 20, 1, first ? 1 : 22);
     m_Sheet.AddContent(86, 254, 235, 20, 1, 43);
-    m_Sheet.AddContent(272, 328, 19, 19, 141, 145);
-    m_Sheet.AddContent(320, 329, 16, 18, 161, 145);
-    m_Sheet.AddContent(370, 329, 14, 18, 178, 145);
-    m_Sheet.AddContent(229, 361, 255, 20, 237, 43);
+    AddDateLine(m_Sheet);
     DebugPrintf("*** CObjScn1030::Create() : Completed. \n");
     return 1;
 }
 
 int CObjScn1030::UpdateProc() {
+    using namespace scene_steps;
     // The ratings' certificate (lesson 15) has its own two lines.
     const bool rating = g_GameStat.iLastPassedLesson >= 15;
-    switch (m_iState) {
-        case 0:
-            StopMusic();
-            m_iCount = 0;
-            m_iState = 1;
-            break;
-        case 1:
-            if (FadeIn()) m_iState = 10;
-            break;
-        case 10:
-            PlayVoice(rating ? "Media\\DATA\\M_TEST_END_3.wav" : "Media\\DATA\\M_TEST_END_1.wav");
-            m_iState = 11;
-            break;
-        case 11:
-            if (VoiceBusy() == 0) {
-                m_iCount = 0;
-                m_iState = 12;
-            }
-            break;
-        case 12:
-            if (++m_iCount >= 60) m_iState = 13;
-            break;
-        case 13:
-            m_Sheet.ShowStamp();
-            PlayMenuSound(3);
-            m_iCount = 0;
-            m_iState = 14;
-            break;
-        case 14:
-            if (++m_iCount >= 120) m_iState = 15;
-            break;
-        case 15:
-            PlayVoice(rating ? "Media\\DATA\\M_TEST_END_4.wav" : "Media\\DATA\\M_TEST_END_2.wav");
-            m_iState = 16;
-            break;
-        case 16:
-            if (VoiceBusy() == 0) {
-                m_iCount = 0;
-                m_iState = 17;
-            }
-            break;
-        case 17:
-            if (++m_iCount >= 240) m_iState = 18;
-            break;
-        case 18:
-            m_iState = 90;
-            break;
-        case 90:
-            if (FadeOut()) m_iState = 92;
-            break;
-        case 92:
-            m_iState = 99;
-            break;
-        case 99:
-            ChangeScene(SCENE_MAIN_MENU, nullptr);
-            break;
-        default:
-            break;
-    }
+    if (Opening(*this, 10, StopMusic) ||
+        SpokenLine(*this, 10, rating ? "Media\\DATA\\M_TEST_END_3.wav" : "Media\\DATA\\M_TEST_END_1.wav", m_iCount, 60,
+                   13) ||
+        PressStamp(*this, m_Sheet, 13, 15) ||
+        SpokenLine(*this, 15, rating ? "Media\\DATA\\M_TEST_END_4.wav" : "Media\\DATA\\M_TEST_END_2.wav", m_iCount, 240,
+                   18) ||
+        Leaving(*this, SCENE_MAIN_MENU))
+        return 1;
+    if (m_iState == 18) m_iState = 90;
     return 1;
 }
 
@@ -245,78 +223,22 @@ int CObjScn1201::Create() {
     DebugPrintf("*** CObjScn1201::Create() : Started. \n");
     CObjScene::Create();
     g_CurrentSceneId = SCENE_ENDING;
-    for (const char* t : {kWall, kSheetAtlas, "word.dds", "09-00.dds"}) LoadMenuTexture(t);
-    m_Sheet.Build();
-    m_Sheet.AddContent(75, 188, 490, 2, 492, 1, 493, 2);
+    OpenSheet(m_Sheet);
     m_Sheet.AddContent(249, 95, 139, 35, 141, 109);
     m_Sheet.AddContent(534, 160, 24, 23, 466, 1);
     m_Sheet.AddContent(83, 223, 470, 21, 1, 64);
     m_Sheet.AddContent(86, 256, 381, 22, 1, 86);
-    m_Sheet.AddContent(272, 328, 19, 19, 141, 145);
-    m_Sheet.AddContent(320, 329, 16, 18, 161, 145);
-    m_Sheet.AddContent(370, 329, 14, 18, 178, 145);
-    m_Sheet.AddContent(229, 361, 255, 20, 237, 43);
+    AddDateLine(m_Sheet);
     DebugPrintf("*** CObjScn1201::Create() : Completed. \n");
     return 1;
 }
 
 int CObjScn1201::UpdateProc() {
-    switch (m_iState) {
-        case 0:
-            StopMusic();
-            m_iCount = 0;
-            m_iState = 1;
-            break;
-        case 1:
-            if (FadeIn()) m_iState = 10;
-            break;
-        case 10:
-            PlayVoice("Media\\DATA\\END_1.wav");
-            m_iState = 11;
-            break;
-        case 11:
-            if (VoiceBusy() == 0) {
-                m_iCount = 0;
-                m_iState = 12;
-            }
-            break;
-        case 12:
-            if (++m_iCount >= 120) m_iState = 13;
-            break;
-        case 13:
-            m_Sheet.ShowStamp();
-            PlayMenuSound(3);
-            m_iCount = 0;
-            m_iState = 14;
-            break;
-        case 14:
-            if (++m_iCount >= 120) m_iState = 20;
-            break;
-        case 20:
-            PlayVoice("Media\\DATA\\END_2.wav");
-            m_iState = 21;
-            break;
-        case 21:
-            if (VoiceBusy() == 0) {
-                m_iCount = 0;
-                m_iState = 22;
-            }
-            break;
-        case 22:
-            if (++m_iCount >= 120) m_iState = 90;
-            break;
-        case 90:
-            if (FadeOut()) m_iState = 92;
-            break;
-        case 92:
-            m_iState = 99;
-            break;
-        case 99:
-            ChangeScene(SCENE_CLOSING, nullptr);
-            break;
-        default:
-            break;
-    }
+    using namespace scene_steps;
+    if (Opening(*this, 10, StopMusic) || SpokenLine(*this, 10, "Media\\DATA\\END_1.wav", m_iCount, 120, 13) ||
+        PressStamp(*this, m_Sheet, 13, 20) || SpokenLine(*this, 20, "Media\\DATA\\END_2.wav", m_iCount, 120, 90))
+        return 1;
+    Leaving(*this, SCENE_CLOSING);
     return 1;
 }
 

@@ -2,6 +2,7 @@
 
 #include <new>
 
+#include "career/scene_steps.h"
 #include "engine/sound/sound_man.h"
 #include "engine/util/debug.h"
 #include "flightscene/scene_flight.h"
@@ -37,8 +38,6 @@ void SaveBeforeGameOver() {
     }
 }
 
-int VoiceBusy() { return g_pSoundMan != nullptr ? g_pSoundMan->IsVoicePlaying() : 0; }
-
 }  // namespace
 
 // ---- spoken scenes over the background flight ----
@@ -68,46 +67,17 @@ int CSpokenScene::Create() {
 }
 
 int CSpokenScene::UpdateProc() {
-    switch (m_iState) {
-        case 0:
-            StartBackgroundFlight(m_Script.iPlaneKind);
-            m_iCount = 0;
-            m_iFrame = 0;
-            m_iState = 1;
-            break;
-        case 1:
-            if (FadeIn()) m_iState = 10;
-            break;
-        case 10:
-            if (++m_iFrame > 60) m_iState = 11;
-            break;
-        case 11:
-            if (g_pSoundMan != nullptr) g_pSoundMan->PlayVoice(m_Script.pszVoice);
-            m_iState = 12;
-            break;
-        case 12:
-            if (VoiceBusy() == 0) {
-                m_iFrame = 0;
-                m_iState = 13;
-            }
-            break;
-        case 13:
-            if (++m_iFrame >= m_Script.iWaitAfter) m_iState = 90;
-            break;
-        case 90:
-            if (FadeOut()) m_iState = 92;
-            break;
-        case 92:
-            // The flight ends one step before the next scene starts.
-            g_FlightEnd.bEndRequest = 1;
-            m_iState = 99;
-            break;
-        case 99:
-            ChangeScene(m_Script.iNext, nullptr);
-            break;
-        default:
-            break;
-    }
+    using namespace scene_steps;
+    if (Opening(*this, 10,
+                [this] {
+                    StartBackgroundFlight(m_Script.iPlaneKind);
+                    m_iFrame = 0;
+                }) ||
+        SpokenLine(*this, 11, m_Script.pszVoice, m_iFrame, m_Script.iWaitAfter, 90) ||
+        // The flight ends one step before the next scene starts.
+        Leaving(*this, m_Script.iNext, [] { g_FlightEnd.bEndRequest = 1; }))
+        return 1;
+    if (m_iState == 10 && ++m_iFrame > 60) m_iState = 11;
     return 1;
 }
 
@@ -136,14 +106,15 @@ int CGameOverScene::Create() {
 }
 
 int CGameOverScene::UpdateProc() {
+    using namespace scene_steps;
+    if (Opening(*this, 10, [] { StartBackgroundFlight(3); }) ||
+        Leaving(*this, SCENE_LOGO, [] {
+            g_FlightEnd.bEndRequest = 1;
+            // The farewell is not waited for: a line still running must not go on over the logo.
+            if (g_pSoundMan != nullptr) g_pSoundMan->StopVoice();
+        }))
+        return 1;
     switch (m_iState) {
-        case 0:
-            StartBackgroundFlight(3);
-            m_iState = 1;
-            break;
-        case 1:
-            if (FadeIn()) m_iState = 10;
-            break;
         case 10:
             if (g_pSoundMan != nullptr) g_pSoundMan->PlayVoice(m_Script.pszVoice[m_iVoiceVariant]);
             m_iFrame = 0;
@@ -151,18 +122,6 @@ int CGameOverScene::UpdateProc() {
             break;
         case 11:
             if (++m_iFrame > m_Script.iFrames[m_iVoiceVariant]) m_iState = 90;
-            break;
-        case 90:
-            if (FadeOut()) m_iState = 92;
-            break;
-        case 92:
-            g_FlightEnd.bEndRequest = 1;
-            // The farewell is not waited for: a line still running must not go on over the logo.
-            if (g_pSoundMan != nullptr) g_pSoundMan->StopVoice();
-            m_iState = 99;
-            break;
-        case 99:
-            ChangeScene(SCENE_LOGO, nullptr);
             break;
         default:
             break;
@@ -191,29 +150,9 @@ int CObjScn1203::Create() {
 }
 
 int CObjScn1203::UpdateProc() {
-    switch (m_iState) {
-        case 0:
-            m_iCount = 0;
-            m_iState = 1;
-            break;
-        case 1:
-            if (FadeIn()) m_iState = 10;
-            break;
-        case 10:
-            if (++m_iCount >= 480) m_iState = 90;
-            break;
-        case 90:
-            if (FadeOut()) m_iState = 92;
-            break;
-        case 92:
-            m_iState = 99;
-            break;
-        case 99:
-            ChangeScene(SCENE_MAIN_MENU, nullptr);
-            break;
-        default:
-            break;
-    }
+    using namespace scene_steps;
+    if (Opening(*this, 10) || Leaving(*this, SCENE_MAIN_MENU)) return 1;
+    if (m_iState == 10 && Held(m_iCount, 480)) m_iState = 90;
     return 1;
 }
 
@@ -233,28 +172,8 @@ int CObjScn1301::Create() {
 }
 
 int CObjScn1301::UpdateProc() {
-    switch (m_iState) {
-        case 0:
-            m_iCount = 0;
-            m_iState = 1;
-            break;
-        case 1:
-            if (FadeIn()) m_iState = 10;
-            break;
-        case 10:
-            if (HasCommand(MENU_DECIDE_PAD) || HasCommand(MENU_DECIDE)) m_iState = 90;
-            break;
-        case 90:
-            if (FadeOut()) m_iState = 92;
-            break;
-        case 92:
-            m_iState = 99;
-            break;
-        case 99:
-            ChangeScene(SCENE_MAIN_MENU, nullptr);
-            break;
-        default:
-            break;
-    }
+    using namespace scene_steps;
+    if (Opening(*this, 10) || Leaving(*this, SCENE_MAIN_MENU)) return 1;
+    if (m_iState == 10 && (HasCommand(MENU_DECIDE_PAD) || HasCommand(MENU_DECIDE))) m_iState = 90;
     return 1;
 }

@@ -12,65 +12,29 @@
 #include "career/save_scene.h"
 #include "engine/graph/graph_man.h"
 #include "engine/model/geom_man.h"
-#include "engine/obj/command_list.h"
-#include "engine/tex/tex_man.h"
 #include "engine/util/random.h"
 #include "lessons/lesson_scores.h"
-#include "platform/sys/files.h"
 #include "state/game_env.h"
 #include "state/game_stat.h"
-#include "tests/support/gl_test_device.h"
+#include "tests/support/gl_game_fixture.h"
 #include "tests/support/golden.h"
 
 namespace {
 
 const std::filesystem::path kGoldenDir = std::filesystem::path(__FILE__).parent_path() / "golden";
-constexpr uint32_t kW = 640, kH = 480;
 
-class CareerPixels : public ::testing::Test {
+class CareerPixels : public GLGameFixture {
 protected:
     void SetUp() override {
-        m_skip = m_gl.Open("career pixel test", kW, kH);
+        OpenGame("career pixel test");
         if (!m_skip.empty()) return;
-        plat::SetProgramDir(std::filesystem::path(TORVANE_BIN).parent_path().string() + "/");
-        g_pGraphMan = new CGraphMan;
-        g_pGraphMan->m_rcClient.right = kW;
-        g_pGraphMan->m_rcClient.bottom = kH;
-        g_pGraphMan->m_pd3dDevice = m_gl.TakeDevice();
-        g_pGraphMan->m_pTexMan = new CTexMan;
-        g_pGraphMan->m_pTexMan->Create(64);
-        g_pGraphMan->m_pTexMan->m_szDir = "Media\\DATA\\";
+        // The briefing's book is a model.
         g_pGraphMan->m_pGeomMan = new CGeomMan(64);
-        g_GameEnv.SetDefaults();
         g_GameStat = CGameStat();
         g_GameStat.Init();
         const char16_t name[] = u"TEST";
         std::memcpy(g_GameStat.wszPilotName, name, sizeof name);
     }
-    void TearDown() override {
-        m_scene.reset();
-        delete g_pGraphMan;
-        g_pGraphMan = nullptr;
-        plat::SetProgramDir("");
-    }
-    void Draw() {
-        gfx::Device* dev = g_pGraphMan->m_pd3dDevice;
-        dev->Clear(0, nullptr, gfx::CLEAR_TARGET | gfx::CLEAR_ZBUFFER, 0xFF000000u, 1.0f, 0);
-        dev->BeginScene();
-        m_scene->Render();
-        dev->EndScene();
-        ASSERT_TRUE(dev->ReadPixels(&m_px, &m_w, &m_h));
-    }
-    void Step(std::initializer_list<int> codes = {}) {
-        if (m_scene->m_pCommandList == nullptr) {
-            m_scene->m_pCommandList = new CCommandList;
-            m_scene->m_pCommandList->SetSize(8);
-        }
-        m_scene->m_pCommandList->Clear();
-        for (int c : codes) m_scene->m_pCommandList->Add(c, 0);
-        m_scene->UpdateProc();
-    }
-    uint32_t At(uint32_t x, uint32_t y) const { return m_px[static_cast<size_t>(y) * m_w + x]; }
     // Pixels of a box whose three channels are all above 200.
     int WhitePixels(uint32_t x0, uint32_t y0, uint32_t x1, uint32_t y1) const {
         int n = 0;
@@ -81,12 +45,6 @@ protected:
             }
         return n;
     }
-
-    GLTestDevice m_gl;
-    std::string m_skip;
-    std::unique_ptr<CObjScene> m_scene;
-    std::vector<uint32_t> m_px;
-    uint32_t m_w = 0, m_h = 0;
 };
 
 }  // namespace

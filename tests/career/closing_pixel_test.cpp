@@ -9,33 +9,20 @@
 #include "career/career_date.h"
 #include "career/certificate_scenes.h"
 #include "career/lesson_menu.h"
-#include "engine/graph/graph_man.h"
-#include "engine/tex/tex_man.h"
-#include "platform/sys/files.h"
 #include "state/game_env.h"
 #include "state/game_stat.h"
-#include "tests/support/gl_test_device.h"
+#include "tests/support/gl_game_fixture.h"
 #include "tests/support/golden.h"
 
 namespace {
 
 const std::filesystem::path kGoldenDir = std::filesystem::path(__FILE__).parent_path() / "golden";
-constexpr uint32_t kW = 640, kH = 480;
 
-class CertificatePixels : public ::testing::Test {
+class CertificatePixels : public GLGameFixture {
 protected:
     void SetUp() override {
-        m_skip = m_gl.Open("certificate pixel test", kW, kH);
+        OpenGame("certificate pixel test");
         if (!m_skip.empty()) return;
-        plat::SetProgramDir(std::filesystem::path(TORVANE_BIN).parent_path().string() + "/");
-        g_pGraphMan = new CGraphMan;
-        g_pGraphMan->m_rcClient.right = kW;
-        g_pGraphMan->m_rcClient.bottom = kH;
-        g_pGraphMan->m_pd3dDevice = m_gl.TakeDevice();
-        g_pGraphMan->m_pTexMan = new CTexMan;
-        g_pGraphMan->m_pTexMan->Create(64);
-        g_pGraphMan->m_pTexMan->m_szDir = "Media\\DATA\\";
-        g_GameEnv.SetDefaults();
         g_GameStat = CGameStat();
         const char16_t name[] = u"ソラノ　ツバサ";
         std::copy(std::begin(name), std::end(name), g_GameStat.wszPilotName);
@@ -47,21 +34,9 @@ protected:
     }
     void TearDown() override {
         PinCareerDateForTests(nullptr);
-        m_scene.reset();
-        delete g_pGraphMan;
-        g_pGraphMan = nullptr;
-        plat::SetProgramDir("");
+        GLGameFixture::TearDown();
         g_GameStat = CGameStat();
     }
-    void Draw() {
-        gfx::Device* dev = g_pGraphMan->m_pd3dDevice;
-        dev->Clear(0, nullptr, gfx::CLEAR_TARGET | gfx::CLEAR_ZBUFFER, 0xFF000000u, 1.0f, 0);
-        dev->BeginScene();
-        m_scene->Render();
-        dev->EndScene();
-        ASSERT_TRUE(dev->ReadPixels(&m_px, &m_w, &m_h));
-    }
-    uint32_t At(uint32_t x, uint32_t y) const { return m_px[static_cast<size_t>(y) * m_w + x]; }
     // Mean of red less blue over a box: the stamp is red, the sheet and its ink are not.
     double RedOverBlue(uint32_t x0, uint32_t y0, uint32_t x1, uint32_t y1) const {
         double sum = 0;
@@ -85,12 +60,6 @@ protected:
         for (int i = 0; i < 2000 && !scene->m_Sheet.m_pStamp->m_bVisible; ++i) scene->UpdateProc();
         ASSERT_TRUE(scene->m_Sheet.m_pStamp->m_bVisible);
     }
-
-    GLTestDevice m_gl;
-    std::string m_skip;
-    std::unique_ptr<CObjScene> m_scene;
-    std::vector<uint32_t> m_px;
-    uint32_t m_w = 0, m_h = 0;
 };
 
 }  // namespace

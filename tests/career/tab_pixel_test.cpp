@@ -11,109 +11,57 @@
 #include "career/panel_map.h"
 #include "career/panel_plane.h"
 #include "career/record_book.h"
-#include "engine/graph/graph_man.h"
 #include "engine/model/geom_man.h"
 #include "engine/obj/command_list.h"
 #include "engine/tex/tex_man.h"
 #include "menus/scene.h"
-#include "platform/sys/files.h"
 #include "state/game_env.h"
 #include "state/game_stat.h"
-#include "tests/support/gl_test_device.h"
+#include "tests/support/gl_game_fixture.h"
 #include "tests/support/golden.h"
 
 namespace {
 
 const std::filesystem::path kGoldenDir = std::filesystem::path(__FILE__).parent_path() / "golden";
-constexpr uint32_t kW = 640, kH = 480;
 
-class TabPixels : public ::testing::Test {
+class TabPixels : public GLGameFixture {
 protected:
     void SetUp() override {
-        m_skip = m_gl.Open("career tab pixel test", kW, kH);
+        OpenGame("career tab pixel test");
         if (!m_skip.empty()) return;
-        plat::SetProgramDir(std::filesystem::path(TORVANE_BIN).parent_path().string() + "/");
-        g_pGraphMan = new CGraphMan;
-        g_pGraphMan->m_rcClient.right = kW;
-        g_pGraphMan->m_rcClient.bottom = kH;
-        g_pGraphMan->m_pd3dDevice = m_gl.TakeDevice();
-        g_pGraphMan->m_pTexMan = new CTexMan;
-        g_pGraphMan->m_pTexMan->Create(64);
-        g_pGraphMan->m_pTexMan->m_szDir = "Media\\DATA\\";
         g_pGraphMan->m_pGeomMan = new CGeomMan(64);
         for (const char* t : {"word.dds", "number.dds", "licence0.dds", "licence1.dds", "09-05.dds"})
             g_pGraphMan->m_pTexMan->NewLoad(t);
-        g_GameEnv.SetDefaults();
         g_GameStat = CGameStat();
-        m_list.SetSize(16);
     }
     void TearDown() override {
-        m_menu.reset();
+        GLGameFixture::TearDown();
         g_GameStat = CGameStat();
-        delete g_pGraphMan;
-        g_pGraphMan = nullptr;
-        plat::SetProgramDir("");
-    }
-    CCommandList* Keys(std::initializer_list<int> codes) {
-        m_list.Clear();
-        for (int c : codes) m_list.Add(c, 0);
-        return &m_list;
     }
     // The lesson menu, faded in (no fader: at once) and taking keys, on the tab given.
     CObjScn0901* OpenMenu(int tab) {
-        m_menu = std::make_unique<CObjScn0901>();
+        m_menu = Show(new CObjScn0901);
         m_menu->Create();
         m_menu->m_pCommandList = new CCommandList;
         m_menu->m_pCommandList->SetSize(16);
         for (int i = 0; i < 10 && m_menu->m_iState != 11; ++i) Step({});
         for (int i = 0; i < tab; ++i) Step({MENU_KEY9});
-        return m_menu.get();
-    }
-    // One step of the menu with the commands of that step.
-    void Step(std::initializer_list<int> codes) {
-        m_menu->m_pCommandList->Clear();
-        for (int c : codes) m_menu->m_pCommandList->Add(c, 0);
-        m_menu->UpdateProc();
+        return m_menu;
     }
     // Draws the menu as a frame of the game does: the aircraft viewer's 3-D set-up, then the
     // menu's picture.
     void DrawMenu() {
-        Draw([&] {
+        DrawWith([&] {
             if (m_menu->m_pPanel[4] != nullptr) m_menu->m_pPanel[4]->Render3D();
             m_menu->Render();
         });
-    }
-    template <class F>
-    void Draw(F&& render) {
-        gfx::Device* dev = g_pGraphMan->m_pd3dDevice;
-        dev->Clear(0, nullptr, gfx::CLEAR_TARGET | gfx::CLEAR_ZBUFFER, 0xFF000000u, 1.0f, 0);
-        dev->BeginScene();
-        render();
-        dev->EndScene();
-        ASSERT_TRUE(dev->ReadPixels(&m_px, &m_w, &m_h));
-    }
-    uint32_t At(uint32_t x, uint32_t y) const { return m_px[static_cast<size_t>(y) * m_w + x]; }
-    // Mean brightness (0..255) of a box.
-    double Brightness(uint32_t x0, uint32_t y0, uint32_t x1, uint32_t y1) const {
-        double sum = 0;
-        for (uint32_t y = y0; y < y1; ++y)
-            for (uint32_t x = x0; x < x1; ++x) {
-                const uint32_t c = At(x, y);
-                sum += (((c >> 16) & 255) + ((c >> 8) & 255) + (c & 255)) / 3.0;
-            }
-        return sum / ((x1 - x0) * (y1 - y0));
     }
     void ExpectGolden(const char* name) {
         const std::string diff = golden::Compare(kGoldenDir, name, m_px, m_w, m_h);
         EXPECT_TRUE(diff.empty()) << diff;
     }
 
-    GLTestDevice m_gl;
-    std::string m_skip;
-    std::unique_ptr<CObjScn0901> m_menu;
-    CCommandList m_list;
-    std::vector<uint32_t> m_px;
-    uint32_t m_w = 0, m_h = 0;
+    CObjScn0901* m_menu = nullptr;  // the scene shown
 };
 
 // A pilot with a licence and ratings 0, 1, 2 and 6: both cards.

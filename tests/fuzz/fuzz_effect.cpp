@@ -6,16 +6,10 @@
 
 #include "platform/gfx/device.h"
 #include "platform/gfx/effect.h"
+#include "tests/fuzz/null_device.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-    static gfx::Device* device = [] {
-        gfx::PresentParameters pp;
-        pp.BackBufferWidth = 64;
-        pp.BackBufferHeight = 64;
-        pp.Windowed = 1;
-        gfx::HRESULT hr;
-        return gfx::Device::CreateForWindow(nullptr, pp, &hr);
-    }();
+    gfx::Device* device = FuzzNullDevice();
     gfx::Effect* fx = nullptr;
     std::string err;
     if (gfx::CreateEffect(device, reinterpret_cast<const char*>(data), size, &fx, &err) != gfx::OK) return 0;

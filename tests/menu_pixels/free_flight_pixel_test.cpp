@@ -8,78 +8,29 @@
 #include <memory>
 #include <string>
 
-#include "engine/graph/graph_man.h"
-#include "engine/obj/command_list.h"
-#include "engine/tex/tex_man.h"
 #include "engine/util/random.h"
 #include "menus/after_flight_scene.h"
 #include "menus/free_flight_scene.h"
-#include "platform/sys/files.h"
 #include "state/game_env.h"
 #include "state/game_stat.h"
-#include "tests/support/gl_test_device.h"
+#include "tests/support/gl_game_fixture.h"
 #include "tests/support/golden.h"
 
 namespace {
 
 const std::filesystem::path kGoldenDir = std::filesystem::path(__FILE__).parent_path() / "golden";
-constexpr uint32_t kW = 640, kH = 480;
 
-class FreeFlightPixels : public ::testing::Test {
+class FreeFlightPixels : public GLGameFixture {
 protected:
     void SetUp() override {
-        m_skip = m_gl.Open("free flight pixel test", kW, kH);
+        OpenGame("free flight pixel test");
         if (!m_skip.empty()) return;
-        plat::SetProgramDir(std::filesystem::path(TORVANE_BIN).parent_path().string() + "/");
-        g_pGraphMan = new CGraphMan;
-        g_pGraphMan->m_rcClient.right = kW;
-        g_pGraphMan->m_rcClient.bottom = kH;
-        g_pGraphMan->m_pd3dDevice = m_gl.TakeDevice();
-        g_pGraphMan->m_pTexMan = new CTexMan;
-        g_pGraphMan->m_pTexMan->Create(64);
-        g_pGraphMan->m_pTexMan->m_szDir = "Media\\DATA\\";
-        g_GameEnv.SetDefaults();
         g_GameStat.Init();
     }
     void TearDown() override {
-        m_scene.reset();
-        delete g_pGraphMan;
-        g_pGraphMan = nullptr;
-        plat::SetProgramDir("");
+        GLGameFixture::TearDown();
         g_GameStat.Init();
     }
-    void Draw() {
-        gfx::Device* dev = g_pGraphMan->m_pd3dDevice;
-        dev->Clear(0, nullptr, gfx::CLEAR_TARGET | gfx::CLEAR_ZBUFFER, 0xFF000000u, 1.0f, 0);
-        dev->BeginScene();
-        m_scene->Render();
-        dev->EndScene();
-        ASSERT_TRUE(dev->ReadPixels(&m_px, &m_w, &m_h));
-    }
-    void Step(std::initializer_list<int> codes = {}) {
-        if (m_scene->m_pCommandList == nullptr) {
-            m_scene->m_pCommandList = new CCommandList;
-            m_scene->m_pCommandList->SetSize(8);
-        }
-        m_scene->m_pCommandList->Clear();
-        for (int c : codes) m_scene->m_pCommandList->Add(c, 0);
-        m_scene->UpdateProc();
-    }
-    double Brightness(uint32_t x0, uint32_t y0, uint32_t x1, uint32_t y1) const {
-        double sum = 0;
-        for (uint32_t y = y0; y < y1; ++y)
-            for (uint32_t x = x0; x < x1; ++x) {
-                const uint32_t c = m_px[static_cast<size_t>(y) * m_w + x];
-                sum += (((c >> 16) & 255) + ((c >> 8) & 255) + (c & 255)) / 3.0;
-            }
-        return sum / ((x1 - x0) * (y1 - y0));
-    }
-
-    GLTestDevice m_gl;
-    std::string m_skip;
-    std::unique_ptr<CObjScene> m_scene;
-    std::vector<uint32_t> m_px;
-    uint32_t m_w = 0, m_h = 0;
 };
 
 }  // namespace

@@ -5,73 +5,20 @@
 #include <filesystem>
 #include <memory>
 
-#include "engine/graph/graph_man.h"
 #include "engine/loader/load_thread.h"
-#include "engine/tex/tex_man.h"
 #include "menus/loading_scene.h"
 #include "menus/title_scene.h"
-#include "platform/sys/files.h"
 #include "state/game_env.h"
-#include "tests/support/gl_test_device.h"
+#include "tests/support/gl_game_fixture.h"
 #include "tests/support/golden.h"
 
 namespace {
 
 const std::filesystem::path kGoldenDir = std::filesystem::path(__FILE__).parent_path() / "golden";
-constexpr uint32_t kW = 640, kH = 480;
 
-class MenuPixels : public ::testing::Test {
+class MenuPixels : public GLGameFixture {
 protected:
-    void SetUp() override {
-        m_skip = m_gl.Open("menu pixel test", kW, kH);
-        if (!m_skip.empty()) return;
-        // The generated data beside the game's program.
-        plat::SetProgramDir(std::filesystem::path(TORVANE_BIN).parent_path().string() + "/");
-        g_pGraphMan = new CGraphMan;
-        g_pGraphMan->m_rcClient.right = kW;
-        g_pGraphMan->m_rcClient.bottom = kH;
-        g_pGraphMan->m_pd3dDevice = m_gl.TakeDevice();
-        g_pGraphMan->m_pTexMan = new CTexMan;
-        g_pGraphMan->m_pTexMan->Create(64);
-        g_pGraphMan->m_pTexMan->m_szDir = "Media\\DATA\\";
-        g_GameEnv.SetDefaults();
-    }
-    void TearDown() override {
-        m_scene.reset();
-        delete g_pGraphMan;
-        g_pGraphMan = nullptr;
-        plat::SetProgramDir("");
-    }
-    // Draws the scene over black and reads the frame back.
-    void Draw() {
-        gfx::Device* dev = g_pGraphMan->m_pd3dDevice;
-        dev->Clear(0, nullptr, gfx::CLEAR_TARGET | gfx::CLEAR_ZBUFFER, 0xFF000000u, 1.0f, 0);
-        dev->BeginScene();
-        m_scene->Render();
-        dev->EndScene();
-        ASSERT_TRUE(dev->ReadPixels(&m_px, &m_w, &m_h));
-    }
-    // Steps the scene with the commands of one step (the scene owns its list).
-    void Step(std::initializer_list<int> codes = {}) {
-        if (m_scene->m_pCommandList == nullptr) {
-            m_scene->m_pCommandList = new CCommandList;
-            m_scene->m_pCommandList->SetSize(8);
-        }
-        m_scene->m_pCommandList->Clear();
-        for (int c : codes) m_scene->m_pCommandList->Add(c, 0);
-        m_scene->UpdateProc();
-    }
-    uint32_t At(uint32_t x, uint32_t y) const { return m_px[static_cast<size_t>(y) * m_w + x]; }
-    // Mean brightness (0..255) of a box.
-    double Brightness(uint32_t x0, uint32_t y0, uint32_t x1, uint32_t y1) const {
-        double sum = 0;
-        for (uint32_t y = y0; y < y1; ++y)
-            for (uint32_t x = x0; x < x1; ++x) {
-                const uint32_t c = At(x, y);
-                sum += (((c >> 16) & 255) + ((c >> 8) & 255) + (c & 255)) / 3.0;
-            }
-        return sum / ((x1 - x0) * (y1 - y0));
-    }
+    void SetUp() override { OpenGame("menu pixel test"); }
 
     // Mean of blue less red over a box.
     double BlueOverRed(uint32_t x0, uint32_t y0, uint32_t x1, uint32_t y1) const {
@@ -80,12 +27,6 @@ protected:
             for (uint32_t x = x0; x < x1; ++x) sum += static_cast<double>(At(x, y) & 255) - ((At(x, y) >> 16) & 255);
         return sum / ((x1 - x0) * (y1 - y0));
     }
-
-    GLTestDevice m_gl;
-    std::string m_skip;
-    std::unique_ptr<CObjScene> m_scene;
-    std::vector<uint32_t> m_px;
-    uint32_t m_w = 0, m_h = 0;
 };
 
 }  // namespace

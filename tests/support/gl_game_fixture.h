@@ -1,0 +1,124 @@
+// A fixture for the pixel tests of the game's screens: the graphics manager on an off-screen
+// OpenGL device at 640 x 480 with the textures of the generated world, one scene stepped with
+// the commands a test gives, and its frame drawn over black and read back.
+//
+// A test's SetUp calls OpenGame and returns at once when it gave a reason to skip (each test
+// then starts with `if (!m_skip.empty()) GTEST_SKIP() << m_skip;`). A TearDown of a test's
+// own undoes its own settings, then calls GLGameFixture::TearDown.
+#pragma once
+#include <gtest/gtest.h>
+#include <stdlib.h>
+
+#include <cstdint>
+#include <filesystem>
+#include <initializer_list>
+#include <memory>
+#include <string>
+#include <system_error>
+#include <vector>
+
+#include "engine/graph/graph_man.h"
+#include "engine/obj/command_list.h"
+#include "engine/tex/tex_man.h"
+#include "menus/scene.h"
+#include "platform/sys/files.h"
+#include "state/game_env.h"
+#include "tests/support/gl_test_device.h"
+
+class GLGameFixture : public ::testing::Test {
+protected:
+    static constexpr uint32_t kW = 640, kH = 480;
+
+    // Where the game's program folder is for the test.
+    enum class Folder {
+        Build,       // the build's own: the generated data, and nothing is written
+        OwnSaves,    // a folder of the test's own with an empty save folder and the generated data
+    };
+
+    // Opens the device (m_skip says why not) and makes the graphics manager on it.
+    void OpenGame(const char* title, Folder folder = Folder::Build) {
+        m_skip = m_gl.Open(title, kW, kH);
+        if (!m_skip.empty()) return;
+        namespace fs = std::filesystem;
+        const fs::path bin = fs::path(TORVANE_BIN).parent_path();
+        if (folder == Folder::OwnSaves) {
+            std::string tmpl = (fs::temp_directory_path() / "torvane-pixels-XXXXXX").string();
+            ASSERT_NE(mkdtemp(tmpl.data()), nullptr);
+            m_dir = tmpl;
+            fs::create_directories(m_dir / "Media" / "SAVE");
+            fs::create_symlink(bin / "Media" / "DATA", m_dir / "Media" / "DATA");
+            plat::SetProgramDir(m_dir.string() + "/");
+        } else {
+            plat::SetProgramDir(bin.string() + "/");
+        }
+        g_pGraphMan = new CGraphMan;
+        g_pGraphMan->m_rcClient.right = kW;
+        g_pGraphMan->m_rcClient.bottom = kH;
+        g_pGraphMan->m_pd3dDevice = m_gl.TakeDevice();
+        g_pGraphMan->m_pTexMan = new CTexMan;
+        g_pGraphMan->m_pTexMan->Create(64);
+        g_pGraphMan->m_pTexMan->m_szDir = "Media\\DATA\\";
+        g_GameEnv.SetDefaults();
+    }
+
+    void TearDown() override {
+        m_scene.reset();
+        delete g_pGraphMan;
+        g_pGraphMan = nullptr;
+        plat::SetProgramDir("");
+        std::error_code ec;
+        if (!m_dir.empty()) std::filesystem::remove_all(m_dir, ec);
+    }
+
+    // Makes scene the one the test steps and draws; returns it.
+    template <class Scene>
+    Scene* Show(Scene* scene) {
+        m_scene.reset(scene);
+        return scene;
+    }
+
+    // One step of the scene with the commands of that step (the scene owns its list).
+    void Step(std::initializer_list<int> codes = {}) {
+        if (m_scene->m_pCommandList == nullptr) {
+            m_scene->m_pCommandList = new CCommandList;
+            m_scene->m_pCommandList->SetSize(8);
+        }
+        m_scene->m_pCommandList->Clear();
+        for (int c : codes) m_scene->m_pCommandList->Add(c, 0);
+        m_scene->UpdateProc();
+    }
+
+    // Clears to black, lets render draw the frame and reads it back into m_px.
+    template <class F>
+    void DrawWith(F&& render) {
+        gfx::Device* dev = g_pGraphMan->m_pd3dDevice;
+        dev->Clear(0, nullptr, gfx::CLEAR_TARGET | gfx::CLEAR_ZBUFFER, 0xFF000000u, 1.0f, 0);
+        dev->BeginScene();
+        render();
+        dev->EndScene();
+        ASSERT_TRUE(dev->ReadPixels(&m_px, &m_w, &m_h));
+    }
+    // The scene's frame.
+    void Draw() {
+        DrawWith([&] { m_scene->Render(); });
+    }
+
+    uint32_t At(uint32_t x, uint32_t y) const { return m_px[static_cast<size_t>(y) * m_w + x]; }
+    // Mean brightness (0..255) of a box.
+    double Brightness(uint32_t x0, uint32_t y0, uint32_t x1, uint32_t y1) const {
+        double sum = 0;
+        for (uint32_t y = y0; y < y1; ++y)
+            for (uint32_t x = x0; x < x1; ++x) {
+                const uint32_t c = At(x, y);
+                sum += (((c >> 16) & 255) + ((c >> 8) & 255) + (c & 255)) / 3.0;
+            }
+        return sum / ((x1 - x0) * (y1 - y0));
+    }
+
+    GLTestDevice m_gl;
+    std::string m_skip;
+    std::filesystem::path m_dir;  // the test's own program folder, or empty
+    std::unique_ptr<CObjScene> m_scene;
+    std::vector<uint32_t> m_px;
+    uint32_t m_w = 0, m_h = 0;
+};
