@@ -25,9 +25,11 @@
 
 #include "career/career_date.h"
 #include "engine/loader/load_thread.h"
+#include "flightscene/flight_start.h"
 #include "flightscene/scene_flight.h"
 #include "platform/audio/null_audio.h"
 #include "platform/input/dinput.h"
+#include "platform/sys/debug_output.h"
 #include "platform/sys/files.h"
 #include "state/game_env.h"
 #include "state/game_stat.h"
@@ -119,11 +121,15 @@ WholeGame PlayWholeGame(const fs::path& programDir, bool shortOnly) {
     di::scripted::Reset();
     plat::SetProgramDir(programDir.string() + "/");
     PinCareerDateForTests(&kToday);
-    testplayer::InstallLessonHook();
     const auto t0 = std::chrono::steady_clock::now();
+    std::unique_ptr<plat::DebugCapture> trace;
+    if (std::getenv("CAREER_RUN_TRACE") != nullptr) trace = std::make_unique<plat::DebugCapture>();
     {
         GameHarness game;
+        // After the game's modules installed the lessons' makers.
+        testplayer::InstallLessonHook();
         game.Start();
+        testplayer::InstallStudentController();
         ScriptedPlayer player(game);
         auto play = [&]() -> bool {
             if (!player.NewGame(kPilotName)) return false;
@@ -155,7 +161,10 @@ WholeGame PlayWholeGame(const fs::path& programDir, bool shortOnly) {
         game.Close();
     }
     run.seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
+    if (trace != nullptr)
+        for (const std::string& t : trace->Texts()) std::printf("%s", t.c_str());
     testplayer::UninstallLessonHook();
+    RegisterFlightSceneObjects();
     PinCareerDateForTests(nullptr);
     plat::SetProgramDir("");
     di::scripted::Reset();
@@ -171,6 +180,10 @@ void PrintRun(const WholeGame& run, const char* what) {
     }
     std::printf("[career run] %s: lessons flown by students:%s\n", what, flown.empty() ? " none" : flown.c_str());
     std::printf("[career run] %s: lessons ended by the lesson hook (not flown):%s\n", what, hooked.empty() ? " none" : hooked.c_str());
+    for (const FlightSeen& f : run.flights)
+        std::printf("[career run] %s: flight mode %d lesson %d aircraft %d: %s, score %d%s, %d steps, %d:%02d booked\n", what,
+                    f.playMode, f.lesson, f.planeType, f.student ? "student" : f.hooked ? "hook" : "player", f.score,
+                    f.aborted ? " (aborted)" : "", f.steps, f.minutes, f.seconds % 60);
     std::printf("[career run] %s: %d game steps in %.1f s, %.0f steps/s\n", what, run.steps, run.seconds,
                 run.seconds > 0.0 ? run.steps / run.seconds : 0.0);
 }

@@ -7,6 +7,7 @@
 #include <thread>
 
 #include "engine/obj/command_list.h"
+#include "engine/obj/factory.h"
 #include "engine/obj/obj_man.h"
 #include "flightscene/lesson_link.h"
 #include "flightscene/my_ship.h"
@@ -79,7 +80,30 @@ void SetCurrentHooked(CLessonSlots* lesson) {
     g_RealLink.pfnSetCurrent(hooked != nullptr ? hooked->m_pInner : lesson);
 }
 
+// What the student's hands did before the step: the controller's commands of this step.
+std::vector<std::pair<int, int>> g_HandCommands;
+
+// The flight scene with the student's hands as one more controller: the keyboard is mapped as
+// always (the pause and leave keys work), then the hands' commands of the step are added to
+// the player object's list.
+class PlayerFlightScene : public CObjSceneFlight {
+public:
+    explicit PlayerFlightScene(void* pParam) : CObjSceneFlight(pParam) {}
+    int GetInput(CCommandList* pList) override {
+        const int r = CObjSceneFlight::GetInput(pList);
+        if (m_pMyShip != nullptr && m_pMyShip->m_pCommandList != nullptr)
+            for (const auto& [code, value] : g_HandCommands) m_pMyShip->m_pCommandList->Add(code, value);
+        g_HandCommands.clear();
+        return r;
+    }
+};
+
 }  // namespace
+
+void InstallStudentController() {
+    g_HandCommands.clear();
+    RegisterObjectClass(OBJID_FLIGHT_SCENE, &MakeObject<PlayerFlightScene>);
+}
 
 void InstallLessonHook() {
     if (g_bHookInstalled) return;
@@ -145,8 +169,7 @@ bool ScriptedPlayer::Step() {
         if (lesson && !f.student && m_pStudent == nullptr && g_pMyPlane != nullptr && flight->m_pMyShip != nullptr) {
             // The hands: the player object's command list, as the flight's input mapping fills it.
             m_pStudent = testpilot::MakeStudent(f.lesson, [](int code, uint32_t value) {
-                if (g_pSceneFlight != nullptr && g_pSceneFlight->m_pMyShip != nullptr)
-                    g_pSceneFlight->m_pMyShip->m_pCommandList->Add(code, static_cast<int>(value));
+                g_HandCommands.emplace_back(code, static_cast<int>(value));
             });
             f.student = m_pStudent != nullptr;
         }

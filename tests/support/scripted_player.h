@@ -36,6 +36,9 @@ constexpr int kHookSteps = 31 * 30;
 // Wraps the lessons' makers so that a lesson without a student is ended by the hook (the real
 // lesson still sets the flight up). Uninstall puts the real makers back.
 void InstallLessonHook();
+// Gives the flight scene the student's hands as a controller beside the keyboard (after the
+// game registered its classes); the game's own registration puts the plain scene back.
+void InstallStudentController();
 void UninstallLessonHook();
 
 class ScriptedPlayer {
