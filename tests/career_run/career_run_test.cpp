@@ -148,7 +148,7 @@ WholeGame PlayWholeGame(const fs::path& programDir, bool shortOnly) {
             }
             if (shortOnly) return true;
             if (!Contains(run.career.back().after, SCENE_ENDING)) return false;
-            if (!player.FreeFlight(600)) return false;
+            if (!player.FreeFlight(1200)) return false;
             if (!player.PracticeLesson(1)) return false;
             return player.WatchReplay(0, 600);
         };
@@ -298,7 +298,12 @@ void CheckCareer(const WholeGame& run) {
 }
 
 // The end state of the pilot file and the replay files after the whole game.
-void CheckFiles(const WholeGame& run, const fs::path& save) {
+void CheckFiles(const WholeGame& run, const fs::path& programDir) {
+    const fs::path save = programDir / "Media" / "SAVE";
+    plat::SetProgramDir(programDir.string() + "/");
+    struct Back {
+        ~Back() { plat::SetProgramDir(""); }
+    } back;
     const std::shared_ptr<CGameStat> slot = SlotOnDisk(run.pilotSlot);
     ASSERT_NE(slot, nullptr);
     const CGameStat& s = *slot;
@@ -405,7 +410,7 @@ TEST_F(CareerRun, TheWholeGameFromTheFirstFrameToTheReplayList) {
     EXPECT_EQ(start, (std::vector<int>{SCENE_BOOT, SCENE_LOGO, SCENE_TITLE}));
     for (int id : std::initializer_list<int>{SCENE_PROLOGUE, SCENE_REGISTRATION, SCENE_TUTORIAL, SCENE_TUTORIAL_END, SCENE_LESSON_MENU,
                    SCENE_BRIEFING, SCENE_DEBRIEFING, SCENE_LOGBOOK_PAGE, SCENE_SAVE, SCENE_LICENCE, SCENE_ENDING,
-                   SCENE_FREE_FLIGHT, SCENE_AFTER_FREE_FLIGHT, SCENE_PRACTICE_MENU, 29})
+                   SCENE_FREE_FLIGHT, SCENE_PRACTICE_MENU, 29})
         EXPECT_TRUE(Contains(run.scenes, id)) << "scene " << id << " never had the input";
     EXPECT_EQ(run.scenes.back(), SCENE_MAIN_MENU);
 
@@ -419,7 +424,7 @@ TEST_F(CareerRun, TheWholeGameFromTheFirstFrameToTheReplayList) {
     EXPECT_EQ(tail[2].playMode, 4);
 
     CheckCareer(run);
-    CheckFiles(run, folder.Save());
+    CheckFiles(run, folder.Dir());
 
     // Which lessons the hook ended instead of a student: none may be, apart from the lessons
     // still waiting for theirs.

@@ -401,7 +401,14 @@ bool ScriptedPlayer::FreeFlight(int steps) {
     if (!WaitScene(OBJID_FLIGHT_SCENE)) return false;
     if (!Steps(steps)) return false;
     if (!PauseAndLeave()) return false;
-    if (!WaitScene(SCENE_AFTER_FREE_FLIGHT) || !WaitState(SCENE_AFTER_FREE_FLIGHT, 11)) return false;
+    // The save screen (or, for a flight started to return there, the screen after a free flight).
+    for (int i = 0; i < 40000 && SceneId() != SCENE_SAVE && SceneId() != SCENE_AFTER_FREE_FLIGHT; ++i)
+        if (!Step()) return false;
+    if (SceneId() == SCENE_SAVE) {
+        if (!SaveScreenKeepReplay()) return false;
+        return WaitScene(SCENE_MAIN_MENU);
+    }
+    if (!WaitState(SCENE_AFTER_FREE_FLIGHT, 11)) return false;
     auto* after = dynamic_cast<CObjScn0703*>(Scene());
     if (after == nullptr) return Fail("no screen after the free flight");
     Tap(di::DIK_RETURN);
