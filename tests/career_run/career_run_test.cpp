@@ -481,11 +481,20 @@ Child PlayInChild(const fs::path& dir) {
         close(fds[0]);
         alarm(1200);
         const WholeGame run = PlayWholeGame(dir, false);
-        char text[512];
-        std::snprintf(text, sizeof text, "%s %d %.3f %d %s", run.ok ? "ok" : "failed", run.steps, run.seconds, run.pilotSlot,
-                      run.failure.c_str());
-        const ssize_t n = write(fds[1], text, std::strlen(text));
-        (void)n;
+        char head[512];
+        std::snprintf(head, sizeof head, "%s %d %.3f %d ", run.ok ? "ok" : "failed", run.steps, run.seconds, run.pilotSlot);
+        // Each flight as the player saw it (the loading screens take as many steps as their
+        // loader takes in real time, the flights themselves do not).
+        std::string text = head;
+        for (const FlightSeen& f : run.flights)
+            text += std::to_string(f.playMode) + ":" + std::to_string(f.lesson) + ":" + std::to_string(f.score) + ":" +
+                    std::to_string(f.steps) + ":" + std::to_string(f.seconds) + " ";
+        text += "| " + run.failure;
+        for (size_t done = 0; done < text.size();) {
+            const ssize_t n = write(fds[1], text.data() + done, text.size() - done);
+            if (n <= 0) break;
+            done += static_cast<size_t>(n);
+        }
         close(fds[1]);
         _exit(0);
     }
@@ -527,13 +536,19 @@ TEST_F(CareerRun, TwoRunsSideBySideLeaveTheSameFiles) {
     ASSERT_EQ(reportB.rfind("ok ", 0), 0u) << reportB;
     std::istringstream ra(reportA), rb(reportB);
     std::string word;
-    int stepsA = 0, stepsB = 0, slot = 0;
+    int stepsA = 0, stepsB = 0, slot = 0, slotB = -1;
     double secsA = 0, secsB = 0;
     ra >> word >> stepsA >> secsA >> slot;
-    rb >> word >> stepsB >> secsB;
+    rb >> word >> stepsB >> secsB >> slotB;
+    EXPECT_EQ(slot, slotB);
     std::printf("[career run] side by side: %.1f s in all; %d steps in %.1f s (%.0f steps/s) and %d in %.1f s (%.0f steps/s)\n",
                 secs, stepsA, secsA, stepsA / std::max(secsA, 1e-9), stepsB, secsB, stepsB / std::max(secsB, 1e-9));
-    EXPECT_EQ(stepsA, stepsB) << "the two runs took different numbers of game steps";
+    // The same flights, each as long and scored the same.
+    std::string flightsA, flightsB;
+    std::getline(ra, flightsA, '|');
+    std::getline(rb, flightsB, '|');
+    EXPECT_EQ(flightsA, flightsB);
+    EXPECT_GE(std::count(flightsA.begin(), flightsA.end(), ':'), 4 * static_cast<long>(kCareerOrder.size()));
 
     // The pilot file: the slot's registration time may differ, nothing else.
     std::vector<std::pair<size_t, size_t>> slotMask;
