@@ -122,6 +122,7 @@ WholeGame PlayWholeGame(const fs::path& programDir, bool shortOnly) {
     plat::SetProgramDir(programDir.string() + "/");
     PinCareerDateForTests(&kToday);
     const auto t0 = std::chrono::steady_clock::now();
+    // CAREER_RUN_TRACE=1 prints the game's log after the run: what was said, loaded and scored.
     std::unique_ptr<plat::DebugCapture> trace;
     if (std::getenv("CAREER_RUN_TRACE") != nullptr) trace = std::make_unique<plat::DebugCapture>();
     {
@@ -408,9 +409,11 @@ TEST_F(CareerRun, TheWholeGameFromTheFirstFrameToTheReplayList) {
     ASSERT_GE(run.scenes.size(), 8u);
     const std::vector<int> start(run.scenes.begin(), run.scenes.begin() + 3);
     EXPECT_EQ(start, (std::vector<int>{SCENE_BOOT, SCENE_LOGO, SCENE_TITLE}));
-    for (int id : std::initializer_list<int>{SCENE_PROLOGUE, SCENE_REGISTRATION, SCENE_TUTORIAL, SCENE_TUTORIAL_END, SCENE_LESSON_MENU,
-                   SCENE_BRIEFING, SCENE_DEBRIEFING, SCENE_LOGBOOK_PAGE, SCENE_SAVE, SCENE_LICENCE, SCENE_ENDING,
-                   SCENE_FREE_FLIGHT, SCENE_PRACTICE_MENU, 29})
+    for (int id : std::initializer_list<int>{SCENE_PROLOGUE, SCENE_REGISTRATION, SCENE_TUTORIAL, SCENE_TUTORIAL_END,
+                                             SCENE_LESSON_MENU, SCENE_BRIEFING, SCENE_LOADING_FLIGHT, OBJID_FLIGHT_SCENE,
+                                             SCENE_DEBRIEFING, SCENE_LOGBOOK_PAGE, SCENE_SAVE, SCENE_LICENCE, SCENE_BONUS,
+                                             SCENE_ALL_LESSONS_DONE, SCENE_ENDING, SCENE_CLOSING, SCENE_FREE_FLIGHT,
+                                             SCENE_PRACTICE_MENU, 29})
         EXPECT_TRUE(Contains(run.scenes, id)) << "scene " << id << " never had the input";
     EXPECT_EQ(run.scenes.back(), SCENE_MAIN_MENU);
 
@@ -465,6 +468,42 @@ long FirstDifference(const std::vector<uint8_t>& a, const std::vector<uint8_t>& 
     return -1;
 }
 
+// The stored record's field a byte offset falls in, for a difference that says what differs.
+std::string RecordField(size_t at) {
+    namespace L = game_stat_layout;
+    static const std::vector<std::pair<size_t, const char*>> kFields = {
+        {L::szMaker, "szMaker"}, {L::szTitle, "szTitle"}, {L::iHeaderNo1, "iHeaderNo1"}, {L::iHeaderNo2, "iHeaderNo2"},
+        {L::szSaveDir, "szSaveDir"}, {L::wszSaveName, "wszSaveName"}, {L::stCreated, "stCreated"},
+        {L::bGameCleared, "bGameCleared"}, {L::bBonusEarned, "bBonusEarned"}, {L::bMenuOpen1, "bMenuOpen1"},
+        {L::bMenuOpen2, "bMenuOpen2"}, {L::iFreeFlightMin, "iFreeFlightMin"}, {L::bPlaneOpen, "bPlaneOpen"},
+        {L::iSpare2AC, "iSpare2AC"}, {L::bLocationOpen, "bLocationOpen"}, {L::bBgmOpen, "bBgmOpen"},
+        {L::bTimeOpen, "bTimeOpen"}, {L::bLastPassed, "bLastPassed"}, {L::iSpare2F4, "iSpare2F4"},
+        {L::iControllerPreset, "iControllerPreset"}, {L::fVolume, "fVolume"}, {L::bVibration, "bVibration"},
+        {L::bEffects, "bEffects"}, {L::LessonTable, "LessonTable"}, {L::iLogCount, "iLogCount"},
+        {L::Logbook, "Logbook"}, {L::iPlayerSlot, "iPlayerSlot"}, {L::wszPilotName, "wszPilotName"},
+        {L::padding1D22, "padding"}, {L::Profile, "Profile"}, {L::iLastPassedLesson, "iLastPassedLesson"},
+        {L::iDayMinutes, "iDayMinutes"}, {L::iNightMinutes, "iNightMinutes"}, {L::iTotalMinutes, "iTotalMinutes"},
+        {L::iTotalTakeoffs, "iTotalTakeoffs"}, {L::iTotalLandings, "iTotalLandings"},
+        {L::iTotalCrashes, "iTotalCrashes"}, {L::bRecordSet, "bRecordSet"}, {L::RecordDates, "RecordDates"}};
+    const char* name = "?";
+    size_t start = 0;
+    for (const auto& [off, n] : kFields)
+        if (off <= at) {
+            name = n;
+            start = off;
+        }
+    return std::string(name) + " +" + std::to_string(at - start);
+}
+
+std::string ReplayField(long at) {
+    if (at < 0) return "none";
+    const size_t i = static_cast<size_t>(at);
+    if (i < CReplayData::kFlightStatOffset) return "header +" + std::to_string(i);
+    if (i < CReplayData::kLengthOffset) return "flight settings +" + std::to_string(i - CReplayData::kFlightStatOffset);
+    if (i < CReplayData::kStreamOffset) return "length +" + std::to_string(i - CReplayData::kLengthOffset);
+    return "recording byte " + std::to_string(i - CReplayData::kStreamOffset);
+}
+
 struct Child {
     pid_t pid = -1;
     int fd = -1;
@@ -479,7 +518,7 @@ Child PlayInChild(const fs::path& dir) {
     c.pid = fork();
     if (c.pid == 0) {
         close(fds[0]);
-        alarm(1200);
+        alarm(280);  // before the test runner's own limit: no run outlives the test
         const WholeGame run = PlayWholeGame(dir, false);
         char head[512];
         std::snprintf(head, sizeof head, "%s %d %.3f %d ", run.ok ? "ok" : "failed", run.steps, run.seconds, run.pilotSlot);
@@ -558,10 +597,17 @@ TEST_F(CareerRun, TwoRunsSideBySideLeaveTheSameFiles) {
                             n});
     const std::vector<uint8_t> pa = ReadFile(first.Save() / "PlayerSave.SAV");
     ASSERT_EQ(pa.size(), CPlayerSave::kFileSize);
-    EXPECT_EQ(FirstDifference(pa, ReadFile(second.Save() / "PlayerSave.SAV"), slotMask), -1) << "PlayerSave.SAV";
+    const long pd = FirstDifference(pa, ReadFile(second.Save() / "PlayerSave.SAV"), slotMask);
+    EXPECT_EQ(pd, -1) << "PlayerSave.SAV differs in "
+                      << (pd < static_cast<long>(CPlayerSave::kHeaderSize)
+                              ? std::string("the header")
+                              : "slot " + std::to_string((pd - CPlayerSave::kHeaderSize) / CPlayerSave::kSlotSize) + ", " +
+                                    RecordField((pd - CPlayerSave::kHeaderSize) % CPlayerSave::kSlotSize +
+                                                CGameStat::kSlotOffset));
     const std::vector<uint8_t> ga = ReadFile(first.Save() / "SaveGame.sav");
     ASSERT_EQ(ga.size(), CGameStat::kStoredSize);
-    EXPECT_EQ(FirstDifference(ga, ReadFile(second.Save() / "SaveGame.sav"), RegistrationTimeBytes()), -1) << "SaveGame.sav";
+    const long gd = FirstDifference(ga, ReadFile(second.Save() / "SaveGame.sav"), RegistrationTimeBytes());
+    EXPECT_EQ(gd, -1) << "SaveGame.sav differs in " << (gd < 0 ? std::string("none") : RecordField(static_cast<size_t>(gd)));
     // The same replay files, byte for byte.
     std::vector<std::string> names;
     for (const fs::directory_entry& e : fs::directory_iterator(first.Save())) names.push_back(e.path().filename().string());
@@ -574,7 +620,8 @@ TEST_F(CareerRun, TwoRunsSideBySideLeaveTheSameFiles) {
     for (const std::string& n : names) {
         if (n.rfind("REPLAY", 0) != 0) continue;
         ++replays;
-        EXPECT_EQ(FirstDifference(ReadFile(first.Save() / n), ReadFile(second.Save() / n), {}), -1) << n;
+        const long d = FirstDifference(ReadFile(first.Save() / n), ReadFile(second.Save() / n), {});
+        EXPECT_EQ(d, -1) << n << " differs in " << ReplayField(d);
     }
     EXPECT_GE(replays, static_cast<int>(kCareerOrder.size()) - 1);
 }

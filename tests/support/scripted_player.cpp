@@ -265,13 +265,13 @@ bool ScriptedPlayer::NewGame(const std::string& capitals) {
 bool ScriptedPlayer::Tutorial() {
     if (!WaitScene(SCENE_TUTORIAL) || !WaitState(SCENE_TUTORIAL, 11)) return false;
     if (g_Tutorial == nullptr || g_Tutorial->pCounter == nullptr) return Fail("no tutorial");
-    // Every page, waiting on each until it turns.
-    for (int tries = 0; tries < 400; ++tries) {
-        const int page = g_Tutorial->pCounter->Get();
+    // Every page to the last one the counter shows: a page turns only once its opening is over,
+    // so the player tries again a little later.
+    for (int tries = 0; tries < 2000 && g_Tutorial->pCounter->Get() < g_Tutorial->pCounter->iHighest; ++tries) {
         Tap(di::DIK_RIGHT);
-        if (g_Tutorial->pCounter->Get() == page && tries > 100) break;
         if (!Steps(8)) return false;
     }
+    if (g_Tutorial->pCounter->Get() != g_Tutorial->pCounter->iHighest) return Fail("the tutorial's last page never came");
     if (!TapUntil(di::DIK_RETURN, [] { return g_Tutorial != nullptr && g_Tutorial->GetEndState() == 1; }, 200))
         return Fail("the tutorial's end confirmation never came");
     Tap(di::DIK_RETURN);  // leave

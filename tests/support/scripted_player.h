@@ -79,8 +79,8 @@ public:
     // Moves the main menu's cursor to the item and decides.
     bool MainMenu(int item);
     // From the main menu: the lesson menu, the next career lesson's briefing, the flight, and
-    // every screen after it to the main menu (or the title after a game over). The keeps the
-    // replay the save screen offers.
+    // every screen after it to the main menu (or the logo after a game over). Keeps the replay
+    // the save screen offers.
     bool CareerLesson();
     // From the main menu: the practice menu's row of the first course, the flight, back to the
     // practice menu and out to the main menu.
