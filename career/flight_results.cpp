@@ -1,8 +1,8 @@
 #include "career/flight_results.h"
 
+#include "career/career_date.h"
 #include "engine/util/debug.h"
 #include "lessons/lesson_scores.h"
-#include "platform/sys/sys_time.h"
 #include "state/game_env.h"
 #include "state/game_stat.h"
 
@@ -104,8 +104,9 @@ FlightResult ApplyFlightResults(CGameStat& stat, CGameEnv& env) {
             else if (L >= 5) stat.iFreeFlightMin = 15;
         }
 
+        // The same day the certificates print, so a record book and its card agree.
         SYSTEMTIME now{};
-        plat::GetLocalTime(&now);
+        CareerLocalDate(&now);
         if (L == 10 && stat.bAchieved[0] == 0) {
             stat.bAchieved[0] = 1;
             stat.RecordDates[2] = now;
@@ -147,7 +148,7 @@ FlightResult ApplyFlightResults(CGameStat& stat, CGameEnv& env) {
 
     if (careerFlight && stat.iLogCount >= 0 && stat.iLogCount < CGameStat::kLogCapacity) {
         SYSTEMTIME now{};
-        plat::GetLocalTime(&now);
+        CareerLocalDate(&now);
         CLogEntry& e = stat.Logbook[stat.iLogCount];
         e.iMonth = now.wMonth;
         e.iDay = now.wDay;
