@@ -11,21 +11,6 @@
 
 namespace {
 
-// In the sanitizer build lesson 5, the shortest of the three, is flown; the two-circuit flights
-// of lessons 13 and 25, which fly the same code for longer, say they were skipped.
-#if defined(__SANITIZE_ADDRESS__)
-constexpr bool kSanitized = true;
-#elif defined(__has_feature)
-#if __has_feature(address_sanitizer)
-constexpr bool kSanitized = true;
-#else
-constexpr bool kSanitized = false;
-#endif
-#else
-constexpr bool kSanitized = false;
-#endif
-constexpr const char* kTooLongSanitized = "a two-circuit lesson flight takes minutes in the sanitizer build";
-
 std::string Joined(const std::vector<std::string>& v) {
     std::string s;
     for (const std::string& x : v) s += x.substr(x.find_last_of('\\') + 1) + " ";
@@ -92,7 +77,6 @@ TEST_F(PropLessonTest, Lesson5InAQuarteringWindFlownCleanScores100WithOneRestart
 // Lesson 13: the light twin's touch-and-go, the restart, the full stop; the full-stop landing is
 // graded too.
 TEST_F(PropLessonTest, Lesson13TwoCircuitsIntoTheWindFlownCleanScores100AndBothLandingsAreGraded) {
-    if (kSanitized) GTEST_SKIP() << kTooLongSanitized;
     const Flight f = FlyCareerLesson(13);
     ASSERT_EQ(g_pSceneFlight, nullptr) << "the lesson did not end: " << Joined(f.Voices());
     ExpectCleanPass(f);
@@ -111,7 +95,6 @@ TEST_F(PropLessonTest, Lesson13TwoCircuitsIntoTheWindFlownCleanScores100AndBothL
 // Lesson 25: the B777 from the jets' airborne start with two engines running; the heavy
 // aircraft's voices (_C), its circuit altitude and speeds.
 TEST_F(PropLessonTest, Lesson25InTheB777FlownCleanScores100AndBothLandingsAreGraded) {
-    if (kSanitized) GTEST_SKIP() << kTooLongSanitized;
     ASSERT_EQ(g_GameStat.LessonTable[25].iPlaneType, 5) << "lesson 25 is flown in the B777";
     const Flight f = FlyCareerLesson(25);
     ASSERT_EQ(g_pSceneFlight, nullptr) << "the lesson did not end: " << Joined(f.Voices());
