@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "tests/flightscene/lesson_pilot_fixture.h"
+#include "tests/support/pilot_jet.h"
 
 namespace {
 
@@ -129,6 +130,26 @@ TEST_F(JetLessonTest, Lesson20AtNightFliesBothCircuitsScoring100) {
     EXPECT_TRUE(HeardInOrder(heard, LandingLessonVoices("20")));
     EXPECT_EQ(TouchdownGrades(heard), 2);
     ExpectFramesCarryTheLesson(flown);
+}
+
+// Lesson 20 by a student who leaves the gear up when told to lower it: three reminders in the
+// heavy aircraft's words, a point each, and the circuit fails with the gear's advice marked; the
+// lesson is aborted before its checkpoint.
+TEST_F(JetLessonTest, Lesson20WithTheGearLeftUpHearsThreeGearRemindersAndFails) {
+    testpilot::JetLandingScript script{"FL020_003.wav"};
+    script.habits.forgetGear = true;
+    testpilot::ScriptStudent<testpilot::JetLandingScript> student(Hands(), std::move(script));
+    const Flight flown = FlyLesson(g_GameStat.LessonTable[20].iPlaneType, 20, 0, student);
+    ASSERT_EQ(g_pSceneFlight, nullptr) << "the lesson did not end";
+    EXPECT_EQ(flown.aborted, 1);
+    EXPECT_EQ(flown.restarts, 0);
+    const std::vector<std::string> heard = flown.Voices();
+    EXPECT_TRUE(HeardInOrder(heard, {"FL020_001.wav", "LDF001_C.wav", "LDF006.wav", "XLD004_A2.wav", "XLD004_B2.wav",
+                                     "XLD004_C2.wav"}));
+    for (const char* never : {"XLD004_A1.wav", "LDF012.wav", "FL020_002.wav"})
+        EXPECT_EQ(std::count(heard.begin(), heard.end(), File(never)), 0) << never;
+    EXPECT_EQ(g_CheckScore[0], -3);
+    EXPECT_EQ(g_AdviceCount[27], 255);
 }
 
 }  // namespace
