@@ -80,7 +80,7 @@ void JetCircuitDrill::Step() {
         m_P.Approach(m_H.aimS, m_H.glideDeg, m_H.circuitKt, m_H.circuitFt);
         m_bStarted = true;
     }
-    if (!m_bGear && told("LDF006.wav")) {
+    if (!m_bGear && !m_H.forgetGear && told("LDF006.wav")) {
         if (g.gear < 0.5f) m_P.GearToggle();
         m_bGear = true;
     }
@@ -122,6 +122,28 @@ void JetCircuitDrill::Step() {
                  m_H.exitKt);
         m_bExit = true;
     }
+}
+
+// ---- the lesson scripts ----
+
+void Lesson16Script::operator()(ScriptedPilot& p, Ears& e) {
+    if (!takeoff) takeoff = std::make_unique<JetTakeoffDrill>(p, e, habits);
+    if (!flaps && e.Finished("FL016_001.wav") && !p.Seen().locked) {
+        p.FlapsDown();
+        flaps = true;
+    }
+    if (!circuit && e.Started("FL016_003.wav")) circuit = std::make_unique<JetCircuitDrill>(p, e, false, habits);
+    if (circuit) circuit->Step();
+    else takeoff->Step();
+}
+
+void JetLandingScript::operator()(ScriptedPilot& p, Ears& e) {
+    if (!circuit) circuit = std::make_unique<JetCircuitDrill>(p, e, true, habits);
+    if (!second && e.Started(secondBriefing)) {
+        circuit = std::make_unique<JetCircuitDrill>(p, e, false, habits);
+        second = true;
+    }
+    circuit->Step();
 }
 
 }  // namespace testpilot

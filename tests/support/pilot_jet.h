@@ -9,6 +9,8 @@
 // Like the pilot, the drills only read the gauges and the voices and only work the controls.
 #pragma once
 #include <memory>
+#include <string>
+#include <utility>
 
 #include "tests/support/scripted_pilot.h"
 
@@ -35,6 +37,8 @@ struct JetHabits {
     // A touch-and-go: light braking down to this speed while the instructor talks, so that
     // enough runway is left for the take-off run.
     double touchAndGoKt = 95.0;
+    // A mistake a test can ask for: the gear stays up when the instructor calls for it.
+    bool forgetGear = false;
 };
 
 // The take-off as the instructor calls it, from the first hold (or, for a touch-and-go, from
@@ -72,6 +76,29 @@ private:
     bool m_bRollOut = false, m_bExit = false;
     int m_iGroundSteps = 0;
     std::unique_ptr<JetTakeoffDrill> m_pGoAround;
+};
+
+// The scripts of the jet lessons over these drills (the students of MakeJetStudent).
+
+// Lesson 16: the flaps to take-off when the briefing ends, the take-off drill, and after the
+// restart in the air the circuit to a full stop.
+struct Lesson16Script {
+    JetHabits habits;
+    std::unique_ptr<JetTakeoffDrill> takeoff;
+    std::unique_ptr<JetCircuitDrill> circuit;
+    bool flaps = false;
+    void operator()(ScriptedPilot& p, Ears& e);
+};
+
+// Lessons 19 and 20: the touch-and-go circuit, and once the instructor briefs the second
+// circuit (after the restart; its voice is secondBriefing), the full-stop one.
+struct JetLandingScript {
+    explicit JetLandingScript(std::string briefing = {}) : secondBriefing(std::move(briefing)) {}
+    std::string secondBriefing;
+    JetHabits habits;
+    std::unique_ptr<JetCircuitDrill> circuit;
+    bool second = false;
+    void operator()(ScriptedPilot& p, Ears& e);
 };
 
 }  // namespace testpilot
