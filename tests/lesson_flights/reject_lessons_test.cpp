@@ -6,8 +6,8 @@
 
 namespace {
 
-// Lesson 24 flies three parts and replays them: minutes in the sanitizer build, where the
-// shorter flights of lessons 17 and 18 run the same take-off code.
+// Lesson 24 flies three parts, a minute in the sanitizer build; its replay would double that,
+// and the replay of lesson 17 plays the same recorded lesson events.
 #if defined(__SANITIZE_ADDRESS__)
 constexpr bool kSanitized = true;
 #elif defined(__has_feature)
@@ -109,7 +109,6 @@ TEST_F(LessonPilotTest, Lesson18EngineFailureAfterLiftOffFlownCleanScores100) {
 // ground for the take-off in which an engine fails after lift-off, the restart in the air and
 // the approach to a full stop; every voice in her files.
 TEST_F(LessonPilotTest, Lesson24WithTheFemaleInstructorFlownCleanScores100) {
-    if (kSanitized) GTEST_SKIP() << "three parts and their replay take minutes in the sanitizer build";
     const Flight flown = FlyCareerLesson(24, 1, 60000);
     ASSERT_EQ(g_pSceneFlight, nullptr) << "the lesson did not end: " << Joined(flown.Voices());
     const std::vector<std::string> heard = flown.Voices();
@@ -135,6 +134,7 @@ TEST_F(LessonPilotTest, Lesson24WithTheFemaleInstructorFlownCleanScores100) {
     ExpectFramesCarryTheLesson(flown);
 
     // The recording replays all three parts, her voices and both restarts.
+    if (kSanitized) GTEST_SKIP() << "the replay of the three parts doubles a minute's flight in the sanitizer build";
     const Flight replayed = Replay(flown);
     ExpectReplayRepeats(flown, replayed);
 }
