@@ -87,17 +87,18 @@ private:
 
     // The instruction has been spoken and the controls are the student's.
     bool Told(const char* number) const {
-        return m_Ears.Finished(m_sSet + "_" + number + ".wav", m_iFrom) && !m_Hands.Seen().locked;
+        return m_Ears.Finished(m_sSet + "_" + number + ".wav") && !m_Hands.Seen().locked;
     }
 
     // Counts the steps since the instruction ended; true once the student has waited enough.
     bool ToldAWhileAgo(const char* number) {
-        if (!m_Ears.Finished(m_sSet + "_" + number + ".wav", m_iFrom)) return false;
+        if (!m_Ears.Finished(m_sSet + "_" + number + ".wav")) return false;
         return ++m_iDelay > kRollOutDelay;
     }
 
-    // Lessons 3 and 10: a level turn to the right through a full circle, out of it onto north,
-    // then the same to the left; 2,000 ft all the way.
+    // Lessons 3 and 10: a level turn to the right through a full circle, rolled out when told
+    // (a little after the call, so the bank still counts where it is graded), then the same to
+    // the left; 2,000 ft all the way.
     void LevelTurns() {
         switch (m_iStage) {
         case 0:
@@ -130,9 +131,9 @@ private:
         }
     }
 
-    // Lessons 11 and 15: a climbing turn to the right at full power and the climb speed, level
-    // off onto north, then a descending turn to the left at the approach speed and level off
-    // onto north again.
+    // Lessons 11 and 15: a climbing turn to the right at full power and the climb speed, rolled
+    // out and levelled off when told, then a descending turn to the left at the approach speed,
+    // rolled out and levelled off again.
     void ClimbingAndDescendingTurns() {
         const char* releaseDown = m_iLesson == 11 ? "022" : "021";
         switch (m_iStage) {
@@ -186,7 +187,6 @@ private:
     std::unique_ptr<TakeoffDrill> m_pTakeoff;
     std::unique_ptr<CircuitDrill> m_pCircuit;
     bool m_bFlaps = false;
-    size_t m_iFrom = 0;
     int m_iStage = 0;
     int m_iDelay = 0;
     int m_iSteps = 0;
