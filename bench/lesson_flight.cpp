@@ -9,6 +9,7 @@
 #include <cstdio>
 #include <ctime>
 #include <filesystem>
+#include <memory>
 
 #include "engine/obj/command_list.h"
 #include "engine/obj/factory.h"
@@ -21,7 +22,7 @@
 #include "platform/sys/files.h"
 #include "state/game_env.h"
 #include "state/game_stat.h"
-#include "tests/lesson_flights/lesson1_scene_pilot.h"
+#include "tests/support/lesson_students.h"
 #include "tests/support/game_harness.h"
 
 namespace {
@@ -72,18 +73,17 @@ int main() {
         return 1;
     }
 
-    lesson1::VoiceEar ear;
-    lesson1::ScenePilot pilot;
+    // The lesson-1 student; its hands are the player aircraft's command list.
+    std::unique_ptr<testpilot::Student> student = testpilot::MakeStudent(1, [](int code, uint32_t value) {
+        if (g_pSceneFlight != nullptr && g_pSceneFlight->m_pMyShip != nullptr)
+            g_pSceneFlight->m_pMyShip->m_pCommandList->Add(code, static_cast<int>(value));
+    });
     int steps = 0;
     const double t0 = ThreadSeconds();
     for (; steps < 30000 && (steps < 10 || g_pSceneFlight != nullptr); ++steps) {
-        if (g_pSceneFlight != nullptr && g_pSceneFlight->m_iState == 10 && g_pSceneFlight->m_pMyShip != nullptr &&
-            g_pMyPlane != nullptr) {
-            CCommandList* list = g_pSceneFlight->m_pMyShip->m_pCommandList;
-            pilot.Fly(*g_pMyPlane, ear, [&](int c, float v) { list->Add(c, std::bit_cast<int>(v)); });
-        }
+        student->Fly();
         if (!h.Step()) break;
-        ear.Listen();
+        student->Listen();
     }
     const double t = ThreadSeconds() - t0;
     const bool ended = g_pSceneFlight == nullptr;
