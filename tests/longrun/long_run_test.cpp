@@ -139,8 +139,11 @@ TEST_F(LongRunTest, FreeFlightsAndLessonsKeepTheHeapFlatAndLogNoFailure) {
                 steps / double(kStepsPerSecond * 60), seconds, steps / seconds);
     for (size_t i = 0; i < heap.size(); ++i) std::printf("  heap after round %zu: %zu bytes\n", i + 1, heap[i]);
 
-    // After the first round the heap may move by a little (a log line's buffer, a string's
-    // capacity) but never keeps growing: no later round ends more than 64 KiB above round two.
+    // After the first round the heap may move by a little but never keeps growing: no later round
+    // ends more than 64 KiB above round two. The little: mallinfo2 counts the blocks the allocator
+    // keeps in its per-thread caches as in use, and those caches go on filling for some rounds
+    // (a few hundred bytes a round, fewer each time; 10 KiB over the two hours). A flight that
+    // kept a model, a texture or a replay buffer would add far more than 64 KiB in one round.
     for (size_t i = 2; i < heap.size(); ++i)
         EXPECT_LE(heap[i], heap[1] + 64 * 1024) << "round " << i + 1 << " grew the heap";
     EXPECT_LE(heap.back(), heap[0] + 256 * 1024) << "the heap grew over the run";
