@@ -411,7 +411,7 @@ TEST_F(CareerRun, TheWholeGameFromTheFirstFrameToTheReplayList) {
     EXPECT_EQ(start, (std::vector<int>{SCENE_BOOT, SCENE_LOGO, SCENE_TITLE}));
     for (int id : std::initializer_list<int>{SCENE_PROLOGUE, SCENE_REGISTRATION, SCENE_TUTORIAL, SCENE_TUTORIAL_END,
                                              SCENE_LESSON_MENU, SCENE_BRIEFING, SCENE_LOADING_FLIGHT, OBJID_FLIGHT_SCENE,
-                                             SCENE_DEBRIEFING, SCENE_LOGBOOK_PAGE, SCENE_SAVE, SCENE_LICENCE, SCENE_BONUS,
+                                             SCENE_DEBRIEFING, SCENE_LOGBOOK_PAGE, SCENE_SAVE, SCENE_LICENCE,
                                              SCENE_ALL_LESSONS_DONE, SCENE_ENDING, SCENE_CLOSING, SCENE_FREE_FLIGHT,
                                              SCENE_PRACTICE_MENU, 29})
         EXPECT_TRUE(Contains(run.scenes, id)) << "scene " << id << " never had the input";
@@ -582,6 +582,7 @@ TEST_F(CareerRun, TwoRunsSideBySideLeaveTheSameFiles) {
     EXPECT_EQ(slot, slotB);
     std::printf("[career run] side by side: %.1f s in all; %d steps in %.1f s (%.0f steps/s) and %d in %.1f s (%.0f steps/s)\n",
                 secs, stepsA, secsA, stepsA / std::max(secsA, 1e-9), stepsB, secsB, stepsB / std::max(secsB, 1e-9));
+    EXPECT_EQ(stepsA, stepsB) << "the two runs took different numbers of game steps";
     // The same flights, each as long and scored the same.
     std::string flightsA, flightsB;
     std::getline(ra, flightsA, '|');

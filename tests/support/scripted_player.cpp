@@ -6,6 +6,8 @@
 #include <queue>
 #include <thread>
 
+#include "engine/loader/load_thread.h"
+#include "menus/loading_scene.h"
 #include "engine/obj/command_list.h"
 #include "engine/obj/factory.h"
 #include "engine/obj/obj_man.h"
@@ -175,6 +177,12 @@ bool ScriptedPlayer::Step() {
         }
         ++f.steps;
     }
+    // A loading screen polls its loader thread each step: the loader is let finish before the
+    // next step, so a run takes the same steps however busy the machine is (the game's clock,
+    // and the random seed the title takes from it, then agree from run to run).
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(60);
+    while (g_pLoadThread != nullptr && g_pLoadThread->IsDone() == 0 && std::chrono::steady_clock::now() < deadline)
+        std::this_thread::sleep_for(std::chrono::microseconds(100));
     if (m_pStudent != nullptr && flight != nullptr) m_pStudent->Fly();
     if (!m_Game.Step()) return Fail("no game step ran");
     ++m_iSteps;
@@ -203,10 +211,6 @@ bool ScriptedPlayer::WaitScene(int id, int limit) {
     for (int i = 0; i < limit; ++i) {
         if (SceneId() == id) return true;
         if (!Step()) return false;
-        // A loading screen waits for its loader thread, which works in real time.
-        const int now = SceneId();
-        if (now == SCENE_LOADING_FLIGHT || now == SCENE_LOADING_MENU || now == SCENE_LOADING_PROLOGUE || now == SCENE_BOOT)
-            std::this_thread::sleep_for(std::chrono::microseconds(200));
         if (std::chrono::steady_clock::now() > deadline) break;
     }
     return Fail("scene " + std::to_string(id) + " never came");
