@@ -212,7 +212,10 @@ public:
         Put("fault_made", MakeFault(m_fault, save) ? "1" : "0");
         g_FlyOn = true;
         const int visits = g_MainMenuVisits;
+        const int cautionsBefore = m_cautions;
         const bool reached = FlyToSaveScreenAndKeepTheReplay();
+        Put("first_lesson_cautions", std::to_string(cautionsBefore));
+        Put("second_lesson_cautions", std::to_string(m_cautions - cautionsBefore));
         Put("second_lesson_reached_main_menu", reached && g_MainMenuVisits == visits + 1 ? "1" : "0");
         Put("second_lesson_no", std::to_string(g_GameEnv.FlightStat.iLessonNo));
 
@@ -277,8 +280,20 @@ private:
         Tap(di::DIK_RETURN);
         if (!StepUntilState<CObjScn1012>(41, 10)) return false;
         Tap(di::DIK_Y);
-        return StepUntil(SCENE_MAIN_MENU, 200);
+        // A save that fails shows its caution until the player acknowledges it.
+        for (int i = 0; i < 400; ++i) {
+            if (MainId() == SCENE_MAIN_MENU) return true;
+            const CObjScn1012* s = Main<CObjScn1012>();
+            if (s != nullptr && s->m_iState == 45) {
+                ++m_cautions;
+                Tap(di::DIK_RETURN);
+                continue;
+            }
+            Step();
+        }
+        return false;
     }
+    int m_cautions = 0;
 
     Fault m_fault;
     std::filesystem::path m_dir;
@@ -321,6 +336,9 @@ TEST_P(SaveFault, TheGameSaysSoCarriesOnAndKeepsTheEarlierSaves) {
         EXPECT_EQ(f[std::string("intact ") + n], "1") << n << " changed";
     EXPECT_EQ(f["other_files"], "0") << "left behind: " << f["stray file"];
 
+    EXPECT_EQ(f["first_lesson_cautions"], "0") << "the saves before the fault went through";
+    // The replay's save and then the progress and pilot saves each show the caution.
+    EXPECT_EQ(f["second_lesson_cautions"], "2") << "the player was not told";
     EXPECT_EQ(f["logged_progress_failure"], "1");
     EXPECT_EQ(f["logged_pilot_file_failure"], "1");
     EXPECT_EQ(f["logged_replay_failure"], "1");
