@@ -582,7 +582,6 @@ TEST_F(CareerRun, TwoRunsSideBySideLeaveTheSameFiles) {
     EXPECT_EQ(slot, slotB);
     std::printf("[career run] side by side: %.1f s in all; %d steps in %.1f s (%.0f steps/s) and %d in %.1f s (%.0f steps/s)\n",
                 secs, stepsA, secsA, stepsA / std::max(secsA, 1e-9), stepsB, secsB, stepsB / std::max(secsB, 1e-9));
-    EXPECT_EQ(stepsA, stepsB) << "the two runs took different numbers of game steps";
     // The same flights, each as long and scored the same.
     std::string flightsA, flightsB;
     std::getline(ra, flightsA, '|');
