@@ -58,9 +58,9 @@ constexpr bool kSanitized = false;
 
 // The career lessons in the order the career gives them.
 const std::vector<int> kCareerOrder = {1, 2, 3, 4, 5, 10, 11, 12, 13, 15, 16, 17, 18, 19, 20, 24, 25};
-// The lessons no student flies yet: their flights are ended by the lesson hook. Every lesson
-// here is a lesson the career test does not really fly; the list is to become empty.
-const std::set<int> kLessonsWithoutStudent = {1, 3, 5, 10, 11, 13, 15, 16, 17, 18, 19, 20, 24, 25};
+// The lessons no student flies: their flights would be ended by the lesson hook. Every career
+// lesson has its student, so none is.
+const std::set<int> kLessonsWithoutStudent = {};
 
 constexpr const char* kPilotName = "ACE";
 // The fixed day of the career's date.
@@ -636,7 +636,8 @@ TEST_F(CareerRun, ANewPilotFliesTheFirstTwoLessonsAndSaves) {
     EXPECT_EQ(run.career[1].flight.lesson, 2);
     EXPECT_TRUE(run.career[1].flight.student) << "lesson 2 is flown by its student";
     EXPECT_FALSE(run.career[1].flight.hooked);
-    EXPECT_EQ(run.career[0].flight.hooked, kLessonsWithoutStudent.count(1) > 0);
+    EXPECT_TRUE(run.career[0].flight.student) << "lesson 1 is flown by its student";
+    EXPECT_FALSE(run.career[0].flight.hooked);
     ASSERT_NE(run.career[1].slot, nullptr);
     const CGameStat& s = *run.career[1].slot;
     ASSERT_EQ(s.iLogCount, 2);
