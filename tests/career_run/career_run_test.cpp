@@ -182,9 +182,9 @@ void PrintRun(const WholeGame& run, const char* what) {
     std::printf("[career run] %s: lessons flown by students:%s\n", what, flown.empty() ? " none" : flown.c_str());
     std::printf("[career run] %s: lessons ended by the lesson hook (not flown):%s\n", what, hooked.empty() ? " none" : hooked.c_str());
     for (const FlightSeen& f : run.flights)
-        std::printf("[career run] %s: flight mode %d lesson %d aircraft %d: %s, score %d%s, %d steps, %d:%02d booked\n", what,
-                    f.playMode, f.lesson, f.planeType, f.student ? "student" : f.hooked ? "hook" : "player", f.score,
-                    f.aborted ? " (aborted)" : "", f.steps, f.minutes, f.seconds % 60);
+        std::printf("[career run] %s: flight mode %d lesson %d aircraft %d: %s, score %d%s, %d steps, %d lift-offs, %d:%02d booked\n",
+                    what, f.playMode, f.lesson, f.planeType, f.student ? "student" : f.hooked ? "hook" : "player", f.score,
+                    f.aborted ? " (aborted)" : "", f.steps, f.liftOffs, f.minutes, f.seconds % 60);
     std::printf("[career run] %s: %d game steps in %.1f s, %.0f steps/s\n", what, run.steps, run.seconds,
                 run.seconds > 0.0 ? run.steps / run.seconds : 0.0);
 }
@@ -311,12 +311,11 @@ void CheckFiles(const WholeGame& run, const fs::path& programDir) {
 
     // Best scores: every flight that was not a replay may have raised one.
     std::map<int, int> best;
-    int minutes = 0, flown = 0;
+    int minutes = 0;
     bool perfect = true;
     for (const FlightSeen& f : run.flights) {
         if (f.playMode == 4) continue;
         minutes += f.minutes;
-        if (f.student) ++flown;
         if (f.playMode == 1 || f.playMode == 5) best[f.lesson] = std::max(best[f.lesson], f.aborted ? 0 : f.score);
     }
     for (const CareerStop& c : run.career)
@@ -349,7 +348,10 @@ void CheckFiles(const WholeGame& run, const fs::path& programDir) {
     for (const FlightSeen& f : run.flights)
         if (f.playMode != 4) byGroup[FlightTimeGroup(f.planeType)] += f.minutes;
     for (int g = 0; g < 4; ++g) EXPECT_EQ(s.iTotalMinutes[g], byGroup[g]) << "group " << g;
-    EXPECT_GE(s.iTotalTakeoffs, flown) << "every student flight takes off";
+    int liftOffs = 0;
+    for (const FlightSeen& f : run.flights)
+        if (f.playMode != 4) liftOffs += f.liftOffs;
+    EXPECT_EQ(s.iTotalTakeoffs, liftOffs) << "the take-offs counted are the lift-offs flown";
     EXPECT_EQ(s.iTotalCrashes, 0);
 
     // The progress file holds the same record as the slot.

@@ -1,5 +1,8 @@
 #include "tests/support/scripted_player.h"
 
+#include "aircraft/plane.h"
+#include "flight/plane_flight_model.h"
+
 #include <chrono>
 #include <cstdint>
 #include <map>
@@ -188,6 +191,12 @@ bool ScriptedPlayer::Step() {
     ++m_iSteps;
     if (m_pStudent != nullptr && g_pSceneFlight != nullptr) m_pStudent->Listen();
     if (!m_Flights.empty() && m_pFlight != nullptr && g_iHookEnded != m_iHookAtStart) m_Flights.back().hooked = true;
+    // A lift-off: the aircraft in the air the step after it stood or rolled on the ground.
+    const int air = (g_pSceneFlight != nullptr && g_pMyPlane != nullptr && g_pMyPlane->m_pFlightModel != nullptr)
+                        ? g_pMyPlane->m_pFlightModel->m_iAirState
+                        : -1;
+    if (air == 1 && (m_iLastAirState == 0 || m_iLastAirState == 2) && !m_Flights.empty()) ++m_Flights.back().liftOffs;
+    m_iLastAirState = air;
     const int id = SceneId();
     if (id != 0 && (m_Scenes.empty() || m_Scenes.back() != id)) m_Scenes.push_back(id);
     return true;

@@ -26,6 +26,7 @@ struct FlightSeen {
     int minutes = 0;       // the flight time booked
     int seconds = 0;
     int steps = 0;
+    int liftOffs = 0;      // the times the wheels left the ground, as seen from the cockpit
 };
 
 // The score the hook gives a lesson no student flies: a pass, and above the bonus threshold.
@@ -111,6 +112,7 @@ private:
     const void* m_pFlight = nullptr;
     int m_iHookAtStart = 0;
     std::unique_ptr<testpilot::Student> m_pStudent;
+    int m_iLastAirState = -1;  // the aircraft's air state the step before, -1 with no aircraft
 };
 
 }  // namespace testplayer
