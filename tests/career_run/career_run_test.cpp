@@ -37,24 +37,13 @@
 #include "state/replay_data.h"
 #include "tests/support/game_harness.h"
 #include "tests/support/scripted_player.h"
+#include "tests/support/sanitizer.h"
 
 namespace fs = std::filesystem;
 using testplayer::FlightSeen;
 using testplayer::ScriptedPlayer;
 
 namespace {
-
-#if defined(__SANITIZE_ADDRESS__)
-constexpr bool kSanitized = true;
-#elif defined(__has_feature)
-#if __has_feature(address_sanitizer)
-constexpr bool kSanitized = true;
-#else
-constexpr bool kSanitized = false;
-#endif
-#else
-constexpr bool kSanitized = false;
-#endif
 
 // The career lessons in the order the career gives them.
 const std::vector<int> kCareerOrder = {1, 2, 3, 4, 5, 10, 11, 12, 13, 15, 16, 17, 18, 19, 20, 24, 25};

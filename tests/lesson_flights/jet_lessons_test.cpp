@@ -9,20 +9,9 @@
 
 #include "tests/flightscene/lesson_pilot_fixture.h"
 #include "tests/support/pilot_jet.h"
+#include "tests/support/sanitizer.h"
 
 namespace {
-
-#if defined(__SANITIZE_ADDRESS__)
-constexpr bool kSanitized = true;
-#elif defined(__has_feature)
-#if __has_feature(address_sanitizer)
-constexpr bool kSanitized = true;
-#else
-constexpr bool kSanitized = false;
-#endif
-#else
-constexpr bool kSanitized = false;
-#endif
 
 class JetLessonTest : public LessonPilotTest {
 protected:

@@ -19,6 +19,7 @@
 #include "tests/support/lesson1_route.h"
 #include "tests/support/students_lesson1.h"
 #include "world/area.h"
+#include "tests/support/sanitizer.h"
 
 namespace {
 
@@ -26,17 +27,6 @@ constexpr int kLightSingle = 0;
 
 // A whole lesson flight takes some minutes in the sanitizer build: there the nominal flight runs
 // and the faulted ones, which fly the same code, say they were skipped.
-#if defined(__SANITIZE_ADDRESS__)
-constexpr bool kSanitized = true;
-#elif defined(__has_feature)
-#if __has_feature(address_sanitizer)
-constexpr bool kSanitized = true;
-#else
-constexpr bool kSanitized = false;
-#endif
-#else
-constexpr bool kSanitized = false;
-#endif
 constexpr const char* kSkippedWhenSanitized = "a faulted lesson flight takes minutes in the sanitizer build";
 
 // The route's zones in the order a correct taxi enters them.

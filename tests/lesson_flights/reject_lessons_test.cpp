@@ -3,22 +3,9 @@
 // lesson 24 (both, then an approach and full-stop landing from the air).
 #include "tests/flightscene/lesson_pilot_fixture.h"
 #include "tests/support/pilot_reject.h"
+#include "tests/support/sanitizer.h"
 
 namespace {
-
-// Lesson 24 flies three parts, a minute in the sanitizer build; its replay would double that,
-// and the replay of lesson 17 plays the same recorded lesson events.
-#if defined(__SANITIZE_ADDRESS__)
-constexpr bool kSanitized = true;
-#elif defined(__has_feature)
-#if __has_feature(address_sanitizer)
-constexpr bool kSanitized = true;
-#else
-constexpr bool kSanitized = false;
-#endif
-#else
-constexpr bool kSanitized = false;
-#endif
 
 // The voices heard, for a failure message.
 std::string Joined(const std::vector<std::string>& heard) {

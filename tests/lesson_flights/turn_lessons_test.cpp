@@ -11,20 +11,10 @@
 
 #include "tests/flightscene/lesson_pilot_fixture.h"
 #include "tests/support/pilot_turns.h"
+#include "tests/support/sanitizer.h"
 
 namespace {
 
-#if defined(__SANITIZE_ADDRESS__)
-constexpr bool kSanitized = true;
-#elif defined(__has_feature)
-#if __has_feature(address_sanitizer)
-constexpr bool kSanitized = true;
-#else
-constexpr bool kSanitized = false;
-#endif
-#else
-constexpr bool kSanitized = false;
-#endif
 constexpr const char* kLongWhenSanitized = "a three-part lesson flight takes minutes in the sanitizer build";
 
 // The instructions of the level-turn exercise in the voice set of lesson 3 or 10, in order.
