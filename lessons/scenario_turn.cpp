@@ -250,8 +250,11 @@ void ScenarioTurn::Step() {
     case 210: s = 211; break;
     case 211: Instruction(211); s = 212; break;
     case 212:
-        if (VoiceDone()) { m_iRetryCount = 0; SetHold(0); SetFreeze(0); s = 220; }
+        if (VoiceDone()) { m_iRetryCount = 0; SetHold(0); SetFreeze(0); s = 213; }
         break;
+    // The student gets the controls back wings level from the hold: he is given time to roll
+    // into the turn before the bank is watched, as in the climbing turn.
+    case 213: if (!Wait(90)) { m_iFrameCount = 0; s = 220; } break;
     case 220:
         if (WatchDone(150)) s = 230;
         else if (GetBank() > -10.0f) s = 225;

@@ -72,21 +72,6 @@ protected:
         EXPECT_EQ(CountReminders(f.Voices()), 0);
     }
 
-    // The climbing and descending turns flown clean but for the one bank reminder nobody can
-    // escape: the descending turn lets go of the controls and tests the bank in the very next
-    // step, while the aircraft is still wings level from the instructor's hold. It costs one
-    // point on entry 0 with advice 33 (turn as told); the rest of the flight is clean.
-    void ExpectCleanButTheFirstLeftBankReminder(const Flight& f, int restarts, const std::string& reminder) {
-        ExpectHandedOver(f, restarts);
-        EXPECT_EQ(f.score, 99);
-        EXPECT_EQ(g_TallyScore[0], 29);
-        for (int n = 0; n < 20; ++n) EXPECT_EQ(g_CheckScore[n], n == 0 ? -1 : 0) << "check " << n;
-        for (int k = 0; k < kAdviceCount; ++k) EXPECT_EQ(g_AdviceCount[k], k == 33 ? 1 : 0) << "advice " << k;
-        const std::vector<std::string> heard = f.Voices();
-        EXPECT_EQ(CountReminders(heard), 1);
-        EXPECT_EQ(std::count(heard.begin(), heard.end(), File(reminder)), 1) << reminder;
-    }
-
 private:
     void ExpectHandedOver(const Flight& f, int restarts) {
         ASSERT_EQ(g_pSceneFlight, nullptr) << "the lesson did not end";
@@ -105,12 +90,10 @@ TEST_F(TurnLessonFlight, Lesson3LevelTurnsBothWaysFlownCleanScore100) {
     ExpectFramesCarryTheLesson(f);
 }
 
-TEST_F(TurnLessonFlight, Lesson11ClimbingAndDescendingTurnsInTheTwinFlownCleanScore99) {
+TEST_F(TurnLessonFlight, Lesson11ClimbingAndDescendingTurnsInTheTwinFlownCleanScore100) {
     const Flight f = FlyCareerLesson(11, 0, 30000);
-    ExpectCleanButTheFirstLeftBankReminder(f, 0, "X011E1.wav");
+    ExpectClean(f, 0);
     EXPECT_TRUE(HeardInOrder(f.Voices(), TurnVoices(11)));
-    // The reminder comes as the descending turn is handed over, before its first heading call.
-    EXPECT_TRUE(HeardInOrder(f.Voices(), {"FL011_022.wav", "X011E1.wav", "FL011_023.wav"}));
     ExpectFramesCarryTheLesson(f);
 }
 
@@ -123,11 +106,10 @@ TEST_F(TurnLessonFlight, Lesson10TakeOffLevelTurnsAndLandingFlownCleanScore100) 
                                                  {"FL010_031.wav"}})));
 }
 
-TEST_F(TurnLessonFlight, Lesson15TakeOffTurnsAndLandingInTheTwinFlownCleanScore99) {
+TEST_F(TurnLessonFlight, Lesson15TakeOffTurnsAndLandingInTheTwinFlownCleanScore100) {
     if (kSanitized) GTEST_SKIP() << kLongWhenSanitized;
     const Flight f = FlyCareerLesson(15);
-    ExpectCleanButTheFirstLeftBankReminder(f, 2, "X015E1.wav");
-    EXPECT_TRUE(HeardInOrder(f.Voices(), {"FL015_021.wav", "X015E1.wav", "FL015_023.wav"}));
+    ExpectClean(f, 2);
     EXPECT_TRUE(HeardInOrder(f.Voices(), Joined({{"FL015_001.wav"}, TakeoffVoices('B'), {"FL015_002.wav"},
                                                  TurnVoices(15), {"FL015_030.wav"}, LandingVoices('B'),
                                                  {"FL015_031.wav"}})));
@@ -159,9 +141,9 @@ TEST_F(TurnLessonFlight, Lesson3WithTooShallowABankIsRemindedThriceAndFails) {
     for (int n = 1; n < 20; ++n) EXPECT_EQ(g_CheckScore[n], 0) << "check " << n;
 }
 
-// Lesson 11 with a student who keeps his altitude in the descending turn: after the bank
-// reminder every student hears, the descent watch reminds him three times and fails the
-// exercise with advice 33; the lesson aborts with entry 0 four points down.
+// Lesson 11 with a student who keeps his altitude in the descending turn: the descent watch
+// reminds him three times and fails the exercise with advice 33; the lesson aborts with entry 0
+// three points down.
 TEST_F(TurnLessonFlight, Lesson11WithoutDescendingInTheLeftTurnIsRemindedThriceAndFails) {
     testpilot::TurnHabits level;
     level.descentFpm = 0.0;
@@ -172,9 +154,10 @@ TEST_F(TurnLessonFlight, Lesson11WithoutDescendingInTheLeftTurnIsRemindedThriceA
     const std::vector<std::string> heard = f.Voices();
     EXPECT_EQ(f.aborted, 1);
     EXPECT_EQ(f.nextScene, 42);
-    EXPECT_TRUE(HeardInOrder(heard, {"FL011_022.wav", "X011E1.wav", "X011F1.wav", "X011F2.wav", "X011F3.wav"}));
+    EXPECT_TRUE(HeardInOrder(heard, {"FL011_022.wav", "X011F1.wav", "X011F2.wav", "X011F3.wav"}));
+    EXPECT_EQ(std::count(heard.begin(), heard.end(), File("X011E1.wav")), 0) << "he banked as told";
     EXPECT_EQ(std::count(heard.begin(), heard.end(), File("FL011_023.wav")), 0) << "the turn never got that far";
-    EXPECT_EQ(g_CheckScore[0], -4);
+    EXPECT_EQ(g_CheckScore[0], -3);
     EXPECT_EQ(static_cast<int>(g_AdviceCount[33]), 255);
 }
 

@@ -24,7 +24,7 @@ enum class Fault {
     OffHeadingLevel,       // flies the level segment at 60 degrees
     ShallowDescent,        // banks left only 5 degrees
     NoDescent,             // does not descend at all
-    DescentStops,          // stops descending past -100 degrees of heading
+    DescentStops,          // stops descending past -130 degrees of heading
     BankedFinal,           // keeps 20 degrees of bank in the final segment
     TooLow,                // descends through 500 ft in the descending turn
 };
@@ -64,7 +64,7 @@ struct TurnPilot {
         if (Told(h, V(left))) {
             if (st.heading <= -179.0 || st.heading >= 170.0) passedSouthLeft = true;
             if (passedSouthLeft && !leftOut && st.heading <= 0.0 && st.heading > -90.0) leftOut = true;
-            if (fault == Fault::DescentStops && st.heading <= -100.0) descentStopped = true;
+            if (fault == Fault::DescentStops && st.heading <= -130.0) descentStopped = true;
             if (!leftOut) {
                 st.bank = fault == Fault::ShallowDescent ? -5.0 : -20.0;
                 st.heading = Wrap(st.heading - 0.3);

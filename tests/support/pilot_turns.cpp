@@ -43,7 +43,9 @@ void TurnHands::Altitude(double feet) {
 }
 
 void TurnHands::VerticalSpeed(double fpm) {
-    if (m_Nose == Nose::Speed) m_fVsI = m_G.pitch;
+    // A pilot told to climb or descend lowers or raises the nose at once by about the attitude
+    // the rate needs, then trims the rate in.
+    m_fVsI = Clamp(m_G.pitch + (fpm - m_G.vsFpm) * 0.003, -8.0, 15.0);
     m_Nose = Nose::VerticalSpeed;
     m_fVs = fpm;
 }
