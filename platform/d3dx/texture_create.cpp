@@ -1,13 +1,28 @@
 #include "platform/d3dx/texture_create.h"
 
 #include <cstring>
+#include <string>
 
 #include "platform/d3dx/texture_file.h"
+#include "platform/gfx/caps.h"
+#include "platform/sys/debug_output.h"
 
 namespace dx {
 
 bool DecodeTextureFile(std::string_view gamePath, DecodedImage& image) {
     if (!LoadImageFile(gamePath, image)) return false;
+    // A picture the files allow can still be larger than the device takes; it is refused here,
+    // by name, rather than failing later at the device without a word.
+    const gfx::Caps caps = gfx::FixedCaps();
+    if (static_cast<uint32_t>(image.Width()) > caps.MaxTextureWidth ||
+        static_cast<uint32_t>(image.Height()) > caps.MaxTextureHeight) {
+        const std::string line = "*** Texture file : refused, " + std::to_string(image.Width()) + " x " +
+                                 std::to_string(image.Height()) + " is larger than the device's largest texture (" +
+                                 std::to_string(caps.MaxTextureWidth) + "). file = " + std::string(gamePath) + " \n";
+        plat::DebugOutput(line.c_str());
+        image.Clear();
+        return false;
+    }
     CompleteMipChain(image);
     return true;
 }

@@ -1,7 +1,7 @@
 // A texture file on its way to the device, as the game loads one: the format is told by the
 // signature or the name, the mip chain is completed and every level is copied into a device
-// texture. Whatever the bytes, each level the file gives must fit the device's level it is
-// copied into, and the texels must arrive unchanged.
+// texture. Whatever the bytes, a picture the device can hold becomes a texture whose levels
+// match the file's, texels unchanged; a larger one is refused.
 
 #include <cstdint>
 #include <cstdlib>
@@ -31,8 +31,19 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     const dx::ImageLevel& last = image.levels.back();
     if (last.width != 1 || last.height != 1) std::abort();
 
+    // A picture the files allow may still be larger than the device takes: the device refuses
+    // it and hands back nothing; any other picture becomes a texture.
+    gfx::Caps caps;
+    if (gfx::Failed(device->GetDeviceCaps(&caps))) std::abort();
+    const bool fits = static_cast<uint32_t>(image.Width()) <= caps.MaxTextureWidth &&
+                      static_cast<uint32_t>(image.Height()) <= caps.MaxTextureHeight;
     gfx::Texture* tex = nullptr;
-    if (gfx::Failed(dx::CreateTextureFromImage(device, image, &tex)) || tex == nullptr) std::abort();
+    const bool made = !gfx::Failed(dx::CreateTextureFromImage(device, image, &tex));
+    if (!fits) {
+        if (made || tex != nullptr) std::abort();
+        return 0;
+    }
+    if (!made || tex == nullptr) std::abort();
     if (tex->GetLevelCount() != image.levels.size()) std::abort();
     for (uint32_t i = 0; i < tex->GetLevelCount(); ++i) {
         const dx::ImageLevel& level = image.levels[i];

@@ -130,6 +130,33 @@ TEST_F(TexManTest, MissingAndBadFilesLeaveAnEmptyWrapper) {
     EXPECT_EQ(TexMan()->NewLoad("cut.dds"), 1);
 }
 
+TEST_F(TexManTest, APictureLargerThanTheDeviceTakesIsRefusedByName) {
+    // The files allow sides up to 8192; the device takes 4096. Either side too long is refused
+    // with a line naming the file, and leaves the empty wrapper as a bad file does.
+    struct Case {
+        const char* name;
+        uint16_t width, height;
+        bool loads;
+    };
+    const Case cases[] = {{"WIDE.TGA", 4097, 1, false}, {"TALL.TGA", 1, 4097, false}, {"EDGE.TGA", 4096, 1, true}};
+    for (const Case& c : cases) {
+        TgaSpec tga;
+        tga.width = c.width;
+        tga.height = c.height;
+        WriteData(c.name, MakeTga(tga, {}, Bytes(static_cast<size_t>(c.width) * c.height * 4, 0x80)));
+        plat::DebugCapture log;
+        EXPECT_EQ(TexMan()->NewLoad(c.name), c.loads ? 1 : 0) << c.name;
+        const std::string refusal = "*** Texture file : refused, " + std::to_string(c.width) + " x " +
+                                    std::to_string(c.height) +
+                                    " is larger than the device's largest texture (4096). file = Media\\DATA\\" +
+                                    c.name + " \n";
+        EXPECT_EQ(log.Contains(refusal), !c.loads) << c.name;
+        CTexture* t = TexMan()->GetTexture(c.name);
+        ASSERT_NE(t, nullptr) << c.name;
+        EXPECT_EQ(t->m_pTexture != nullptr, c.loads) << c.name;
+    }
+}
+
 TEST_F(TexManTest, FullTableRefusesNewNamesSilently) {
     TexMan()->Create(2);
     TexMan()->m_szDir = "Media\\DATA\\";
