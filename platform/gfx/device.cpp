@@ -704,8 +704,14 @@ HRESULT Device::CreateVertexShader(const VertexElement* elements, uint32_t count
         if (e.reg == VREG_POSITION) hasPosition = true;
     }
     if (!hasPosition) return ERR_INVALIDCALL;
-    m_declarations.emplace_back(elements, elements + count);
-    *handle = static_cast<DWORD>(((m_declarations.size() - 1) << 1) | 1u);
+    // A deleted declaration leaves its slot free and the next one takes it: every aircraft
+    // model makes its declarations afresh and deletes them when it goes, so a table that only
+    // grew would gain a slot with every flight of a long session.
+    size_t index = 0;
+    while (index < m_declarations.size() && !m_declarations[index].empty()) ++index;
+    if (index == m_declarations.size()) m_declarations.emplace_back();
+    m_declarations[index].assign(elements, elements + count);
+    *handle = static_cast<DWORD>((index << 1) | 1u);
     return OK;
 }
 
@@ -714,7 +720,8 @@ HRESULT Device::DeleteVertexShader(DWORD handle) {
     if ((handle & 1u) == 0) return ERR_INVALIDCALL;
     size_t index = handle >> 1;
     if (index >= m_declarations.size() || m_declarations[index].empty()) return ERR_INVALIDCALL;
-    m_declarations[index].clear();
+    // clear() would keep the elements' storage for a slot that may never be used again.
+    std::vector<VertexElement>().swap(m_declarations[index]);
     if (m_state.vertexShader == handle) {
         m_state.vertexShader = 0;
         m_layoutValid = false;
