@@ -267,6 +267,50 @@ TEST(Device, DeclarationFeedsBlendWeightsFromASecondStream) {
     d->Release();
 }
 
+// Every aircraft model makes its declarations and deletes them when it goes: a new declaration
+// takes a deleted one's handle, so a long session's table keeps the size it needs, and the
+// handle then describes the new layout, not the deleted one.
+TEST(Device, DeletedDeclarationHandlesAreReusedWithTheNewLayout) {
+    gfx::Device* d = MakeNullDevice();
+    const gfx::VertexElement weighted[] = {
+        {0, gfx::VREG_POSITION, gfx::VDT_FLOAT3}, {0, gfx::VREG_NORMAL, gfx::VDT_FLOAT3},
+        {0, gfx::VREG_TEXCOORD0, gfx::VDT_FLOAT2}, {1, gfx::VREG_BLENDWEIGHT, gfx::VDT_FLOAT2},
+    };
+    const gfx::VertexElement plain[] = {
+        {0, gfx::VREG_POSITION, gfx::VDT_FLOAT3}, {0, gfx::VREG_NORMAL, gfx::VDT_FLOAT3},
+        {0, gfx::VREG_TEXCOORD0, gfx::VDT_FLOAT2},
+    };
+    float verts[3][8] = {{1, 2, 3, 0, 1, 0, 0, 0}, {4, 5, 6, 0, 1, 0, 0, 0}, {7, 8, 9, 0, 1, 0, 0, 0}};
+
+    gfx::DWORD first = 0, kept = 0;
+    ASSERT_EQ(d->CreateVertexShader(weighted, 4, &first), gfx::OK);
+    ASSERT_EQ(d->CreateVertexShader(plain, 3, &kept), gfx::OK);
+    ASSERT_NE(first, kept);
+    // A thousand models come and go while one declaration stays: each takes the same handle.
+    for (int i = 0; i < 1000; ++i) {
+        ASSERT_EQ(d->DeleteVertexShader(first), gfx::OK) << "model " << i;
+        gfx::DWORD again = 0;
+        ASSERT_EQ(d->CreateVertexShader(i % 2 == 1 ? plain : weighted, i % 2 == 1 ? 3u : 4u, &again), gfx::OK);
+        ASSERT_EQ(again, first) << "model " << i << " took a new slot";
+    }
+    // The last one made was the plain layout: it draws without a weight stream, the old weighted
+    // layout of the same handle would be refused.
+    d->SetVertexShader(first);
+    ASSERT_EQ(d->DrawPrimitiveUP(gfx::PT_TRIANGLELIST, 1, verts, 32), gfx::OK);
+    EXPECT_EQ(d->GetRecorder()->draws.back().layout.blendWeights, 0u);
+    // The declaration that stayed is untouched.
+    d->SetVertexShader(kept);
+    ASSERT_EQ(d->DrawPrimitiveUP(gfx::PT_TRIANGLELIST, 1, verts, 32), gfx::OK);
+    EXPECT_EQ(d->GetRecorder()->draws.back().vertices[2].position[2], 9.0f);
+    // A handle deleted twice is refused the second time.
+    EXPECT_EQ(d->DeleteVertexShader(first), gfx::OK);
+    EXPECT_EQ(d->DeleteVertexShader(first), gfx::ERR_INVALIDCALL);
+    d->SetVertexShader(first);
+    EXPECT_EQ(d->DrawPrimitiveUP(gfx::PT_TRIANGLELIST, 1, verts, 32), gfx::ERR_INVALIDCALL);
+    EXPECT_EQ(d->DeleteVertexShader(kept), gfx::OK);
+    d->Release();
+}
+
 TEST(Device, LostDeviceRefusesFramesUntilReset) {
     gfx::Device* d = MakeNullDevice();
     d->SimulateLost(true);
