@@ -52,6 +52,7 @@
 #include "tests/support/game_harness.h"
 #include "tests/support/lesson_hook.h"
 #include "tests/support/lesson_students.h"
+#include "tests/support/new_pilot.h"
 
 namespace {
 
@@ -77,21 +78,9 @@ public:
     int UpdateProc() override {
         if (m_iState != 0) return 1;
         m_iState = 1;
-        g_GameStat = CGameStat();
-        g_GameStat.Init();
-        g_GameStat.stCreated.wYear = 2026;
-        g_GameStat.iPlayerSlot = 0;
-        const char16_t name[] = u"TEST";
-        std::memcpy(g_GameStat.wszPilotName, name, sizeof name);
-        g_GameStat.iLastPassedLesson = g_LastPassed;
-        if (g_Prepare) g_Prepare(g_GameStat);
-        EXPECT_EQ(g_GameStat.SaveToSaveDir(), 1);
-        for (int i = 0; i < CPlayerSave::kSlotCount; ++i) g_PlayerSave.ClearSlot(i);
-        g_PlayerSave.StoreGameStat(g_GameStat, 0);
-        EXPECT_EQ(g_PlayerSave.Write(), 1);
-        g_GameEnv.iStartMode = 1;
-        g_GameEnv.FlightStat.iPlayMode = 1;
-        g_GameEnv.FlightStat.iFlightKind = 1;
+        const NewPilotSaved saved = MakeNewTestPilot(g_LastPassed, g_Prepare);
+        EXPECT_TRUE(saved.pilotFile);
+        EXPECT_TRUE(saved.slots);
         ChangeScene(g_LaunchScene, nullptr);
         return 1;
     }

@@ -45,6 +45,7 @@
 #include "tests/support/child_process.h"
 #include "tests/support/game_harness.h"
 #include "tests/support/lesson_hook.h"
+#include "tests/support/new_pilot.h"
 
 namespace {
 
@@ -61,19 +62,7 @@ public:
     int UpdateProc() override {
         if (m_iState != 0) return 1;
         m_iState = 1;
-        g_GameStat = CGameStat();
-        g_GameStat.Init();
-        g_GameStat.stCreated.wYear = 2026;
-        g_GameStat.iPlayerSlot = 0;
-        const char16_t name[] = u"TEST";
-        std::memcpy(g_GameStat.wszPilotName, name, sizeof name);
-        g_GameStat.SaveToSaveDir();
-        for (int i = 0; i < CPlayerSave::kSlotCount; ++i) g_PlayerSave.ClearSlot(i);
-        g_PlayerSave.StoreGameStat(g_GameStat, 0);
-        g_PlayerSave.Write();
-        g_GameEnv.iStartMode = 1;
-        g_GameEnv.FlightStat.iPlayMode = 1;
-        g_GameEnv.FlightStat.iFlightKind = 1;
+        MakeNewTestPilot();
         ChangeScene(SCENE_BRIEFING, nullptr);
         return 1;
     }
