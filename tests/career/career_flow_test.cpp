@@ -50,6 +50,7 @@
 #include "aircraft/plane.h"
 #include "records/plane_state.h"
 #include "tests/support/game_harness.h"
+#include "tests/support/hands_flight_scene.h"
 #include "tests/support/lesson_hook.h"
 #include "tests/support/lesson_students.h"
 #include "tests/support/new_pilot.h"
@@ -93,21 +94,6 @@ public:
     int UpdateProc() override { return 1; }
 };
 
-// The flight scene with the player's keys, and what the student's hands did in the step: the
-// student's commands join the player aircraft's command list after the keys are read, as a
-// controller's would.
-class StudentSceneFlight : public CObjSceneFlight {
-public:
-    explicit StudentSceneFlight(void* pParam) : CObjSceneFlight(pParam) {}
-    int GetInput(CCommandList* pList) override {
-        const int r = CObjSceneFlight::GetInput(pList);
-        if (m_pMyShip != nullptr && m_pMyShip->m_pCommandList != nullptr)
-            for (const auto& [code, value] : s_Hands) m_pMyShip->m_pCommandList->Add(code, static_cast<int>(value));
-        s_Hands.clear();
-        return r;
-    }
-    static inline std::vector<std::pair<int, uint32_t>> s_Hands;
-};
 
 // ---- the program folder: the generated data, and a save folder of its own ----
 
@@ -155,8 +141,8 @@ protected:
         RegisterObjectClass(SCENE_BOOT, &MakeObject<PilotLauncher>);
         for (int id : {SCENE_LICENCE, SCENE_ALL_LESSONS_DONE, SCENE_BONUS, SCENE_GAME_OVER})
             RegisterObjectClass(id, &MakeObject<ReachedScene>);
-        RegisterObjectClass(OBJID_FLIGHT_SCENE, &MakeObject<StudentSceneFlight>);
-        StudentSceneFlight::s_Hands.clear();
+        RegisterObjectClass(OBJID_FLIGHT_SCENE, &MakeObject<HandsSceneFlight>);
+        HandsSceneFlight::Clear();
         testhook::InstallLessonHook({.steps = 60, .score = 90, .abort = false, .adviceNo = 4, .adviceCount = 3});
         GameSrand(29);
         m_game->Start();
@@ -253,7 +239,7 @@ protected:
     StudentFlight FlyLessonOne() {
         StudentFlight f;
         std::unique_ptr<testpilot::Student> student = testpilot::MakeStudent(
-            1, [](int code, uint32_t value) { StudentSceneFlight::s_Hands.emplace_back(code, value); });
+            1, [](int code, uint32_t value) { HandsSceneFlight::Give(code, value); });
         EXPECT_NE(student, nullptr);
         if (student == nullptr) return f;
         int lastFrame = 0;

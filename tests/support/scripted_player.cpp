@@ -23,6 +23,7 @@
 #include "platform/input/dik.h"
 #include "platform/input/dinput.h"
 #include "state/game_env.h"
+#include "tests/support/hands_flight_scene.h"
 #include "tests/support/lesson_hook.h"
 #include "career/lesson_menu.h"
 #include "career/practice_menu.h"
@@ -43,29 +44,11 @@ bool HasStudent(int lesson) {
     return testpilot::MakeStudent(lesson, [](int, uint32_t) {}) != nullptr;
 }
 
-// What the student's hands did before the step: the controller's commands of this step.
-std::vector<std::pair<int, int>> g_HandCommands;
-
-// The flight scene with the student's hands as one more controller: the keyboard is mapped as
-// always (the pause and leave keys work), then the hands' commands of the step are added to
-// the player object's list.
-class PlayerFlightScene : public CObjSceneFlight {
-public:
-    explicit PlayerFlightScene(void* pParam) : CObjSceneFlight(pParam) {}
-    int GetInput(CCommandList* pList) override {
-        const int r = CObjSceneFlight::GetInput(pList);
-        if (m_pMyShip != nullptr && m_pMyShip->m_pCommandList != nullptr)
-            for (const auto& [code, value] : g_HandCommands) m_pMyShip->m_pCommandList->Add(code, value);
-        g_HandCommands.clear();
-        return r;
-    }
-};
-
 }  // namespace
 
 void InstallStudentController() {
-    g_HandCommands.clear();
-    RegisterObjectClass(OBJID_FLIGHT_SCENE, &MakeObject<PlayerFlightScene>);
+    HandsSceneFlight::Clear();
+    RegisterObjectClass(OBJID_FLIGHT_SCENE, &MakeObject<HandsSceneFlight>);
 }
 
 // The real lesson sets the flight up and starts; the hook ends it with a passing result.
@@ -120,9 +103,7 @@ bool ScriptedPlayer::Step() {
         const bool lesson = f.playMode == 1 || f.playMode == 5;
         if (lesson && !f.student && m_pStudent == nullptr && g_pMyPlane != nullptr && flight->m_pMyShip != nullptr) {
             // The hands: the player object's command list, as the flight's input mapping fills it.
-            m_pStudent = testpilot::MakeStudent(f.lesson, [](int code, uint32_t value) {
-                g_HandCommands.emplace_back(code, static_cast<int>(value));
-            });
+            m_pStudent = testpilot::MakeStudent(f.lesson, HandsSceneFlight::Give);
             f.student = m_pStudent != nullptr;
         }
         ++f.steps;
