@@ -1,5 +1,6 @@
 #include "career/panel_map.h"
 
+#include "engine/graph/viewport_guard.h"
 #include "engine/obj/command_list.h"
 #include "engine/sprite/sprite_anime.h"
 #include "menus/scene.h"
@@ -127,7 +128,7 @@ int CPanelMap::Render() {
     int W = 640, H = 480;
     TabClientSize(&W, &H);
     {
-        TabViewportGuard keep;
+        ViewportGuard keep;
         SetTabViewport(W * 90 / 640, H * 102 / 480, W * 459 / 640, H * 255 / 480);
         for (CSpriteItem* s : m_pLabels)
             if (s != nullptr) s->Render();

@@ -4,6 +4,7 @@
 
 #include "engine/graph/graph_man.h"
 #include "engine/graph/vb.h"
+#include "engine/graph/viewport_guard.h"
 #include "engine/model/geom_man.h"
 #include "engine/obj/command_list.h"
 #include "engine/sprite/sprite_anime.h"
@@ -275,7 +276,7 @@ int CPanelPlane::Render() {
     if (m_bModelReady != 0 && d != nullptr) {
         int W = 640, H = 480;
         TabClientSize(&W, &H);
-        TabViewportGuard keep;
+        ViewportGuard keep;
         SetTabViewport(W * 90 / 640, H * 102 / 480, W * 459 / 640, H * 285 / 480 - 1);
         if (g_pGraphMan != nullptr) {
             gfx::Matrix view;

@@ -5,6 +5,7 @@
 
 #include "career/record_pages.h"
 #include "career/tab_common.h"
+#include "engine/graph/viewport_guard.h"
 #include "engine/sprite/sprite_anime.h"
 #include "engine/sprite/text_widgets.h"
 #include "menus/scene.h"
@@ -203,7 +204,7 @@ void CRecordBook::Render() {
     int W = 640, H = 480;
     TabClientSize(&W, &H);
     {
-        TabViewportGuard keep;
+        ViewportGuard keep;
         SetTabViewport(W * 90 / 640, H * 102 / 480, W * 460 / 640 - 1, H * 286 / 480 - 1);
         if (CRecordPage* p = Page(m_iCurrent)) p->Render();
     }

@@ -47,33 +47,6 @@ int TabCommand(const CCommandList& list, int i) {
     return list.Get(i, &code, &value) != 0 ? code : 0;
 }
 
-TabViewportGuard::TabViewportGuard() {
-    gfx::Device* d = Device();
-    if (d == nullptr) return;
-    gfx::Viewport vp;
-    if (gfx::Failed(d->GetViewport(&vp))) return;
-    m_bKept = 1;
-    m_uX = vp.X;
-    m_uY = vp.Y;
-    m_uW = vp.Width;
-    m_uH = vp.Height;
-    m_fMinZ = vp.MinZ;
-    m_fMaxZ = vp.MaxZ;
-}
-
-TabViewportGuard::~TabViewportGuard() {
-    gfx::Device* d = Device();
-    if (m_bKept == 0 || d == nullptr) return;
-    gfx::Viewport vp;
-    vp.X = m_uX;
-    vp.Y = m_uY;
-    vp.Width = m_uW;
-    vp.Height = m_uH;
-    vp.MinZ = m_fMinZ;
-    vp.MaxZ = m_fMaxZ;
-    d->SetViewport(&vp);
-}
-
 void TabClientSize(int* w, int* h) {
     *w = 640;
     *h = 480;

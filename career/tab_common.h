@@ -30,20 +30,6 @@ constexpr int kPadUpHeld = 41, kPadDownHeld = 42, kPadLeftHeld = 43, kPadRightHe
 // The code of command i (1..count) of the list, or 0.
 int TabCommand(const CCommandList& list, int i);
 
-// Keeps the device viewport while alive and puts it back when it ends.
-class TabViewportGuard {
-public:
-    TabViewportGuard();
-    ~TabViewportGuard();
-    TabViewportGuard(const TabViewportGuard&) = delete;
-    TabViewportGuard& operator=(const TabViewportGuard&) = delete;
-
-private:
-    int m_bKept = 0;
-    unsigned m_uX = 0, m_uY = 0, m_uW = 0, m_uH = 0;
-    float m_fMinZ = 0.0f, m_fMaxZ = 1.0f;
-};
-
 // The client area's size (640 x 480 without a graphics manager).
 void TabClientSize(int* w, int* h);
 // Sets the device viewport in pixels of the client area, depth 0 to 1.

@@ -131,7 +131,7 @@ void CGaugeAirspeed::DrawTape() {
         if (value >= 0) placeRow(7 + j, value, 377.0f - Q + 14.0f * static_cast<float>(j));
     }
     {
-        PanelViewportGuard keep;
+        ViewportGuard keep;
         DrawSprite(m_pTapeBack);
         SetPanelViewport(52, 362, 74, 43);
         DrawRow(0);

@@ -141,7 +141,7 @@ void CGaugeAltimeter::DrawTape() {
         if (value >= 0) placeRow(8 + j, value, 382.0f - Q + 15.0f * static_cast<float>(j));
     }
     {
-        PanelViewportGuard keep;
+        ViewportGuard keep;
         DrawSprite(m_pTapeBack);
         SetPanelViewport(299, 365, 71, 43);
         DrawRow(0);

@@ -302,7 +302,7 @@ void CGaugeAttitude::DrawHorizon(CgmVB* sky, CgmVB* ground, CgmVB* line, int clo
 
 int CGaugeAttitude::Render(int compact) {
     float pitch, roll;
-    PanelViewportGuard keep;
+    ViewportGuard keep;
     if (compact == 1) {
         UpdateHorizonCommon();
         TakeAttitude(&pitch, &roll);

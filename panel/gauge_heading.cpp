@@ -260,7 +260,7 @@ int CGaugeHeading::Render(int compact) {
         DrawSpriteNoStates(m_pTapeBody);
         DrawSpriteNoStates(m_pTapeRight);
         {
-            PanelViewportGuard keep;
+            ViewportGuard keep;
             SetPanelViewport(222, 35, 79, 44);
             DrawSprite(m_pTick5[0]);
             DrawSprite(m_pTick10[0]);
@@ -287,7 +287,7 @@ int CGaugeHeading::Render(int compact) {
     if (compact == 0 && m_iPanelKind == 1 && m_pRose != nullptr) {
         DrawSprite(m_pRose);
         {
-            PanelViewportGuard keep;
+            ViewportGuard keep;
             SetPanelViewport(375, 268, 148, 147);
             for (int i = 0; i < 12; ++i) DrawSprite(m_pRoseTick[i]);
             for (int i = 0; i < 12; ++i)

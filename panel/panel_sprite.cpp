@@ -40,33 +40,6 @@ void SetPanelViewport(int x, int y, int w, int h) {
     d->SetViewport(&vp);
 }
 
-PanelViewportGuard::PanelViewportGuard() {
-    gfx::Device* d = PanelDevice();
-    if (d == nullptr) return;
-    gfx::Viewport vp;
-    if (gfx::Failed(d->GetViewport(&vp))) return;
-    m_bKept = 1;
-    m_uX = vp.X;
-    m_uY = vp.Y;
-    m_uW = vp.Width;
-    m_uH = vp.Height;
-    m_fMinZ = vp.MinZ;
-    m_fMaxZ = vp.MaxZ;
-}
-
-PanelViewportGuard::~PanelViewportGuard() {
-    gfx::Device* d = PanelDevice();
-    if (!m_bKept || d == nullptr) return;
-    gfx::Viewport vp;
-    vp.X = m_uX;
-    vp.Y = m_uY;
-    vp.Width = m_uW;
-    vp.Height = m_uH;
-    vp.MinZ = m_fMinZ;
-    vp.MaxZ = m_fMaxZ;
-    d->SetViewport(&vp);
-}
-
 int TruncToInt(double v) {
     if (!(v == v)) return 0;
     if (v >= static_cast<double>(std::numeric_limits<int>::max())) return std::numeric_limits<int>::max();

@@ -1,6 +1,7 @@
 // Helpers shared by the panel and its gauges: sprites cut from the panel texture, and
 // viewports given in the 640 x 480 virtual screen.
 #pragma once
+#include "engine/graph/viewport_guard.h"
 #include "engine/sprite/sprite_anime.h"
 
 constexpr const char* kPanelTexture = "INST_PNL.tga";
@@ -19,20 +20,6 @@ CSpriteItem* NewPanelSprite(int x, int y, int w, int h, int u, int v, int uEnd, 
 
 // Sets the device viewport to the virtual rectangle, scaled to the client size in integers.
 void SetPanelViewport(int x, int y, int w, int h);
-
-// The kept viewport, put back when the guard ends.
-class PanelViewportGuard {
-public:
-    PanelViewportGuard();
-    ~PanelViewportGuard();
-    PanelViewportGuard(const PanelViewportGuard&) = delete;
-    PanelViewportGuard& operator=(const PanelViewportGuard&) = delete;
-
-private:
-    int m_bKept = 0;
-    unsigned m_uX = 0, m_uY = 0, m_uW = 0, m_uH = 0;
-    float m_fMinZ = 0.0f, m_fMaxZ = 1.0f;
-};
 
 // Draws and deletes sprites that may be missing.
 inline void DrawSprite(CSpriteItem* s) {

@@ -30,7 +30,6 @@
 #include "engine/obj/obj_man.h"
 #include "engine/sound/sound_man.h"
 #include "engine/util/random.h"
-#include "flightscene/lesson_link.h"
 #include "flightscene/my_ship.h"
 #include "flightscene/scene_flight.h"
 #include "lessons/lesson_scores.h"
@@ -51,63 +50,19 @@
 #include "aircraft/plane.h"
 #include "records/plane_state.h"
 #include "tests/support/game_harness.h"
+#include "tests/support/hands_flight_scene.h"
+#include "tests/support/lesson_hook.h"
 #include "tests/support/lesson_students.h"
+#include "tests/support/new_pilot.h"
 
 namespace {
 
 // ---- the lesson hook: the real lesson sets the flight up, the test decides how it ends ----
 
-struct LessonOutcome {
-    int steps = 60;     // Update calls until the lesson ends
-    int score = 90;
-    int abort = 0;
-};
-LessonOutcome g_Outcome;
-LessonLink g_RealLink;
-
-class HookedLesson : public CLessonSlots {
-public:
-    explicit HookedLesson(CLessonSlots* inner) : m_pInner(inner) {}
-    ~HookedLesson() override { delete m_pInner; }
-    int Init() override { return m_pInner->Init(); }
-    int Start() override { return m_pInner->Start(); }
-    int Update() override {
-        if (++m_iSteps < g_Outcome.steps) return 0;
-        if (g_Outcome.abort != 0) {
-            g_GameEnv.bScenarioAbort = 1;
-            return -1;
-        }
-        return 1;
-    }
-    int Tally() override {
-        const int cats[6] = {30, 20, 20, 20, 10, -1};
-        for (int k = 0; k < 6; ++k) {
-            g_TallyMax[k] = cats[k];
-            g_TallyScore[k] = cats[k] < 0 ? -1 : cats[k] * g_Outcome.score / 100;
-        }
-        g_AdviceCount[4] = 3;
-        return g_Outcome.score;
-    }
-    CLessonSlots* m_pInner;
-    int m_iSteps = 0;
-};
-
-CLessonSlots* MakeHooked(int lesson) {
-    CLessonSlots* inner = g_RealLink.pfnMakeLesson(lesson);
-    return inner != nullptr ? new HookedLesson(inner) : nullptr;
-}
-
-void SetCurrentHooked(CLessonSlots* lesson) {
-    auto* hooked = dynamic_cast<HookedLesson*>(lesson);
-    g_RealLink.pfnSetCurrent(hooked != nullptr ? hooked->m_pInner : lesson);
-}
-
-void InstallHook() {
-    g_RealLink = GetLessonLink();
-    LessonLink link = g_RealLink;
-    link.pfnMakeLesson = MakeHooked;
-    link.pfnSetCurrent = SetCurrentHooked;
-    SetLessonLink(link);
+// The lesson ends at its Update call `steps` with the score, or aborted; the results sheet has
+// one advice to give.
+void EndLessons(int steps, int score, bool abort) {
+    testhook::SetLessonEnding({.steps = steps, .score = score, .abort = abort, .adviceNo = 4, .adviceCount = 3});
 }
 
 // ---- scenes the test stands in for ----
@@ -124,21 +79,9 @@ public:
     int UpdateProc() override {
         if (m_iState != 0) return 1;
         m_iState = 1;
-        g_GameStat = CGameStat();
-        g_GameStat.Init();
-        g_GameStat.stCreated.wYear = 2026;
-        g_GameStat.iPlayerSlot = 0;
-        const char16_t name[] = u"TEST";
-        std::memcpy(g_GameStat.wszPilotName, name, sizeof name);
-        g_GameStat.iLastPassedLesson = g_LastPassed;
-        if (g_Prepare) g_Prepare(g_GameStat);
-        EXPECT_EQ(g_GameStat.SaveToSaveDir(), 1);
-        for (int i = 0; i < CPlayerSave::kSlotCount; ++i) g_PlayerSave.ClearSlot(i);
-        g_PlayerSave.StoreGameStat(g_GameStat, 0);
-        EXPECT_EQ(g_PlayerSave.Write(), 1);
-        g_GameEnv.iStartMode = 1;
-        g_GameEnv.FlightStat.iPlayMode = 1;
-        g_GameEnv.FlightStat.iFlightKind = 1;
+        const NewPilotSaved saved = MakeNewTestPilot(g_LastPassed, g_Prepare);
+        EXPECT_TRUE(saved.pilotFile);
+        EXPECT_TRUE(saved.slots);
         ChangeScene(g_LaunchScene, nullptr);
         return 1;
     }
@@ -151,21 +94,6 @@ public:
     int UpdateProc() override { return 1; }
 };
 
-// The flight scene with the player's keys, and what the student's hands did in the step: the
-// student's commands join the player aircraft's command list after the keys are read, as a
-// controller's would.
-class StudentSceneFlight : public CObjSceneFlight {
-public:
-    explicit StudentSceneFlight(void* pParam) : CObjSceneFlight(pParam) {}
-    int GetInput(CCommandList* pList) override {
-        const int r = CObjSceneFlight::GetInput(pList);
-        if (m_pMyShip != nullptr && m_pMyShip->m_pCommandList != nullptr)
-            for (const auto& [code, value] : s_Hands) m_pMyShip->m_pCommandList->Add(code, static_cast<int>(value));
-        s_Hands.clear();
-        return r;
-    }
-    static inline std::vector<std::pair<int, uint32_t>> s_Hands;
-};
 
 // ---- the program folder: the generated data, and a save folder of its own ----
 
@@ -213,9 +141,9 @@ protected:
         RegisterObjectClass(SCENE_BOOT, &MakeObject<PilotLauncher>);
         for (int id : {SCENE_LICENCE, SCENE_ALL_LESSONS_DONE, SCENE_BONUS, SCENE_GAME_OVER})
             RegisterObjectClass(id, &MakeObject<ReachedScene>);
-        RegisterObjectClass(OBJID_FLIGHT_SCENE, &MakeObject<StudentSceneFlight>);
-        StudentSceneFlight::s_Hands.clear();
-        InstallHook();
+        RegisterObjectClass(OBJID_FLIGHT_SCENE, &MakeObject<HandsSceneFlight>);
+        HandsSceneFlight::Clear();
+        testhook::InstallLessonHook({.steps = 60, .score = 90, .abort = false, .adviceNo = 4, .adviceCount = 3});
         GameSrand(29);
         m_game->Start();
         g_GameEnv.iFadeSpeed = 8;
@@ -224,7 +152,7 @@ protected:
         WaitForLoader();
         m_game->Close();
         m_game.reset();
-        SetLessonLink(g_RealLink);
+        testhook::UninstallLessonHook();
         RegisterMenuObjects();
         g_Prepare = nullptr;
         g_LaunchScene = SCENE_BRIEFING;
@@ -311,7 +239,7 @@ protected:
     StudentFlight FlyLessonOne() {
         StudentFlight f;
         std::unique_ptr<testpilot::Student> student = testpilot::MakeStudent(
-            1, [](int code, uint32_t value) { StudentSceneFlight::s_Hands.emplace_back(code, value); });
+            1, [](int code, uint32_t value) { HandsSceneFlight::Give(code, value); });
         EXPECT_NE(student, nullptr);
         if (student == nullptr) return f;
         int lastFrame = 0;
@@ -356,7 +284,7 @@ protected:
 
 TEST_F(CareerFlow, ANewPilotFliesLessonOneThroughToTheMainMenu) {
     // The real lesson from the briefing to its score.
-    SetLessonLink(g_RealLink);
+    testhook::UninstallLessonHook();
     g_LastPassed = 0;
     ASSERT_TRUE(StepUntil(SCENE_BRIEFING, 50));
     ASSERT_TRUE(StepUntilState<CObjScn1001>(11)) << "the briefing never took decide";
@@ -420,7 +348,7 @@ TEST_F(CareerFlow, ANewPilotFliesLessonOneThroughToTheMainMenu) {
 
 TEST_F(CareerFlow, AnAbortedFlightCountsAFailureAndPassesNothing) {
     g_LastPassed = 0;
-    g_Outcome = {60, 95, 1};
+    EndLessons(60, 95, true);
     FlyToSaveScreen();
     ASSERT_FALSE(HasFatalFailure());
     EXPECT_EQ(g_bReplayOffered, 0) << "a two-second flight";
@@ -444,7 +372,7 @@ TEST_F(CareerFlow, AnAbortedFlightCountsAFailureAndPassesNothing) {
 
 TEST_F(CareerFlow, WatchingTheLicenceFlightsReplayFirstStillSavesAndLeadsToTheLicence) {
     g_LastPassed = 5;
-    g_Outcome = {31 * 30, 85, 0};
+    EndLessons(31 * 30, 85, false);
     FlyToSaveScreen();
     ASSERT_FALSE(HasFatalFailure());
     EXPECT_EQ(g_GameEnv.FlightStat.iLessonNo, 10);
@@ -480,7 +408,7 @@ TEST_F(CareerFlow, WatchingTheLicenceFlightsReplayFirstStillSavesAndLeadsToTheLi
 // game goes on to the main menu, and the files saved before are as they were.
 TEST_F(CareerFlow, ASaveThatFailsIsToldAndTheGameGoesOnWithTheEarlierFilesIntact) {
     g_LastPassed = 0;
-    g_Outcome = {31 * 30, 90, 0};
+    EndLessons(31 * 30, 90, false);
     FlyToSaveScreen();
     ASSERT_FALSE(HasFatalFailure());
     ASSERT_EQ(g_bReplayOffered, 1);
@@ -608,7 +536,7 @@ TEST_F(CareerEnd, TheTenthFailureIsGameOverAndTheRecordIsSaved) {
         s.iLogCount = 9;
         for (int i = 0; i < 9; ++i) s.Logbook[i] = {0, 3, 1 + i, 1, 40, 0};
     };
-    g_Outcome = {60, 95, 1};
+    EndLessons(60, 95, true);
     FlyFromBriefing();
     ASSERT_FALSE(HasFatalFailure());
     ASSERT_TRUE(StepUntil(SCENE_GAME_OVER, 2000));
@@ -629,7 +557,7 @@ TEST_F(CareerEnd, TheTenthFailureIsGameOverAndTheRecordIsSaved) {
 // and the licence flag and its date are in the pilot's slot.
 TEST_F(CareerEnd, LessonTenPassedAwardsTheLicence) {
     g_LastPassed = 5;
-    g_Outcome = {60, 85, 0};
+    EndLessons(60, 85, false);
     FlyFromBriefing();
     ASSERT_FALSE(HasFatalFailure());
     EXPECT_EQ(g_GameEnv.FlightStat.iLessonNo, 10);
@@ -656,7 +584,7 @@ TEST_F(CareerEnd, TheBonusLessonThenTheEnding) {
         }
         s.iLogCount = 15;
     };
-    g_Outcome = {60, 91, 0};
+    EndLessons(60, 91, false);
     FlyFromBriefing();
     ASSERT_FALSE(HasFatalFailure());
     EXPECT_EQ(g_GameEnv.FlightStat.iLessonNo, 24);
@@ -678,7 +606,7 @@ TEST_F(CareerEnd, TheBonusLessonThenTheEnding) {
     Tap(di::DIK_RETURN);
     EXPECT_EQ(menu->m_iTab, 10);
     Tap(di::DIK_RETURN);
-    g_Outcome = {60, 95, 0};
+    EndLessons(60, 95, false);
     FlyFromBriefing();
     ASSERT_FALSE(HasFatalFailure());
     EXPECT_EQ(g_GameEnv.FlightStat.iLessonNo, 25);
@@ -720,7 +648,7 @@ TEST_F(CareerEnd, APracticePassReturnsToThePracticeMenu) {
     Tap(di::DIK_DOWN);
     Tap(di::DIK_DOWN);
     Tap(di::DIK_RETURN);
-    g_Outcome = {60, 95, 0};
+    EndLessons(60, 95, false);
     FlyFromBriefing();
     ASSERT_FALSE(HasFatalFailure());
     EXPECT_EQ(g_GameEnv.FlightStat.iLessonNo, 3);

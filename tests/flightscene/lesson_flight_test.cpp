@@ -12,26 +12,13 @@
 #include "engine/sound/sound_man.h"
 #include "platform/audio/null_audio.h"
 #include "tests/flightscene/flight_fixture.h"
+#include "tests/flightscene/step_log.h"
 
 namespace {
 
 constexpr int kLightSingle = 0;
 constexpr int kLightTwin = 1;
 constexpr double kFeetPerMetre = 3.280839895013123;
-
-// What one step of a lesson flight showed.
-struct StepLog {
-    int frame;
-    std::string voice;  // the file started in this step, or ""
-    int lock;           // the pilot's commands locked out
-    int hold;           // the flight model's input hold
-    int frozen;         // the scene's panel-shown flag
-    int freezeEvent, holdEvent, countEvent;  // the lesson events of this step's replay frame
-    std::string recordedVoice;
-    int checkPoint;
-    int sceneState;
-    bool operator==(const StepLog&) const = default;
-};
 
 class LessonFlightTest : public FlightTest {
 protected:
@@ -40,32 +27,12 @@ protected:
         FlightTest::TearDown();
     }
 
-    static plat::audio::NullStream* Voice() {
-        return g_pSoundMan ? dynamic_cast<plat::audio::NullStream*>(g_pSoundMan->m_pVoicePlayer) : nullptr;
-    }
-
     // One step of the flight, logged.
     void LoggedStep() {
-        plat::audio::NullStream* v = Voice();
-        const int plays = v ? v->m_iPlayCount : 0;
+        const int plays = VoicePlays();
         Step();
-        StepLog s{};
+        StepLog s = ReadStep(plays);
         s.frame = m_iFrame++;
-        v = Voice();
-        if (v && v->m_iPlayCount != plays) s.voice = v->m_file;
-        if (g_pMyPlane != nullptr) {
-            CControlState& cs = g_pMyPlane->m_ControlState;
-            s.lock = g_pMyPlane->m_bControlLock;
-            s.hold = g_pMyPlane->m_Instruments ? (g_pMyPlane->m_Instruments->m_LimitMon.m_iFlags & CLimitMonitor::FLAG_HOLD) != 0 : 0;
-            s.freezeEvent = cs.IsGuideEvent();
-            s.holdEvent = cs.IsHoldEvent();
-            s.countEvent = cs.IsCountEvent();
-            char name[13] = {};
-            if (cs.GetVoiceName(name)) s.recordedVoice = name;
-        }
-        s.frozen = g_pSceneFlight ? g_pSceneFlight->m_bFrozen : -1;
-        s.checkPoint = g_iCheckPoint;
-        s.sceneState = g_pSceneFlight ? g_pSceneFlight->m_iState : -1;
         m_Log.push_back(s);
     }
     std::vector<std::string> Voices() const {

@@ -17,24 +17,12 @@
 #include "lessons/scenario.h"
 #include "state/game_stat.h"
 #include "tests/flightscene/flight_fixture.h"
+#include "tests/flightscene/step_log.h"
 #include "tests/support/lesson_students.h"
 
 
 constexpr int kLightSingle = 0;
 constexpr int kLightTwin = 1;
-
-// What one step of a lesson flight showed.
-struct StepLog {
-    std::string voice;  // the file started in this step, or ""
-    int lock = 0;       // the pilot's commands locked out
-    int hold = 0;       // the flight model's input hold
-    int frozen = 0;     // the scene's panel-shown flag
-    int freezeEvent = 0, holdEvent = 0, countEvent = 0;  // the lesson events of this step's replay frame
-    std::string recordedVoice;
-    int checkPoint = 0;
-    int sceneState = 0;
-    bool operator==(const StepLog&) const = default;
-};
 
 struct Flight {
     std::vector<StepLog> log;
@@ -64,6 +52,13 @@ inline ::testing::AssertionResult HeardInOrder(const std::vector<std::string>& h
     return ::testing::AssertionSuccess();
 }
 
+// The voices heard by file name, for a failure message.
+inline std::string Joined(const std::vector<std::string>& heard) {
+    std::string out;
+    for (const std::string& v : heard) out += v.substr(v.find_last_of('\\') + 1) + " ";
+    return out;
+}
+
 // The reminders and corrections a clean flight never hears.
 inline int CountReminders(const std::vector<std::string>& heard) {
     int n = 0;
@@ -91,10 +86,6 @@ protected:
         };
     }
 
-    static plat::audio::NullStream* Voice() {
-        return g_pSoundMan ? dynamic_cast<plat::audio::NullStream*>(g_pSoundMan->m_pVoicePlayer) : nullptr;
-    }
-
     // Steps the flight until the scene hands over (at most limit steps), calling fly before
     // each step and logging each.
     Flight Run(const std::function<void()>& fly, int limit, testpilot::Student* listener = nullptr) {
@@ -102,28 +93,10 @@ protected:
         for (int i = 0; i < limit && g_pSceneFlight != nullptr; ++i) {
             const int state = g_pSceneFlight->m_iState;
             if (fly) fly();
-            plat::audio::NullStream* v = Voice();
-            const int plays = v ? v->m_iPlayCount : 0;
+            const int plays = VoicePlays();
             Step();
             if (listener != nullptr) listener->Listen();
-            StepLog s;
-            v = Voice();
-            if (v && v->m_iPlayCount != plays) s.voice = v->m_file;
-            if (g_pMyPlane != nullptr && g_pSceneFlight != nullptr) {
-                CControlState& cs = g_pMyPlane->m_ControlState;
-                s.lock = g_pMyPlane->m_bControlLock;
-                s.hold = g_pMyPlane->m_Instruments
-                             ? (g_pMyPlane->m_Instruments->m_LimitMon.m_iFlags & CLimitMonitor::FLAG_HOLD) != 0
-                             : 0;
-                s.freezeEvent = cs.IsGuideEvent();
-                s.holdEvent = cs.IsHoldEvent();
-                s.countEvent = cs.IsCountEvent();
-                char name[13] = {};
-                if (cs.GetVoiceName(name)) s.recordedVoice = name;
-            }
-            s.frozen = g_pSceneFlight ? g_pSceneFlight->m_bFrozen : -1;
-            s.checkPoint = g_iCheckPoint;
-            s.sceneState = g_pSceneFlight ? g_pSceneFlight->m_iState : -1;
+            const StepLog s = ReadStep(plays);
             if (state == 10 && s.sceneState == 1) ++f.restarts;
             f.log.push_back(s);
         }
@@ -192,6 +165,20 @@ protected:
         f.nextScene = g_iPlaceholderSceneId;
     }
 
+    // Every score entry and advice counter untouched: a clean flight, or a replay.
+    static void ExpectNothingMarked() {
+        for (int n = 0; n < 20; ++n) EXPECT_EQ(g_CheckScore[n], 0) << "check " << n;
+        for (int k = 0; k < kAdviceCount; ++k) EXPECT_EQ(g_AdviceCount[k], 0) << "advice " << k;
+    }
+
+    // Handed to the debriefing, passed with 100 and nothing marked; note goes with the failures.
+    static void ExpectFullMarks(const Flight& f, const std::string& note = {}) {
+        EXPECT_EQ(f.nextScene, 42) << "to the debriefing";
+        EXPECT_EQ(f.aborted, 0) << note;
+        EXPECT_EQ(f.score, 100) << note;
+        ExpectNothingMarked();
+    }
+
     // In every step of the flight the recorded frame carries the lesson's freeze and hold.
     static void ExpectFramesCarryTheLesson(const Flight& f) {
         int frozenSteps = 0;
@@ -219,8 +206,7 @@ protected:
             ASSERT_EQ(replayed.log[i + 1].frozen, flown.log[i].frozen) << "step " << i;
         }
         EXPECT_EQ(replayed.restarts, flown.restarts);
-        for (int n = 0; n < 20; ++n) EXPECT_EQ(g_CheckScore[n], 0) << "check " << n;
-        for (int k = 0; k < kAdviceCount; ++k) EXPECT_EQ(g_AdviceCount[k], 0) << "advice " << k;
+        ExpectNothingMarked();
         EXPECT_EQ(replayed.nextScene, 29);
     }
 };

@@ -13,11 +13,7 @@ TEST_F(LessonPilotTest, Lesson2FlownCleanScores100ReplaysAlikeAndFliesTheSameTwi
     const Flight flown = FlyCareerLesson(2, 0, 12000);
     ASSERT_EQ(g_pSceneFlight, nullptr) << "the lesson did not end";
     const std::vector<std::string> heard = flown.Voices();
-    EXPECT_EQ(flown.nextScene, 42) << "to the debriefing";
-    EXPECT_EQ(flown.aborted, 0);
-    EXPECT_EQ(flown.score, 100);
-    for (int n = 0; n < 20; ++n) EXPECT_EQ(g_CheckScore[n], 0) << "check " << n;
-    for (int k = 0; k < kAdviceCount; ++k) EXPECT_EQ(g_AdviceCount[k], 0) << "advice " << k;
+    ExpectFullMarks(flown);
     EXPECT_TRUE(HeardInOrder(heard, {"FL002_001.wav", "TOF001.wav", "TOF002_A1.wav", "TOF002_A2.wav", "TOF002_A3.wav",
                                      "TOF003_A.wav", "TOF004_A.wav", "TOF005_A.wav", "TOF007_A.wav", "TOF008_A.wav",
                                      "TOF009_A.wav", "TO_SP_01.wav", "TOF011.wav", "TOF012.wav", "TOF013_A.wav",
@@ -45,11 +41,7 @@ TEST_F(LessonPilotTest, Lesson4FlownCleanScores100WithOneRestartAndReplaysAlike)
     const Flight flown = FlyCareerLesson(4);
     ASSERT_EQ(g_pSceneFlight, nullptr) << "the lesson did not end";
     const std::vector<std::string> heard = flown.Voices();
-    EXPECT_EQ(flown.nextScene, 42);
-    EXPECT_EQ(flown.aborted, 0);
-    EXPECT_EQ(flown.score, 100);
-    for (int n = 0; n < 20; ++n) EXPECT_EQ(g_CheckScore[n], 0) << "check " << n;
-    for (int k = 0; k < kAdviceCount; ++k) EXPECT_EQ(g_AdviceCount[k], 0) << "advice " << k;
+    ExpectFullMarks(flown);
     EXPECT_TRUE(HeardInOrder(
         heard, {"FL004_001.wav", "TOF001.wav", "TOF002_A1.wav", "TOF002_A2.wav", "TOF002_A3.wav", "TOF003_A.wav",
                 "TOF004_A.wav", "TOF005_A.wav", "TOF007_A.wav", "TOF008_A.wav", "TOF009_A.wav", "TO_SP_01.wav",
@@ -113,11 +105,7 @@ TEST_F(LessonPilotTest, Lesson12WithTheFemaleInstructorFlownCleanScores100AndRep
     const Flight flown = FlyCareerLesson(12, 1);
     ASSERT_EQ(g_pSceneFlight, nullptr) << "the lesson did not end";
     const std::vector<std::string> heard = flown.Voices();
-    EXPECT_EQ(flown.nextScene, 42);
-    EXPECT_EQ(flown.aborted, 0);
-    EXPECT_EQ(flown.score, 100);
-    for (int n = 0; n < 20; ++n) EXPECT_EQ(g_CheckScore[n], 0) << "check " << n;
-    for (int k = 0; k < kAdviceCount; ++k) EXPECT_EQ(g_AdviceCount[k], 0) << "advice " << k;
+    ExpectFullMarks(flown);
     ASSERT_FALSE(heard.empty());
     for (const std::string& v : heard) EXPECT_EQ(v.rfind(File("W_"), 0), 0u) << v;
     EXPECT_TRUE(HeardInOrder(

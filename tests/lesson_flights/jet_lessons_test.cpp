@@ -19,12 +19,8 @@ protected:
     // zero, no reminder, one restart at the checkpoint.
     static void ExpectCleanPass(const Flight& f) {
         ASSERT_EQ(g_pSceneFlight, nullptr) << "the lesson did not end";
-        EXPECT_EQ(f.nextScene, 42) << "to the debriefing";
-        EXPECT_EQ(f.aborted, 0);
         EXPECT_GE(f.score, 80);
-        EXPECT_EQ(f.score, 100);
-        for (int n = 0; n < 20; ++n) EXPECT_EQ(g_CheckScore[n], 0) << "check " << n;
-        for (int k = 0; k < kAdviceCount; ++k) EXPECT_EQ(g_AdviceCount[k], 0) << "advice " << k;
+        ExpectFullMarks(f);
         EXPECT_EQ(CountReminders(f.Voices()), 0);
         EXPECT_EQ(f.restarts, 1);
         ASSERT_FALSE(f.log.empty());

@@ -11,12 +11,6 @@
 
 namespace {
 
-std::string Joined(const std::vector<std::string>& v) {
-    std::string s;
-    for (const std::string& x : v) s += x.substr(x.find_last_of('\\') + 1) + " ";
-    return s;
-}
-
 // The touchdown voices in the order heard: the grade of each landing the instructor graded.
 std::vector<std::string> Touchdowns(const std::vector<std::string>& heard) {
     std::vector<std::string> out;
@@ -33,12 +27,8 @@ protected:
     // no advice, no reminder, one restart at the checkpoint.
     static void ExpectCleanPass(const Flight& f) {
         const std::vector<std::string> heard = f.Voices();
-        EXPECT_EQ(f.nextScene, 42) << "to the debriefing";
-        EXPECT_EQ(f.aborted, 0) << Joined(heard);
-        EXPECT_EQ(f.score, 100) << Joined(heard);
+        ExpectFullMarks(f, Joined(heard));
         EXPECT_EQ(CountReminders(heard), 0) << Joined(heard);
-        for (int n = 0; n < 20; ++n) EXPECT_EQ(g_CheckScore[n], 0) << "check " << n;
-        for (int k = 0; k < kAdviceCount; ++k) EXPECT_EQ(g_AdviceCount[k], 0) << "advice " << k;
         const int maxima[5] = {30, -1, 20, 20, 30};
         for (int c = 0; c < 5; ++c) {
             EXPECT_EQ(g_TallyMax[c], maxima[c]) << "category " << c;
@@ -48,6 +38,16 @@ protected:
         ASSERT_FALSE(f.log.empty());
         EXPECT_EQ(f.log.back().checkPoint, 1);
         for (const std::string& v : heard) EXPECT_EQ(v.rfind(File("W_"), 0), std::string::npos) << v;
+    }
+
+    // The lesson flown by its student to a clean pass, every voice of the list heard in order and
+    // each of the landings graded good.
+    void FlyCleanPass(int lesson, size_t landings, const std::vector<std::string>& voices) {
+        const Flight f = FlyCareerLesson(lesson);
+        ASSERT_EQ(g_pSceneFlight, nullptr) << "the lesson did not end: " << Joined(f.Voices());
+        ExpectCleanPass(f);
+        EXPECT_TRUE(HeardInOrder(f.Voices(), voices)) << Joined(f.Voices());
+        ExpectGoodTouchdowns(f, landings);
     }
 
     // Each landing graded by the instructor as a good one (no points lost).
@@ -60,55 +60,40 @@ protected:
 
 // Lesson 5: lesson 4's take-off and full stop, in a wind from 140 degrees at 20 kt.
 TEST_F(PropLessonTest, Lesson5InAQuarteringWindFlownCleanScores100WithOneRestart) {
-    const Flight f = FlyCareerLesson(5);
-    ASSERT_EQ(g_pSceneFlight, nullptr) << "the lesson did not end: " << Joined(f.Voices());
-    ExpectCleanPass(f);
-    EXPECT_TRUE(HeardInOrder(
-        f.Voices(), {"FL005_001.wav", "TOF001.wav", "TOF002_A1.wav", "TOF002_A2.wav", "TOF002_A3.wav", "TOF003_A.wav",
-                     "TOF004_A.wav", "TOF005_A.wav", "TOF007_A.wav", "TOF008_A.wav", "TOF009_A.wav", "TO_SP_01.wav",
-                     "TOF011.wav", "TOF012.wav", "TOF013_A.wav", "TOF014_A.wav", "TOF015_A.wav", "TOF016_A.wav",
-                     "FL005_002.wav", "FL005_003.wav", "LDF001_A.wav", "LDF006.wav", "LDF012.wav", "LDF005.wav",
-                     "LDF007_A.wav", "LDF011_A.wav", "LDF009ALD.wav", "LDF013ALD.wav", "LDF014_A.wav",
-                     "LDF016_A.wav", "LDF018_A.wav", "LDF020_A.wav", "LDF021_A.wav", "FL005_004.wav"}))
-        << Joined(f.Voices());
-    ExpectGoodTouchdowns(f, 1);
+    FlyCleanPass(5, 1,
+                 {"FL005_001.wav", "TOF001.wav", "TOF002_A1.wav", "TOF002_A2.wav", "TOF002_A3.wav", "TOF003_A.wav",
+                  "TOF004_A.wav", "TOF005_A.wav", "TOF007_A.wav", "TOF008_A.wav", "TOF009_A.wav", "TO_SP_01.wav",
+                  "TOF011.wav", "TOF012.wav", "TOF013_A.wav", "TOF014_A.wav", "TOF015_A.wav", "TOF016_A.wav",
+                  "FL005_002.wav", "FL005_003.wav", "LDF001_A.wav", "LDF006.wav", "LDF012.wav", "LDF005.wav",
+                  "LDF007_A.wav", "LDF011_A.wav", "LDF009ALD.wav", "LDF013ALD.wav", "LDF014_A.wav",
+                  "LDF016_A.wav", "LDF018_A.wav", "LDF020_A.wav", "LDF021_A.wav", "FL005_004.wav"});
 }
 
 // Lesson 13: the light twin's touch-and-go, the restart, the full stop; the full-stop landing is
 // graded too.
 TEST_F(PropLessonTest, Lesson13TwoCircuitsIntoTheWindFlownCleanScores100AndBothLandingsAreGraded) {
-    const Flight f = FlyCareerLesson(13);
-    ASSERT_EQ(g_pSceneFlight, nullptr) << "the lesson did not end: " << Joined(f.Voices());
-    ExpectCleanPass(f);
-    EXPECT_TRUE(HeardInOrder(
-        f.Voices(), {"FL013_001.wav", "LDF001_B.wav", "LDF006.wav", "LDF012.wav", "LDF005.wav", "LDF007_B.wav",
-                     "LDF011_B.wav", "LDF009BTG.wav", "LDF013BTG.wav", "LDF014_B.wav", "LDF016_B.wav",
-                     "LDF017_B.wav", "TOF005_B.wav", "TOF007_B.wav", "TOF008_B.wav", "TOF009_B.wav", "TO_SP_01.wav",
-                     "TOF011.wav", "TOF012.wav", "TOF015_B.wav", "TOF016_B.wav", "FL013_002.wav", "FL013_003.wav",
-                     "LDF001_B.wav", "LDF006.wav", "LDF012.wav", "LDF005.wav", "LDF007_B.wav", "LDF011_B.wav",
-                     "LDF009BLD.wav", "LDF013BLD.wav", "LDF014_B.wav", "LDF016_B.wav", "LDF018_B.wav",
-                     "LDF020_B.wav", "LDF021_B.wav", "FL013_004.wav"}))
-        << Joined(f.Voices());
-    ExpectGoodTouchdowns(f, 2);
+    FlyCleanPass(13, 2,
+                 {"FL013_001.wav", "LDF001_B.wav", "LDF006.wav", "LDF012.wav", "LDF005.wav", "LDF007_B.wav",
+                  "LDF011_B.wav", "LDF009BTG.wav", "LDF013BTG.wav", "LDF014_B.wav", "LDF016_B.wav",
+                  "LDF017_B.wav", "TOF005_B.wav", "TOF007_B.wav", "TOF008_B.wav", "TOF009_B.wav", "TO_SP_01.wav",
+                  "TOF011.wav", "TOF012.wav", "TOF015_B.wav", "TOF016_B.wav", "FL013_002.wav", "FL013_003.wav",
+                  "LDF001_B.wav", "LDF006.wav", "LDF012.wav", "LDF005.wav", "LDF007_B.wav", "LDF011_B.wav",
+                  "LDF009BLD.wav", "LDF013BLD.wav", "LDF014_B.wav", "LDF016_B.wav", "LDF018_B.wav",
+                  "LDF020_B.wav", "LDF021_B.wav", "FL013_004.wav"});
 }
 
 // Lesson 25: the B777 from the jets' airborne start with two engines running; the heavy
 // aircraft's voices (_C), its circuit altitude and speeds.
 TEST_F(PropLessonTest, Lesson25InTheB777FlownCleanScores100AndBothLandingsAreGraded) {
     ASSERT_EQ(g_GameStat.LessonTable[25].iPlaneType, 5) << "lesson 25 is flown in the B777";
-    const Flight f = FlyCareerLesson(25);
-    ASSERT_EQ(g_pSceneFlight, nullptr) << "the lesson did not end: " << Joined(f.Voices());
-    ExpectCleanPass(f);
-    EXPECT_TRUE(HeardInOrder(
-        f.Voices(), {"FL025_001.wav", "LDF001_C.wav", "LDF006.wav", "LDF012.wav", "LDF005.wav", "LDF007_C.wav",
-                     "LDF011_C.wav", "LDF009CTG.wav", "LDF013CTG.wav", "LDF014_C.wav", "LDF015_C.wav",
-                     "LDF016_C.wav", "LDF017_C.wav", "TOF005_C.wav", "TOF007_C.wav", "TOF008_C.wav", "TOF009_C.wav",
-                     "TO_SP_01.wav", "TOF011.wav", "TOF012.wav", "TOF015_C.wav", "TOF016_C.wav", "FL025_002.wav",
-                     "FL025_003.wav", "LDF001_C.wav", "LDF006.wav", "LDF012.wav", "LDF005.wav", "LDF007_C.wav",
-                     "LDF011_C.wav", "LDF009CLD.wav", "LDF013CLD.wav", "LDF014_C.wav", "LDF015_C.wav",
-                     "LDF016_C.wav", "LDF018_C.wav", "LDF020_C.wav", "LDF021_C.wav", "FL025_004.wav"}))
-        << Joined(f.Voices());
-    ExpectGoodTouchdowns(f, 2);
+    FlyCleanPass(25, 2,
+                 {"FL025_001.wav", "LDF001_C.wav", "LDF006.wav", "LDF012.wav", "LDF005.wav", "LDF007_C.wav",
+                  "LDF011_C.wav", "LDF009CTG.wav", "LDF013CTG.wav", "LDF014_C.wav", "LDF015_C.wav",
+                  "LDF016_C.wav", "LDF017_C.wav", "TOF005_C.wav", "TOF007_C.wav", "TOF008_C.wav", "TOF009_C.wav",
+                  "TO_SP_01.wav", "TOF011.wav", "TOF012.wav", "TOF015_C.wav", "TOF016_C.wav", "FL025_002.wav",
+                  "FL025_003.wav", "LDF001_C.wav", "LDF006.wav", "LDF012.wav", "LDF005.wav", "LDF007_C.wav",
+                  "LDF011_C.wav", "LDF009CLD.wav", "LDF013CLD.wav", "LDF014_C.wav", "LDF015_C.wav",
+                  "LDF016_C.wav", "LDF018_C.wav", "LDF020_C.wav", "LDF021_C.wav", "FL025_004.wav"});
 }
 
 }  // namespace

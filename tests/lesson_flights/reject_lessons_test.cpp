@@ -7,29 +7,13 @@
 
 namespace {
 
-// The voices heard, for a failure message.
-std::string Joined(const std::vector<std::string>& heard) {
-    std::string out;
-    for (const std::string& v : heard) out += v.substr(v.find_last_of('\\') + 1) + " ";
-    return out;
-}
-
-// Every score entry and advice counter of a clean flight is untouched.
-void ExpectNothingMarked() {
-    for (int n = 0; n < 20; ++n) EXPECT_EQ(g_CheckScore[n], 0) << "check " << n;
-    for (int k = 0; k < kAdviceCount; ++k) EXPECT_EQ(g_AdviceCount[k], 0) << "advice " << k;
-}
-
 // The rejected take-off: the roll to full power on the runway from the jets' holding point, the
 // engine failure at 110 kt, the stop on the brakes and the instructor's closing words.
 TEST_F(LessonPilotTest, Lesson17RejectedTakeoffFlownCleanScores100) {
     const Flight flown = FlyCareerLesson(17, 0, 12000);
     ASSERT_EQ(g_pSceneFlight, nullptr) << "the lesson did not end";
     const std::vector<std::string> heard = flown.Voices();
-    EXPECT_EQ(flown.nextScene, 42) << "to the debriefing";
-    EXPECT_EQ(flown.aborted, 0);
-    EXPECT_EQ(flown.score, 100);
-    ExpectNothingMarked();
+    ExpectFullMarks(flown);
     EXPECT_TRUE(HeardInOrder(heard, {"FL017_001.wav", "TOF001.wav", "TOF002_C1.wav", "TOF002_C2.wav", "TOF002_C3.wav",
                                      "TOF003_C.wav", "TOF004_C.wav", "TOF005_C.wav", "FL017_80KN.wav",
                                      "FL017_006.wav", "FL017_007.wav", "FL017_009.wav"}));
@@ -75,10 +59,7 @@ TEST_F(LessonPilotTest, Lesson18EngineFailureAfterLiftOffFlownCleanScores100) {
     const Flight flown = FlyCareerLesson(18, 0, 20000);
     ASSERT_EQ(g_pSceneFlight, nullptr) << "the lesson did not end";
     const std::vector<std::string> heard = flown.Voices();
-    EXPECT_EQ(flown.nextScene, 42) << "to the debriefing";
-    EXPECT_EQ(flown.aborted, 0);
-    EXPECT_EQ(flown.score, 100);
-    ExpectNothingMarked();
+    ExpectFullMarks(flown);
     EXPECT_TRUE(HeardInOrder(heard, {"FL018_001.wav", "TOF001.wav", "TOF002_C1.wav", "TOF002_C2.wav",
                                      "TOF002_C3.wav", "TOF003_C.wav", "TOF004_C.wav", "TOF005_C.wav", "TOF007_C.wav",
                                      "TOF008_C.wav", "TOF009_C.wav", "TO_SP_01.wav", "TOFEGF.wav", "TOF011.wav",
@@ -99,10 +80,7 @@ TEST_F(LessonPilotTest, Lesson24WithTheFemaleInstructorFlownCleanScores100) {
     const Flight flown = FlyCareerLesson(24, 1, 60000);
     ASSERT_EQ(g_pSceneFlight, nullptr) << "the lesson did not end: " << Joined(flown.Voices());
     const std::vector<std::string> heard = flown.Voices();
-    EXPECT_EQ(flown.nextScene, 42) << "to the debriefing";
-    EXPECT_EQ(flown.aborted, 0) << Joined(heard);
-    EXPECT_EQ(flown.score, 100) << Joined(heard);
-    ExpectNothingMarked();
+    ExpectFullMarks(flown, Joined(heard));
     ASSERT_FALSE(heard.empty());
     for (const std::string& v : heard) EXPECT_EQ(v.rfind(File("W_"), 0), 0u) << v;
     EXPECT_TRUE(HeardInOrder(

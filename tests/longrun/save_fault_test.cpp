@@ -30,7 +30,6 @@
 #include "career/save_scene.h"
 #include "engine/obj/factory.h"
 #include "engine/obj/obj_man.h"
-#include "flightscene/lesson_link.h"
 #include "lessons/lesson_scores.h"
 #include "menus/menu_objects.h"
 #include "menus/scene.h"
@@ -45,42 +44,14 @@
 #include "state/replay_data.h"
 #include "tests/support/child_process.h"
 #include "tests/support/game_harness.h"
+#include "tests/support/lesson_hook.h"
+#include "tests/support/new_pilot.h"
 
 namespace {
 
 // ---- the lesson's ending, decided by the test; the real lesson still sets the flight up ----
 
-LessonLink g_RealLink;
 constexpr int kFlightSteps = 31 * 30;  // long enough for the save screen to offer the replay
-
-class HookedLesson : public CLessonSlots {
-public:
-    explicit HookedLesson(CLessonSlots* inner) : m_pInner(inner) {}
-    ~HookedLesson() override { delete m_pInner; }
-    int Init() override { return m_pInner->Init(); }
-    int Start() override { return m_pInner->Start(); }
-    int Update() override { return ++m_iSteps < kFlightSteps ? 0 : 1; }
-    int Tally() override {
-        const int cats[6] = {30, 20, 20, 20, 10, -1};
-        for (int k = 0; k < 6; ++k) {
-            g_TallyMax[k] = cats[k];
-            g_TallyScore[k] = cats[k] < 0 ? -1 : cats[k] * 90 / 100;
-        }
-        return 90;
-    }
-    CLessonSlots* m_pInner;
-    int m_iSteps = 0;
-};
-
-CLessonSlots* MakeHooked(int lesson) {
-    CLessonSlots* inner = g_RealLink.pfnMakeLesson(lesson);
-    return inner != nullptr ? new HookedLesson(inner) : nullptr;
-}
-
-void SetCurrentHooked(CLessonSlots* lesson) {
-    auto* hooked = dynamic_cast<HookedLesson*>(lesson);
-    g_RealLink.pfnSetCurrent(hooked != nullptr ? hooked->m_pInner : lesson);
-}
 
 // ---- the screens around the flights, stood in for: a new pilot, and a main menu that sends
 // the pilot on to the next lesson's briefing ----
@@ -91,19 +62,7 @@ public:
     int UpdateProc() override {
         if (m_iState != 0) return 1;
         m_iState = 1;
-        g_GameStat = CGameStat();
-        g_GameStat.Init();
-        g_GameStat.stCreated.wYear = 2026;
-        g_GameStat.iPlayerSlot = 0;
-        const char16_t name[] = u"TEST";
-        std::memcpy(g_GameStat.wszPilotName, name, sizeof name);
-        g_GameStat.SaveToSaveDir();
-        for (int i = 0; i < CPlayerSave::kSlotCount; ++i) g_PlayerSave.ClearSlot(i);
-        g_PlayerSave.StoreGameStat(g_GameStat, 0);
-        g_PlayerSave.Write();
-        g_GameEnv.iStartMode = 1;
-        g_GameEnv.FlightStat.iPlayMode = 1;
-        g_GameEnv.FlightStat.iFlightKind = 1;
+        MakeNewTestPilot();
         ChangeScene(SCENE_BRIEFING, nullptr);
         return 1;
     }
@@ -192,11 +151,7 @@ public:
         RegisterObjectClass(SCENE_MAIN_MENU, &MakeObject<MainMenuStandIn>);
         for (int id : {SCENE_LICENCE, SCENE_ALL_LESSONS_DONE, SCENE_BONUS, SCENE_GAME_OVER})
             RegisterObjectClass(id, &MakeObject<MainMenuStandIn>);
-        g_RealLink = GetLessonLink();
-        LessonLink link = g_RealLink;
-        link.pfnMakeLesson = MakeHooked;
-        link.pfnSetCurrent = SetCurrentHooked;
-        SetLessonLink(link);
+        testhook::InstallLessonHook({.steps = kFlightSteps, .score = 90});
         game->Start();
         m_game = game.get();
         g_GameEnv.iFadeSpeed = 8;
@@ -239,7 +194,7 @@ public:
         Put("save_failures_named", std::to_string(named));
 
         game->Close();
-        SetLessonLink(g_RealLink);
+        testhook::UninstallLessonHook();
         plat::audio::Shutdown();
         return m_out;
     }

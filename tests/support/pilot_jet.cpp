@@ -8,12 +8,6 @@ namespace {
 
 constexpr double kFieldFt = 7.6 * 3.280839895013123;  // airfield 0 above the sea
 
-std::pair<double, double> At(const RunwayFrame& rw, double s, double l) {
-    double x, z;
-    rw.World(s, l, &x, &z);
-    return {x, z};
-}
-
 }  // namespace
 
 // ---- the take-off ----
@@ -29,8 +23,8 @@ void JetTakeoffDrill::Step() {
         // Straight down the jet exit from where the aircraft stands, a left turn onto the
         // runway's centre line, and a stop there with the nose on the runway heading.
         const double s0 = rw.S(g.x, g.z);
-        m_P.Taxi({At(rw, s0, 60), At(rw, s0, 36), At(rw, s0 + 10, 14), At(rw, s0 + 25, 4), At(rw, s0 + 45, 0),
-                  At(rw, m_H.lineUpS, 0)},
+        m_P.Taxi({rw.At(s0, 60), rw.At(s0, 36), rw.At(s0 + 10, 14), rw.At(s0 + 25, 4), rw.At(s0 + 45, 0),
+                  rw.At(m_H.lineUpS, 0)},
                  m_H.taxiKt);
         m_bTaxi = true;
     }
@@ -39,14 +33,7 @@ void JetTakeoffDrill::Step() {
         m_P.TakeOff(m_H.rotateKt, m_H.rotatePitch);
         m_bPower = true;
     }
-    if (!m_bGear && m_E.Finished("TOF011.wav", m_iFrom)) {
-        if (g.gear > 0.5f) m_P.GearToggle();
-        m_bGear = true;
-    }
-    if (!m_bFlaps && m_E.Finished("TOF012.wav", m_iFrom)) {
-        if (g.flapLever % 2 == 0 && g.flapLever > 0) m_P.FlapsUp();
-        if (g.flapLever == 0) m_bFlaps = true;
-    }
+    m_CleanUp.Step(m_P, m_E, m_iFrom);
     if (m_bPower && !m_bClimb && g.airborne && g.altFt > kFieldFt + 200.0) {
         m_P.Climb(m_H.climbKt, rw.heading);
         m_bClimb = true;
@@ -114,11 +101,11 @@ void JetCircuitDrill::Step() {
     // turns it no tighter than some 30 m) and stops on the exit.
     const RunwayFrame& rw = m_P.Runway();
     if (!m_bRollOut && m_iGroundSteps > 60) {
-        m_P.Taxi({At(rw, 300.0, -10.0), At(rw, 345.0, -20.0)}, m_H.rollOutKt);
+        m_P.Taxi({rw.At(300.0, -10.0), rw.At(345.0, -20.0)}, m_H.rollOutKt);
         m_bRollOut = true;
     }
     if (m_bRollOut && !m_bExit && m_P.TaxiDone() && m_P.Stopped() && told("LDF020_C.wav")) {
-        m_P.Taxi({At(rw, 372.0, -13.0), At(rw, 391.0, 4.0), At(rw, 400.0, 28.0), At(rw, 400.0, 55.0), At(rw, 400.0, 80.0)},
+        m_P.Taxi({rw.At(372.0, -13.0), rw.At(391.0, 4.0), rw.At(400.0, 28.0), rw.At(400.0, 55.0), rw.At(400.0, 80.0)},
                  m_H.exitKt);
         m_bExit = true;
     }

@@ -53,7 +53,8 @@ private:
     const Ears& m_E;
     JetHabits m_H;
     size_t m_iFrom;
-    bool m_bTaxi = false, m_bPower = false, m_bGear = false, m_bFlaps = false, m_bClimb = false, m_bLevel = false;
+    GearAndFlapsUp m_CleanUp;
+    bool m_bTaxi = false, m_bPower = false, m_bClimb = false, m_bLevel = false;
 };
 
 // The straight-in circuit to runway 17 from the jet approach start: the circuit altitude, the

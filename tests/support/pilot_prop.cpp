@@ -44,12 +44,7 @@ void TwoCircuitScript::LeaveByTheWideExit(ScriptedPilot& p, const Ears& e) {
     if (exitStage == 0 && told) {
         // A long aircraft turns wide: from the right of the centre line, slowly, aiming across
         // the exit rather than at a point on it.
-        auto at = [&rw](double s, double l) {
-            double x, z;
-            rw.World(s, l, &x, &z);
-            return std::pair<double, double>(x, z);
-        };
-        p.Taxi({at(330.0, -12.0), at(388.0, 6.0), at(400.0, 40.0), at(400.0, 90.0)}, exitKt, false);
+        p.Taxi({rw.At(330.0, -12.0), rw.At(388.0, 6.0), rw.At(400.0, 40.0), rw.At(400.0, 90.0)}, exitKt, false);
         exitStage = 1;
     }
     // Well clear of the runway: stop there.

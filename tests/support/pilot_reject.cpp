@@ -19,19 +19,14 @@ void JetExerciseDrill::Brake() { m_Hands(kBrakePedal, 0); }
 void JetExerciseDrill::Step() {
     const Gauges& g = m_P.Seen();
     const RunwayFrame& rw = m_P.Runway();
-    auto at = [&rw](double s, double l) {
-        double x, z;
-        rw.World(s, l, &x, &z);
-        return std::pair<double, double>(x, z);
-    };
     auto told = [this](const char* name) { return m_E.Finished(name, m_iFrom); };
     auto heard = [this](const char* name) { return m_E.Started(name, m_iFrom); };
 
     if (!m_bTaxi && told("TOF003_C.wav")) {
         // West down the jets' exit, a left turn onto the centre line, and a stop lined up inside
         // the line-up section, still rolling until the nose points down the runway.
-        m_P.Taxi({at(-651.0, 80.0), at(-651.0, 45.0), at(-647.0, 26.0), at(-638.0, 12.0), at(-625.0, 3.0),
-                  at(-610.0, 0.0), at(m_H.lineUpS, 0.0)},
+        m_P.Taxi({rw.At(-651.0, 80.0), rw.At(-651.0, 45.0), rw.At(-647.0, 26.0), rw.At(-638.0, 12.0),
+                  rw.At(-625.0, 3.0), rw.At(-610.0, 0.0), rw.At(m_H.lineUpS, 0.0)},
                  m_H.taxiKt);
         m_bTaxi = true;
     }
@@ -66,19 +61,12 @@ void JetExerciseDrill::Step() {
         return;
     }
 
-    if (!m_bGear && told("TOF011.wav")) {
-        if (g.gear > 0.5f) m_P.GearToggle();
-        m_bGear = true;
-    }
-    if (!m_bFlaps && told("TOF012.wav")) {
-        if (g.flapLever % 2 == 0 && g.flapLever > 0) m_P.FlapsUp();
-        if (g.flapLever == 0) m_bFlaps = true;
-    }
+    m_CleanUp.Step(m_P, m_E, m_iFrom);
     if (m_bPower && !m_bClimb && g.airborne && g.altFt > 200.0) {
         m_P.Climb(m_H.climbKt, rw.heading);
         m_bClimb = true;
     }
-    if (m_bClimb && !m_bClean && !m_bLevel && m_bFlaps) {
+    if (m_bClimb && !m_bClean && !m_bLevel && m_CleanUp.FlapsUp()) {
         m_P.Climb(m_H.cleanClimbKt, rw.heading);
         m_bClean = true;
     }

@@ -53,6 +53,12 @@ void RunwayFrame::World(double s, double l, double* x, double* z) const {
     *z = oz + s * std::cos(h) + l * std::sin(h);
 }
 
+std::pair<double, double> RunwayFrame::At(double s, double l) const {
+    double x, z;
+    World(s, l, &x, &z);
+    return {x, z};
+}
+
 RunwayFrame Airfield0() {
     RunwayFrame f;
     f.ox = 39722.61;
@@ -362,35 +368,35 @@ void ScriptedPilot::FlyApproach() {
 
 // ---- the drills ----
 
+void GearAndFlapsUp::Step(ScriptedPilot& pilot, const Ears& ears, size_t from) {
+    const Gauges& g = pilot.Seen();
+    if (!m_bGear && ears.Finished("TOF011.wav", from)) {
+        if (g.gear > 0.5f) pilot.GearToggle();
+        m_bGear = true;
+    }
+    if (!m_bFlaps && ears.Finished("TOF012.wav", from)) {
+        if (g.flapLever % 2 == 0 && g.flapLever > 0) pilot.FlapsUp();
+        if (g.flapLever == 0) m_bFlaps = true;
+    }
+}
+
 TakeoffDrill::TakeoffDrill(ScriptedPilot& pilot, const Ears& ears, Habits h)
     : m_P(pilot), m_E(ears), m_H(h), m_iFrom(ears.Heard().size()) {}
 
 void TakeoffDrill::Step() {
     const Gauges& g = m_P.Seen();
     const RunwayFrame& rw = m_P.Runway();
-    auto at = [&rw](double s, double l) {
-        double x, z;
-        rw.World(s, l, &x, &z);
-        return std::pair<double, double>(x, z);
-    };
     auto told = [this](const char* name) { return m_E.Finished(name, m_iFrom); };
     if (!m_bTaxi && (told("TOF003_A.wav") || told("TOF003_B.wav") || told("TOF003_C.wav"))) {
         // Down the rapid exit's centre line, onto the runway's, and stop there.
-        m_P.Taxi({at(12, 44), at(30, 20), at(55, 4), at(80, 0), at(m_H.lineUpS, 0)}, m_H.taxiKt);
+        m_P.Taxi({rw.At(12, 44), rw.At(30, 20), rw.At(55, 4), rw.At(80, 0), rw.At(m_H.lineUpS, 0)}, m_H.taxiKt);
         m_bTaxi = true;
     }
     if (!m_bPower && !g.locked && (told("TOF005_A.wav") || told("TOF005_B.wav") || told("TOF005_C.wav"))) {
         m_P.TakeOff(m_H.rotateKt, 8.0);
         m_bPower = true;
     }
-    if (!m_bGear && told("TOF011.wav")) {
-        if (g.gear > 0.5f) m_P.GearToggle();
-        m_bGear = true;
-    }
-    if (!m_bFlaps && told("TOF012.wav")) {
-        if (g.flapLever % 2 == 0 && g.flapLever > 0) m_P.FlapsUp();
-        if (g.flapLever == 0) m_bFlaps = true;
-    }
+    m_CleanUp.Step(m_P, m_E, m_iFrom);
     if (m_bPower && !m_bClimb && g.airborne && g.altFt > 300.0) {
         m_P.Climb(m_H.climbKt, rw.heading);
         m_bClimb = true;
@@ -452,12 +458,7 @@ void CircuitDrill::Step() {
     const bool slowedDown = heard("LDF018_A.wav") || heard("LDF018_B.wav") || heard("LDF018_C.wav");
     if ((!m_bExit && m_iGroundSteps > 60) || (m_bExit && !m_bBrisk && slowedDown)) {
         const RunwayFrame& rw = m_P.Runway();
-        auto at = [&rw](double ss, double l) {
-            double x, z;
-            rw.World(ss, l, &x, &z);
-            return std::pair<double, double>(x, z);
-        };
-        m_P.Taxi({at(370.0, 0.0), at(400.0, 20.0), at(400.0, 45.0), at(400.0, 60.0)},
+        m_P.Taxi({rw.At(370.0, 0.0), rw.At(400.0, 20.0), rw.At(400.0, 45.0), rw.At(400.0, 60.0)},
                  slowedDown ? m_H.rollOutKt : 20.0);
         m_bBrisk = slowedDown;
         m_bExit = true;

@@ -33,6 +33,7 @@
 #include <cstdint>
 #include <functional>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace testpilot {
@@ -45,6 +46,8 @@ struct RunwayFrame {
     double S(double x, double z) const;
     double L(double x, double z) const;
     void World(double s, double l, double* x, double* z) const;
+    // The point (s, l) as world x and z, as the taxi mode takes its points.
+    std::pair<double, double> At(double s, double l) const;
 };
 
 // Airfield 0 of the sample world: runway 17, threshold at s = -1000, far end at s = 2000.
@@ -199,6 +202,18 @@ struct Habits {
 // through the holds, taxis down the rapid exit onto runway 17 when told and stops on its centre
 // line, sets full power when told, rotates, raises the gear and the flaps when told, climbs and
 // levels off. A go-around after a touch-and-go picks it up at the power-up call.
+// What every take-off drill does once airborne as the instructor calls it: the gear up when told
+// ("TOF011"), then the flaps up a notch at a time when told ("TOF012") until the lever is home.
+class GearAndFlapsUp {
+public:
+    // Once a step, with the voices heard since the drill began (from).
+    void Step(ScriptedPilot& pilot, const Ears& ears, size_t from);
+    bool FlapsUp() const { return m_bFlaps; }
+
+private:
+    bool m_bGear = false, m_bFlaps = false;
+};
+
 class TakeoffDrill {
 public:
     TakeoffDrill(ScriptedPilot& pilot, const Ears& ears, Habits h = {});
@@ -212,7 +227,8 @@ private:
     const Ears& m_E;
     Habits m_H;
     size_t m_iFrom;
-    bool m_bTaxi = false, m_bPower = false, m_bGear = false, m_bFlaps = false, m_bClimb = false, m_bLevel = false;
+    GearAndFlapsUp m_CleanUp;
+    bool m_bTaxi = false, m_bPower = false, m_bClimb = false, m_bLevel = false;
 };
 
 // A straight-in circuit to runway 17 from the lessons' airborne start: level at the circuit

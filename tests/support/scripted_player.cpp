@@ -14,10 +14,8 @@
 #include "engine/obj/command_list.h"
 #include "engine/obj/factory.h"
 #include "engine/obj/obj_man.h"
-#include "flightscene/lesson_link.h"
 #include "flightscene/my_ship.h"
 #include "flightscene/scene_flight.h"
-#include "lessons/lesson_scores.h"
 #include "menus/main_menu_scene.h"
 #include "menus/name_entry.h"
 #include "menus/registration_scene.h"
@@ -25,6 +23,8 @@
 #include "platform/input/dik.h"
 #include "platform/input/dinput.h"
 #include "state/game_env.h"
+#include "tests/support/hands_flight_scene.h"
+#include "tests/support/lesson_hook.h"
 #include "career/lesson_menu.h"
 #include "career/practice_menu.h"
 #include "career/replay_list.h"
@@ -40,91 +40,21 @@ constexpr int kReplayListScene = 29;
 
 namespace {
 
-LessonLink g_RealLink;
-bool g_bHookInstalled = false;
-int g_iHookEnded = 0;  // flights the hook has ended
-
 bool HasStudent(int lesson) {
     return testpilot::MakeStudent(lesson, [](int, uint32_t) {}) != nullptr;
 }
 
-// The real lesson sets the flight up and starts; the hook ends it with a passing result.
-class HookedLesson : public CLessonSlots {
-public:
-    explicit HookedLesson(CLessonSlots* inner) : m_pInner(inner) {}
-    ~HookedLesson() override { delete m_pInner; }
-    int Init() override { return m_pInner->Init(); }
-    int Start() override { return m_pInner->Start(); }
-    int Update() override {
-        if (++m_iSteps < kHookSteps) return 0;
-        if (!m_bEnded) ++g_iHookEnded;
-        m_bEnded = true;
-        return 1;
-    }
-    int Tally() override {
-        const int cats[6] = {30, 20, 20, 20, 10, -1};
-        for (int k = 0; k < 6; ++k) {
-            g_TallyMax[k] = cats[k];
-            g_TallyScore[k] = cats[k] < 0 ? -1 : cats[k] * kHookScore / 100;
-        }
-        return kHookScore;
-    }
-    CLessonSlots* m_pInner;
-    int m_iSteps = 0;
-    bool m_bEnded = false;
-};
-
-CLessonSlots* MakeHooked(int lesson) {
-    CLessonSlots* inner = g_RealLink.pfnMakeLesson(lesson);
-    if (inner == nullptr || HasStudent(lesson)) return inner;
-    return new HookedLesson(inner);
-}
-
-void SetCurrentHooked(CLessonSlots* lesson) {
-    auto* hooked = dynamic_cast<HookedLesson*>(lesson);
-    g_RealLink.pfnSetCurrent(hooked != nullptr ? hooked->m_pInner : lesson);
-}
-
-// What the student's hands did before the step: the controller's commands of this step.
-std::vector<std::pair<int, int>> g_HandCommands;
-
-// The flight scene with the student's hands as one more controller: the keyboard is mapped as
-// always (the pause and leave keys work), then the hands' commands of the step are added to
-// the player object's list.
-class PlayerFlightScene : public CObjSceneFlight {
-public:
-    explicit PlayerFlightScene(void* pParam) : CObjSceneFlight(pParam) {}
-    int GetInput(CCommandList* pList) override {
-        const int r = CObjSceneFlight::GetInput(pList);
-        if (m_pMyShip != nullptr && m_pMyShip->m_pCommandList != nullptr)
-            for (const auto& [code, value] : g_HandCommands) m_pMyShip->m_pCommandList->Add(code, value);
-        g_HandCommands.clear();
-        return r;
-    }
-};
-
 }  // namespace
 
 void InstallStudentController() {
-    g_HandCommands.clear();
-    RegisterObjectClass(OBJID_FLIGHT_SCENE, &MakeObject<PlayerFlightScene>);
+    HandsSceneFlight::Clear();
+    RegisterObjectClass(OBJID_FLIGHT_SCENE, &MakeObject<HandsSceneFlight>);
 }
 
-void InstallLessonHook() {
-    if (g_bHookInstalled) return;
-    g_RealLink = GetLessonLink();
-    LessonLink link = g_RealLink;
-    link.pfnMakeLesson = MakeHooked;
-    link.pfnSetCurrent = SetCurrentHooked;
-    SetLessonLink(link);
-    g_bHookInstalled = true;
-}
+// The real lesson sets the flight up and starts; the hook ends it with a passing result.
+void InstallLessonHook() { testhook::InstallLessonHook({.steps = kHookSteps, .score = kHookScore}, HasStudent); }
 
-void UninstallLessonHook() {
-    if (!g_bHookInstalled) return;
-    SetLessonLink(g_RealLink);
-    g_bHookInstalled = false;
-}
+void UninstallLessonHook() { testhook::UninstallLessonHook(); }
 
 // ---- looking and pressing ----
 
@@ -165,7 +95,7 @@ bool ScriptedPlayer::Step() {
             f.planeType = fs.iPlaneType;
             f.timeOfDay = fs.iTimeOfDay;
             m_Flights.push_back(f);
-            m_iHookAtStart = g_iHookEnded;
+            m_iHookAtStart = testhook::LessonsEnded();
         }
     }
     if (flight != nullptr && !m_Flights.empty()) {
@@ -173,9 +103,7 @@ bool ScriptedPlayer::Step() {
         const bool lesson = f.playMode == 1 || f.playMode == 5;
         if (lesson && !f.student && m_pStudent == nullptr && g_pMyPlane != nullptr && flight->m_pMyShip != nullptr) {
             // The hands: the player object's command list, as the flight's input mapping fills it.
-            m_pStudent = testpilot::MakeStudent(f.lesson, [](int code, uint32_t value) {
-                g_HandCommands.emplace_back(code, static_cast<int>(value));
-            });
+            m_pStudent = testpilot::MakeStudent(f.lesson, HandsSceneFlight::Give);
             f.student = m_pStudent != nullptr;
         }
         ++f.steps;
@@ -190,7 +118,7 @@ bool ScriptedPlayer::Step() {
     if (!m_Game.Step()) return Fail("no game step ran");
     ++m_iSteps;
     if (m_pStudent != nullptr && g_pSceneFlight != nullptr) m_pStudent->Listen();
-    if (!m_Flights.empty() && m_pFlight != nullptr && g_iHookEnded != m_iHookAtStart) m_Flights.back().hooked = true;
+    if (!m_Flights.empty() && m_pFlight != nullptr && testhook::LessonsEnded() != m_iHookAtStart) m_Flights.back().hooked = true;
     // A lift-off: the aircraft in the air the step after it stood or rolled on the ground.
     const int air = (g_pSceneFlight != nullptr && g_pMyPlane != nullptr && g_pMyPlane->m_pFlightModel != nullptr)
                         ? g_pMyPlane->m_pFlightModel->m_iAirState
@@ -354,6 +282,16 @@ bool ScriptedPlayer::SaveScreenKeepReplay() {
     return SceneId() != SCENE_SAVE || Fail("the save screen stayed");
 }
 
+bool ScriptedPlayer::BriefingToDebriefing() {
+    if (!WaitScene(SCENE_BRIEFING) || !WaitState(SCENE_BRIEFING, 11)) return false;
+    Tap(di::DIK_RETURN);
+    if (!FlyToEnd()) return false;
+    if (!WaitScene(SCENE_DEBRIEFING)) return false;
+    m_Flights.back().score = g_GameEnv.iScore;
+    m_Flights.back().aborted = g_GameEnv.bScenarioAbort;
+    return true;
+}
+
 bool ScriptedPlayer::CareerLesson() {
     if (!MainMenu(0)) return false;
     if (!WaitScene(SCENE_LESSON_MENU)) return false;
@@ -362,12 +300,7 @@ bool ScriptedPlayer::CareerLesson() {
     if (!TapUntil(di::DIK_RETURN, [&] { return menu->m_iTab >= CObjScn0901::kBoxOpen; }, 200))
         return Fail("the lesson menu's box never opened");
     Tap(di::DIK_RETURN);  // yes
-    if (!WaitScene(SCENE_BRIEFING) || !WaitState(SCENE_BRIEFING, 11)) return false;
-    Tap(di::DIK_RETURN);
-    if (!FlyToEnd()) return false;
-    if (!WaitScene(SCENE_DEBRIEFING)) return false;
-    m_Flights.back().score = g_GameEnv.iScore;
-    m_Flights.back().aborted = g_GameEnv.bScenarioAbort;
+    if (!BriefingToDebriefing()) return false;
     if (!WaitScene(SCENE_SAVE)) return false;
     if (!SaveScreenKeepReplay()) return false;
     m_AfterSave.clear();
@@ -391,12 +324,7 @@ bool ScriptedPlayer::PracticeLesson(int row) {
     // Let the cursor's slide end before deciding.
     if (!Steps(8)) return false;
     Tap(di::DIK_RETURN);
-    if (!WaitScene(SCENE_BRIEFING) || !WaitState(SCENE_BRIEFING, 11)) return false;
-    Tap(di::DIK_RETURN);
-    if (!FlyToEnd()) return false;
-    if (!WaitScene(SCENE_DEBRIEFING)) return false;
-    m_Flights.back().score = g_GameEnv.iScore;
-    m_Flights.back().aborted = g_GameEnv.bScenarioAbort;
+    if (!BriefingToDebriefing()) return false;
     if (!SaveScreenKeepReplay()) return false;
     if (!WaitScene(SCENE_PRACTICE_MENU) || !WaitState(SCENE_PRACTICE_MENU, 11)) return false;
     Tap(di::DIK_N);

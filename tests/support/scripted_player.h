@@ -98,6 +98,9 @@ public:
 
 private:
     bool Fail(const std::string& why);
+    // From the briefing: its pages passed, the lesson flown to its end, and the score and abort
+    // the debriefing shows noted for the flight.
+    bool BriefingToDebriefing();
     bool FlyToEnd();
     bool PauseAndLeave();
     bool SaveScreenKeepReplay();

@@ -19,27 +19,17 @@
 #include "aircraft/plane_tables.h"
 #include "engine/util/random.h"
 #include "platform/audio/wave_bank.h"
-#include "tools/modelwrite/model_write.h"
+#include "tools/worldgen/model_parts.h"
 #include "tools/worldgen/worldgen.h"
 
 namespace worldgen {
 
 namespace {
 
-using modelwrite::BsoSpec;
-using modelwrite::FrameSpec;
-using modelwrite::KeySpec;
-using modelwrite::ScnSpec;
-using modelwrite::SurfaceSpec;
-using modelwrite::TrackSpec;
-
-constexpr uint32_t kLink = 0x10000000u;
 constexpr uint32_t kHidden = 0x80;
 constexpr uint32_t kTransparent = 0x80000;
 constexpr uint32_t kReflective = 0x04;
 constexpr uint32_t kSunBlocker = 0x08;
-constexpr uint32_t kMipMapped = 0x1000;
-constexpr float kPi = std::numbers::pi_v<float>;
 
 struct V3 {
     float x, y, z;

@@ -12,31 +12,20 @@
 // the leaf turns once, so page position p lies at 0.2 p.
 #include <cmath>
 #include <cstdio>
-#include <numbers>
 #include <string>
 #include <vector>
 
-#include "tools/modelwrite/model_write.h"
 #include "tools/worldgen/art.h"
 #include "tools/worldgen/image_write.h"
+#include "tools/worldgen/model_parts.h"
 #include "tools/worldgen/worldgen.h"
 
 namespace worldgen {
 namespace {
 
-using modelwrite::BsoSpec;
-using modelwrite::FrameSpec;
-using modelwrite::KeySpec;
-using modelwrite::ScnSpec;
-using modelwrite::SurfaceSpec;
-using modelwrite::TrackSpec;
-
-constexpr uint32_t kLink = 0x10000000u;
-constexpr uint32_t kMipMapped = 0x1000;
 constexpr float kSpineX = 0.13f, kHalf = 0.15f, kNear = -0.12f, kFar = 0.08f;
 // The hinge lies just above the closed cover: what turns over lands above what it covered.
 constexpr float kHingeY = 0.007f;
-constexpr float kPi = std::numbers::pi_v<float>;
 
 // One face of a flat rectangle from x0 to x1 at height y, facing up or down; u runs with x
 // from u0 to u1 over the picture, v with z from the far edge (0) to the near one (vEnd).
