@@ -22,7 +22,7 @@ int main() {
     const bool written = worldgen::WriteGroundTiles(ctx) && worldgen::WriteGroundTextures(ctx) &&
                          worldgen::WritePlaceholderModels(ctx);
     const auto t1 = Clock::now();
-    const size_t faults = written ? worldgen::CheckWorld(ctx.dataDir.string(), ctx.profile).size() : 0;
+    const size_t faults = written ? worldgen::CheckWorld(ctx.dataDir.string()).size() : 0;
     const auto t2 = Clock::now();
 
     uintmax_t bytes = 0;

@@ -1,7 +1,5 @@
 #include "worlddraw/draw_util.h"
 
-#include <cctype>
-
 #include "engine/graph/graph_man.h"
 #include "engine/tex/tex_man.h"
 
@@ -20,14 +18,11 @@ void WorldLoadTexture(const char* name) {
 
 void WorldUnloadTexture(const char* name) {
     CTexMan* man = GetTexMan();
-    if (man == nullptr || name == nullptr) return;
+    if (man == nullptr) return;
     // The texture table keeps no count of users: the glow sprites are shared with the aircraft's
     // model and the halo between the sky and the weather, and whichever of them goes first has
     // already let the texture go. Only a texture still held is released.
-    char base[128], ext[8];
-    SplitFileName(name, base, ext, sizeof base, sizeof ext);
-    for (char* p = base; *p != '\0'; ++p) *p = static_cast<char>(std::toupper(static_cast<unsigned char>(*p)));
-    if (man->Find(base) >= 0) man->UnloadFree(name);
+    if (man->Holds(name)) man->UnloadFree(name);
 }
 
 gfx::COLOR WorldColourFactor(const float colour[4]) {

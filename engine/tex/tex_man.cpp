@@ -184,6 +184,11 @@ int CTexMan::Find(const char* upperBase) const {
     return -1;
 }
 
+bool CTexMan::Holds(const char* fileName) const {
+    char base[128], ext[8];
+    return PrepareName(fileName, base, ext) && Find(base) >= 0;
+}
+
 int CTexMan::NewLoad(const char* fileName) {
     DebugPrintf("**** CTexMan::NewLoad() : Started. file = %s \n", fileName != nullptr ? fileName : "");
     if (fileName == nullptr || fileName[0] == '\0') return 0;

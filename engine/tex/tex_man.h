@@ -92,6 +92,8 @@ public:
 
     // The entry whose base name matches (free entries never match), or -1.
     int Find(const char* upperBase) const;
+    // Whether an entry holds the file's name, in any case, with any extension; silent.
+    bool Holds(const char* fileName) const;
 
     // The pre-loader's load: names the entry and reads and decodes its file, leaving the device
     // texture to the next NewLoad or GetTexture of the name. 1 or 0.

@@ -50,6 +50,7 @@
 #include "aircraft/plane.h"
 #include "records/plane_state.h"
 #include "tests/support/game_harness.h"
+#include "tests/support/game_steps.h"
 #include "tests/support/hands_flight_scene.h"
 #include "tests/support/lesson_hook.h"
 #include "tests/support/lesson_students.h"
@@ -119,15 +120,8 @@ private:
     std::string m_dir;
 };
 
-int MainId() {
-    CObj* main = g_pObjMan != nullptr ? g_pObjMan->GetMainObject() : nullptr;
-    return main != nullptr ? main->m_iObjID : 0;
-}
-
-template <class T>
-T* Main() {
-    return g_pObjMan != nullptr ? dynamic_cast<T*>(g_pObjMan->GetMainObject()) : nullptr;
-}
+using gamesteps::Main;
+using gamesteps::MainId;
 
 class CareerFlow : public ::testing::Test {
 protected:
@@ -174,28 +168,13 @@ protected:
     }
     // Steps until the scene with the id has the input (the loader runs in real time).
     bool StepUntil(int id, int limit = 20000) {
-        const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(120);
-        for (int i = 0; i < limit && std::chrono::steady_clock::now() < deadline; ++i) {
-            Step();
-            if (MainId() == id) return true;
-        }
-        return false;
+        return gamesteps::UntilMain([this] { Step(); }, id, limit, std::chrono::seconds(120));
     }
     template <class T>
     bool StepUntilState(int state, int limit = 3000) {
-        for (int i = 0; i < limit; ++i) {
-            T* s = Main<T>();
-            if (s != nullptr && s->m_iState == state) return true;
-            Step();
-        }
-        return false;
+        return gamesteps::UntilState<T>([this] { Step(); }, state, limit);
     }
-    void Tap(int key) {
-        di::scripted::SetKey(key, true);
-        Step();
-        di::scripted::SetKey(key, false);
-        Step();
-    }
+    void Tap(int key) { gamesteps::Tap([this] { Step(); }, key); }
     std::vector<std::string> Voices() const {
         std::vector<std::string> out;
         const std::string tag = "CSoundMan::PlayVoice() : Filename = ";

@@ -44,6 +44,7 @@
 #include "state/replay_data.h"
 #include "tests/support/child_process.h"
 #include "tests/support/game_harness.h"
+#include "tests/support/game_steps.h"
 #include "tests/support/lesson_hook.h"
 #include "tests/support/new_pilot.h"
 
@@ -115,15 +116,8 @@ std::string ReadBytes(const std::filesystem::path& p) {
     return std::string(std::istreambuf_iterator<char>(in), {});
 }
 
-int MainId() {
-    CObj* main = g_pObjMan != nullptr ? g_pObjMan->GetMainObject() : nullptr;
-    return main != nullptr ? main->m_iObjID : 0;
-}
-
-template <class T>
-T* Main() {
-    return g_pObjMan != nullptr ? dynamic_cast<T*>(g_pObjMan->GetMainObject()) : nullptr;
-}
+using gamesteps::Main;
+using gamesteps::MainId;
 
 // One career run in this (child) process; what it found, one "name=value" a line.
 class FaultRun {
@@ -202,28 +196,12 @@ public:
 private:
     void Put(const std::string& k, const std::string& v) { m_out += k + "=" + v + "\n"; }
     void Step() { m_game->Step(); }
-    bool StepUntil(int id, int limit) {
-        for (int i = 0; i < limit; ++i) {
-            Step();
-            if (MainId() == id) return true;
-        }
-        return false;
-    }
+    bool StepUntil(int id, int limit) { return gamesteps::UntilMain([this] { Step(); }, id, limit); }
     template <class T>
     bool StepUntilState(int state, int limit) {
-        for (int i = 0; i < limit; ++i) {
-            T* s = Main<T>();
-            if (s != nullptr && s->m_iState == state) return true;
-            Step();
-        }
-        return false;
+        return gamesteps::UntilState<T>([this] { Step(); }, state, limit);
     }
-    void Tap(int key) {
-        di::scripted::SetKey(key, true);
-        Step();
-        di::scripted::SetKey(key, false);
-        Step();
-    }
+    void Tap(int key) { gamesteps::Tap([this] { Step(); }, key); }
     // From the briefing through the flight and the results to the save screen; there decide,
     // yes to keeping the replay, and on to the main menu. The player only presses keys.
     bool FlyToSaveScreenAndKeepTheReplay() {

@@ -22,6 +22,7 @@
 #include "platform/input/dinput.h"
 #include "platform/sys/files.h"
 #include "tests/support/game_harness.h"
+#include "tests/support/game_steps.h"
 
 namespace menutest {
 
@@ -59,11 +60,7 @@ inline void WriteBank(const std::filesystem::path& data, const char* name) {
     std::ofstream(data / name, std::ios::binary).write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
 }
 
-// The id of the object that has the input focus, or 0.
-inline int MainId() {
-    CObj* main = g_pObjMan != nullptr ? g_pObjMan->GetMainObject() : nullptr;
-    return main != nullptr ? main->m_iObjID : 0;
-}
+using gamesteps::MainId;
 
 // The null bank in a sound slot, or null.
 inline plat::audio::NullBank* SlotBank(int slot) {
@@ -109,10 +106,7 @@ inline bool StepUntilMainWaiting(GameHarness& game, int id) {
 
 // Presses a key for one step and lets it go at the next, as a player taps it.
 inline void Tap(GameHarness& game, int key) {
-    di::scripted::SetKey(key, true);
-    game.Step();
-    di::scripted::SetKey(key, false);
-    game.Step();
+    gamesteps::Tap([&game] { game.Step(); }, key);
 }
 
 // The null sound backend, scripted keys, and the start of the program's state.

@@ -30,6 +30,7 @@
 #include "state/game_stat.h"
 #include "state/player_save.h"
 #include "tests/support/game_harness.h"
+#include "tests/support/game_steps.h"
 
 namespace fs = std::filesystem;
 
@@ -95,12 +96,7 @@ protected:
         for (int i = 0; i < n && !HasFatalFailure(); ++i) Step();
     }
     // Presses a key for one step and lets it go for the next, as a person taps it.
-    void Tap(int key) {
-        di::scripted::SetKey(key, true);
-        Step();
-        di::scripted::SetKey(key, false);
-        Step();
-    }
+    void Tap(int key) { gamesteps::Tap([this] { Step(); }, key); }
     void Taps(int key, int n) {
         for (int i = 0; i < n; ++i) Tap(key);
     }

@@ -80,5 +80,4 @@ void UninstallLessonHook() {
 
 int LessonsEnded() { return g_iEnded; }
 
-
 }  // namespace testhook

@@ -23,6 +23,7 @@
 #include "platform/input/dik.h"
 #include "platform/input/dinput.h"
 #include "state/game_env.h"
+#include "tests/support/game_steps.h"
 #include "tests/support/hands_flight_scene.h"
 #include "tests/support/lesson_hook.h"
 #include "career/lesson_menu.h"
@@ -58,14 +59,9 @@ void UninstallLessonHook() { testhook::UninstallLessonHook(); }
 
 // ---- looking and pressing ----
 
-int ScriptedPlayer::SceneId() {
-    CObj* main = g_pObjMan != nullptr ? g_pObjMan->GetMainObject() : nullptr;
-    return main != nullptr ? main->m_iObjID : 0;
-}
+int ScriptedPlayer::SceneId() { return gamesteps::MainId(); }
 
-CObjScene* ScriptedPlayer::Scene() {
-    return g_pObjMan != nullptr ? dynamic_cast<CObjScene*>(g_pObjMan->GetMainObject()) : nullptr;
-}
+CObjScene* ScriptedPlayer::Scene() { return gamesteps::Main<CObjScene>(); }
 
 bool ScriptedPlayer::Fail(const std::string& why) {
     CObjScene* s = Scene();
@@ -136,12 +132,7 @@ bool ScriptedPlayer::Steps(int n) {
     return true;
 }
 
-void ScriptedPlayer::Tap(int key) {
-    di::scripted::SetKey(key, true);
-    Step();
-    di::scripted::SetKey(key, false);
-    Step();
-}
+void ScriptedPlayer::Tap(int key) { gamesteps::Tap([this] { Step(); }, key); }
 
 bool ScriptedPlayer::WaitScene(int id, int limit) {
     const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(600);

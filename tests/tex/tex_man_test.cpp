@@ -110,6 +110,23 @@ TEST_F(TexManTest, UnloadFreeAndItsFailures) {
     EXPECT_EQ(TexMan()->m_iCount, 1);
 }
 
+TEST_F(TexManTest, HoldsAnswersByBaseNameWithoutALogLine) {
+    // What a second owner of a shared texture asks before it lets the texture go.
+    WriteData("a.dds", MakeDdsArgb(1, 1, {0}));
+    ASSERT_EQ(TexMan()->NewLoad("a.dds"), 1);
+    plat::DebugCapture log;
+    struct Case {
+        const char* name;
+        bool held;
+    };
+    const Case cases[] = {{"a.dds", true}, {"A.DDS", true}, {"a", true}, {"a.tga", true},
+                          {"b.dds", false}, {"", false}, {nullptr, false}};
+    for (const Case& c : cases) EXPECT_EQ(TexMan()->Holds(c.name), c.held) << (c.name != nullptr ? c.name : "null");
+    EXPECT_TRUE(log.All().empty()) << log.All();
+    EXPECT_EQ(TexMan()->UnloadFree("a.dds"), 1);
+    EXPECT_FALSE(TexMan()->Holds("a.dds"));
+}
+
 TEST_F(TexManTest, MissingAndBadFilesLeaveAnEmptyWrapper) {
     Bytes cut = MakeDdsArgb(4, 4, std::vector<uint32_t>(16, 0xffffffffu));
     cut.resize(cut.size() - 3);

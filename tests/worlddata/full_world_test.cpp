@@ -139,7 +139,7 @@ TEST_F(FullWorld, AFreeFlightFindsEveryRunwayPointAndEveryStartOnItsGround) {
 }
 
 TEST_F(FullWorld, TheGeneratorsOwnChecksPassOnBothTileSets) {
-    EXPECT_EQ(worldgen::CheckWorld((dir->path / "Media/DATA").string(), worldgen::Profile::Full),
+    EXPECT_EQ(worldgen::CheckWorld((dir->path / "Media/DATA").string()),
               std::vector<std::string>{});
 }
 
@@ -163,7 +163,7 @@ TEST_F(FullWorld, AMissingOrTruncatedTileIsReportedByName) {
             fs::remove(victim);
         }
         const std::vector<std::string> faults =
-            worldgen::CheckWorld((copy.path / "Media/DATA").string(), worldgen::Profile::Full);
+            worldgen::CheckWorld((copy.path / "Media/DATA").string());
         bool named = false;
         for (const std::string& f : faults) named = named || f.find(c.file) != std::string::npos;
         EXPECT_TRUE(named) << "no fault names the file; faults: " << faults.size();

@@ -85,7 +85,7 @@ int main(int argc, char** argv) {
 
     // Read back what was written through the game's own loaders: a world that the game would
     // read differently from what was meant is not shipped.
-    const std::vector<std::string> faults = worldgen::CheckWorld(ctx.dataDir.string(), ctx.profile);
+    const std::vector<std::string> faults = worldgen::CheckWorld(ctx.dataDir.string());
     for (const std::string& f : faults) std::fprintf(stderr, "worldgen: check failed: %s\n", f.c_str());
     return faults.empty() ? 0 : 1;
 }

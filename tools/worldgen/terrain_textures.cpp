@@ -93,7 +93,7 @@ bool WriteGroundTextures(const Context& ctx) {
     const int size = ctx.profile == Profile::Full ? 512 : 256;
     // Each tile's texture depends on nothing but the tile, so they are drawn side by side and
     // written in table order.
-    const std::vector<int> rows = TileRows(ctx.profile);
+    const std::vector<int> rows = TileRows();
     std::vector<Image> images(rows.size());
     std::atomic<size_t> next{0};
     auto work = [&] {

@@ -17,10 +17,8 @@ using modelwrite::BsoSpec;
 using modelwrite::FrameSpec;
 using modelwrite::SurfaceSpec;
 
-std::vector<int> TileRows(Profile profile) {
+std::vector<int> TileRows() {
     std::vector<int> rows;
-    // Every profile has every tile: a free flight loads them all, wherever it starts.
-    (void)profile;
     for (int r = 0; r < GROUND_TILE_ROWS; ++r) rows.push_back(r);
     return rows;
 }
@@ -162,7 +160,7 @@ void AddAirfield(TileBuilder& t, FrameSpec& ground, FrameSpec& lights, const Air
 }  // namespace
 
 bool WriteGroundTiles(const Context& ctx) {
-    for (int row : TileRows(ctx.profile)) {
+    for (int row : TileRows()) {
         TileBuilder t;
         TileCorner(row, &t.x0, &t.z0);
         const std::string model = g_GroundTileTable[row].szModel;

@@ -1,4 +1,4 @@
-// Which tiles a profile writes, and the names the tile models give their textures.
+// Which tiles the generator writes, and the names the tile models give their textures.
 #pragma once
 #include <string>
 #include <vector>
@@ -7,10 +7,9 @@
 
 namespace worldgen {
 
-// Tile-table rows written by the profile, in table order. The small profile has the tiles a
-// lesson flight loads (rows 22 to 36), the other tile the flight scene preloads (row 14) and
-// the tile of airfield 4 (row 0), so that every airfield's free-flight start can be flown.
-std::vector<int> TileRows(Profile profile);
+// Tile-table rows written, in table order: every row in both profiles, since a free flight
+// loads them all wherever it starts.
+std::vector<int> TileRows();
 
 // The terrain texture of a tile-table row, e.g. "g372511.dds".
 std::string GroundTextureName(int row);

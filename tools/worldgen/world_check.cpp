@@ -160,9 +160,8 @@ std::vector<std::string> CheckWorldTables(TileSet set) {
     return faults;
 }
 
-std::vector<std::string> CheckWorld(const std::string& dataDir, Profile profile) {
+std::vector<std::string> CheckWorld(const std::string& dataDir) {
     std::vector<std::string> faults;
-    (void)profile;
     const std::vector<TileSet> sets = {TileSet::Lesson, TileSet::Free};
     for (TileSet set : sets) {
         std::vector<std::string> f;

@@ -26,7 +26,7 @@ void LoadWorldTables(const std::string& dataDir, TileSet set, std::vector<std::s
 // Checks the world tables (as LoadWorldTables left them) against the layout; one line per fault.
 std::vector<std::string> CheckWorldTables(TileSet set);
 
-// Loads and checks every tile set the profile has. Empty when the world is sound.
-std::vector<std::string> CheckWorld(const std::string& dataDir, Profile profile);
+// Loads and checks both tile sets (every profile has them). Empty when the world is sound.
+std::vector<std::string> CheckWorld(const std::string& dataDir);
 
 }  // namespace worldgen
