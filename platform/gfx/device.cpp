@@ -260,7 +260,6 @@ HRESULT Texture::GetLevelDesc(uint32_t level, SurfaceDesc* desc) const {
 }
 
 HRESULT Texture::LockRect(uint32_t level, LockedRect* locked, const Rect* rect, DWORD) {
-    ResourceGuard g(m_pDevice);
     if (level >= m_levels.size() || locked == nullptr || IsRenderTarget()) return ERR_INVALIDCALL;
     Level& l = m_levels[level];
     if (l.locked) return ERR_INVALIDCALL;
@@ -284,7 +283,6 @@ HRESULT Texture::LockRect(uint32_t level, LockedRect* locked, const Rect* rect, 
 }
 
 HRESULT Texture::UnlockRect(uint32_t level) {
-    ResourceGuard g(m_pDevice);
     if (level >= m_levels.size() || !m_levels[level].locked) return ERR_INVALIDCALL;
     m_levels[level].locked = false;
     if (level < 32) m_dirtyLevels |= 1u << level;
@@ -333,16 +331,15 @@ HRESULT Surface::UnlockRect() {
 Buffer::Buffer(Device* device, const BufferDesc& desc) : Resource(device), m_desc(desc) { m_data.assign(desc.size, 0); }
 Buffer::~Buffer() = default;
 HRESULT Buffer::Lock(uint32_t offset, uint32_t size, uint8_t** out, DWORD) {
-    ResourceGuard g(m_pDevice);
     if (out == nullptr || m_locked) return ERR_INVALIDCALL;
     if (offset > m_data.size() || size > m_data.size() - offset) return ERR_INVALIDCALL;
     m_locked = true;
     m_dirty = true;
+    ++m_locks;
     *out = m_data.data() + offset;
     return OK;
 }
 HRESULT Buffer::Unlock() {
-    ResourceGuard g(m_pDevice);
     if (!m_locked) return ERR_INVALIDCALL;
     m_locked = false;
     return OK;
@@ -372,6 +369,32 @@ VertexBuffer::~VertexBuffer() = default;
 IndexBuffer::IndexBuffer(Device* device, uint32_t length, DWORD usage, Format format, Pool pool)
     : Buffer(device, MakeBufferDesc(length, usage, format, 0, pool)) {}
 IndexBuffer::~IndexBuffer() = default;
+
+uint32_t IndexBuffer::LargestIndex() const {
+    if (IsLocked()) return 0xFFFFFFFFu;
+    if (m_largestAt != Locks()) {
+        BufferDesc desc;
+        GetDesc(&desc);
+        const std::vector<uint8_t>& d = Data();
+        uint32_t largest = 0;
+        if (desc.format == FMT_INDEX32) {
+            for (size_t i = 0; i + 4 <= d.size(); i += 4) {
+                uint32_t v;
+                std::memcpy(&v, d.data() + i, 4);
+                largest = std::max(largest, v);
+            }
+        } else {
+            for (size_t i = 0; i + 2 <= d.size(); i += 2) {
+                uint16_t v;
+                std::memcpy(&v, d.data() + i, 2);
+                largest = std::max<uint32_t>(largest, v);
+            }
+        }
+        m_largest = largest;
+        m_largestAt = Locks();
+    }
+    return m_largest;
+}
 
 // ---- the Direct3D object ------------------------------------------------------------------
 
@@ -462,7 +485,8 @@ Device* Device::CreateForWindow(void* nativeWindow, const PresentParameters& in,
     return new Device(std::move(backend), params);
 }
 
-Device::Device(std::unique_ptr<Backend> backend, const PresentParameters& params) : m_backend(std::move(backend)), m_params(params) {
+Device::Device(std::unique_ptr<Backend> backend, const PresentParameters& params)
+    : m_backend(std::move(backend)), m_pRecorder(m_backend->Recorder()), m_params(params) {
     SetDefaultState(&m_state, params.EnableAutoDepthStencil != 0, params.BackBufferWidth, params.BackBufferHeight);
     m_pBackBuffer = new Surface(this, nullptr, 0);
 }
@@ -552,16 +576,18 @@ uint64_t Device::StateCallCount() const {
     Guard g(m_lock);
     return m_backend->StateCallCount();
 }
-NullRecorder* Device::GetRecorder() { return m_backend->Recorder(); }
+NullRecorder* Device::GetRecorder() { return m_pRecorder; }
+size_t Device::ResourceCount() const {
+    Guard g(m_lock);
+    return m_resources.size();
+}
 
 void Device::SimulateLost(bool lost) {
-    Guard g(m_lock);
     if (lost) m_lost = 1;
     else if (m_lost == 1) m_lost = 2;
 }
 
 HRESULT Device::TestCooperativeLevel() {
-    Guard g(m_lock);
     if (m_lost == 1) return ERR_DEVICELOST;
     if (m_lost == 2) return ERR_DEVICENOTRESET;
     return OK;
@@ -606,7 +632,6 @@ HRESULT Device::GetDeviceCaps(Caps* caps) const {
 }
 
 HRESULT Device::GetDisplayMode(DisplayMode* mode) const {
-    Guard g(m_lock);
     if (!mode) return ERR_INVALIDCALL;
     *mode = DisplayMode{m_params.BackBufferWidth, m_params.BackBufferHeight, 0, kDisplayFormat};
     return OK;
@@ -692,7 +717,6 @@ HRESULT Device::CreateIndexBuffer(uint32_t length, DWORD usage, Format format, P
 }
 
 HRESULT Device::CreateVertexShader(const VertexElement* elements, uint32_t count, DWORD* handle, DWORD) {
-    Guard g(m_lock);
     if (handle == nullptr) return ERR_INVALIDCALL;
     *handle = 0;
     if (elements == nullptr || count == 0 || count > 16) return ERR_INVALIDCALL;
@@ -716,7 +740,6 @@ HRESULT Device::CreateVertexShader(const VertexElement* elements, uint32_t count
 }
 
 HRESULT Device::DeleteVertexShader(DWORD handle) {
-    Guard g(m_lock);
     if ((handle & 1u) == 0) return ERR_INVALIDCALL;
     size_t index = handle >> 1;
     if (index >= m_declarations.size() || m_declarations[index].empty()) return ERR_INVALIDCALL;
@@ -731,7 +754,6 @@ HRESULT Device::DeleteVertexShader(DWORD handle) {
 }
 
 HRESULT Device::SetRenderTarget(Surface* target, Surface*) {
-    Guard g(m_lock);
     if (target == m_pBackBuffer) target = nullptr;
     if (target != nullptr && (target->GetTexture() == nullptr || !target->GetTexture()->IsRenderTarget())) return ERR_INVALIDCALL;
     Bind(m_state.renderTarget, target);
@@ -749,7 +771,6 @@ HRESULT Device::SetRenderTarget(Surface* target, Surface*) {
 }
 
 HRESULT Device::GetRenderTarget(Surface** target) {
-    Guard g(m_lock);
     if (!target) return ERR_INVALIDCALL;
     *target = m_state.renderTarget ? m_state.renderTarget : m_pBackBuffer;
     (*target)->AddRef();
@@ -757,7 +778,6 @@ HRESULT Device::GetRenderTarget(Surface** target) {
 }
 
 HRESULT Device::GetBackBuffer(uint32_t index, Surface** out) {
-    Guard g(m_lock);
     if (!out || index != 0) return ERR_INVALIDCALL;
     m_pBackBuffer->AddRef();
     *out = m_pBackBuffer;
@@ -765,35 +785,30 @@ HRESULT Device::GetBackBuffer(uint32_t index, Surface** out) {
 }
 
 HRESULT Device::SetRenderState(RenderState state, DWORD value) {
-    Guard g(m_lock);
     if (state >= kRenderStateCount) return ERR_INVALIDCALL;
     Store(m_state.renderStates[state], value, RenderStateGroups(state));
     return OK;
 }
 
 HRESULT Device::GetRenderState(RenderState state, DWORD* value) const {
-    Guard g(m_lock);
     if (state >= kRenderStateCount || value == nullptr) return ERR_INVALIDCALL;
     *value = m_state.renderStates[state];
     return OK;
 }
 
 HRESULT Device::SetTextureStageState(uint32_t stage, TextureStageState type, DWORD value) {
-    Guard g(m_lock);
     if (stage >= kMaxStages || type >= kStageStateCount) return ERR_INVALIDCALL;
     Store(m_state.stageStates[stage][type], value, StageStateGroups(stage, type));
     return OK;
 }
 
 HRESULT Device::GetTextureStageState(uint32_t stage, TextureStageState type, DWORD* value) const {
-    Guard g(m_lock);
     if (stage >= kMaxStages || type >= kStageStateCount || value == nullptr) return ERR_INVALIDCALL;
     *value = m_state.stageStates[stage][type];
     return OK;
 }
 
 HRESULT Device::SetTexture(uint32_t stage, Texture* texture) {
-    Guard g(m_lock);
     if (stage >= kMaxStages) return ERR_INVALIDCALL;
     // The texture's format shapes the fixed-function program.
     if (m_state.textures[stage] != texture && stage < kDrawStages) m_changed |= (SG_TEXTURE0 << stage) | SG_KEY;
@@ -802,14 +817,12 @@ HRESULT Device::SetTexture(uint32_t stage, Texture* texture) {
 }
 
 HRESULT Device::SetProgram(ShaderProgram* program) {
-    Guard g(m_lock);
     if (m_state.program != program) m_changed |= SG_PROGRAM;
     Bind(m_state.program, program);
     return OK;
 }
 
 HRESULT Device::GetProgram(ShaderProgram** program) const {
-    Guard g(m_lock);
     if (program == nullptr) return ERR_INVALIDCALL;
     *program = m_state.program;
     if (*program) (*program)->AddRef();
@@ -859,7 +872,6 @@ void StoreValue(T* slot, const T* value, size_t count, uint32_t* version) {
 }  // namespace
 
 HRESULT ShaderProgram::SetMatrix(const char* name, const Matrix* m) {
-    ResourceGuard g(m_pDevice);
     if (m == nullptr) return ERR_INVALIDCALL;
     ProgramValue* v = Slot(name, ProgramValueKind::Matrix);
     if (!v) return ERR_INVALIDCALL;
@@ -868,7 +880,6 @@ HRESULT ShaderProgram::SetMatrix(const char* name, const Matrix* m) {
 }
 
 HRESULT ShaderProgram::SetUint(const char* name, DWORD value) {
-    ResourceGuard g(m_pDevice);
     ProgramValue* v = Slot(name, ProgramValueKind::Uint);
     if (!v) return ERR_INVALIDCALL;
     StoreValue(&v->u, &value, 1, &m_version);
@@ -876,7 +887,6 @@ HRESULT ShaderProgram::SetUint(const char* name, DWORD value) {
 }
 
 HRESULT ShaderProgram::SetInt(const char* name, int32_t value) {
-    ResourceGuard g(m_pDevice);
     ProgramValue* v = Slot(name, ProgramValueKind::Int);
     if (!v) return ERR_INVALIDCALL;
     StoreValue(&v->i, &value, 1, &m_version);
@@ -884,7 +894,6 @@ HRESULT ShaderProgram::SetInt(const char* name, int32_t value) {
 }
 
 HRESULT ShaderProgram::SetVector(const char* name, const float vec[4]) {
-    ResourceGuard g(m_pDevice);
     if (vec == nullptr) return ERR_INVALIDCALL;
     ProgramValue* v = Slot(name, ProgramValueKind::Vector);
     if (!v) return ERR_INVALIDCALL;
@@ -900,12 +909,10 @@ const ProgramValue* ShaderProgram::FindValue(const char* name) const {
 }
 
 std::vector<ProgramValue> ShaderProgram::Values() const {
-    ResourceGuard g(m_pDevice);
     return m_values;
 }
 
 HRESULT Device::GetTexture(uint32_t stage, Texture** texture) const {
-    Guard g(m_lock);
     if (stage >= kMaxStages || texture == nullptr) return ERR_INVALIDCALL;
     *texture = m_state.textures[stage];
     if (*texture) (*texture)->AddRef();
@@ -928,7 +935,6 @@ uint32_t TransformGroups(uint32_t type) { return type == TS_PROJECTION ? SG_TRAN
 }  // namespace
 
 HRESULT Device::SetTransform(uint32_t type, const Matrix* m) {
-    Guard g(m_lock);
     Matrix* slot = TransformSlot(m_state, type);
     if (slot == nullptr || m == nullptr) return ERR_INVALIDCALL;
     Store(*slot, *m, TransformGroups(type));
@@ -936,7 +942,6 @@ HRESULT Device::SetTransform(uint32_t type, const Matrix* m) {
 }
 
 HRESULT Device::GetTransform(uint32_t type, Matrix* m) const {
-    Guard g(m_lock);
     Matrix* slot = TransformSlot(const_cast<DeviceState&>(m_state), type);
     if (slot == nullptr || m == nullptr) return ERR_INVALIDCALL;
     *m = *slot;
@@ -944,7 +949,6 @@ HRESULT Device::GetTransform(uint32_t type, Matrix* m) const {
 }
 
 HRESULT Device::MultiplyTransform(uint32_t type, const Matrix* m) {
-    Guard g(m_lock);
     Matrix* slot = TransformSlot(m_state, type);
     if (slot == nullptr || m == nullptr) return ERR_INVALIDCALL;
     Matrix r;
@@ -954,7 +958,6 @@ HRESULT Device::MultiplyTransform(uint32_t type, const Matrix* m) {
 }
 
 HRESULT Device::SetViewport(const Viewport* vp) {
-    Guard g(m_lock);
     if (vp == nullptr) return ERR_INVALIDCALL;
     uint32_t w = m_params.BackBufferWidth, h = m_params.BackBufferHeight;
     if (m_state.renderTarget) {
@@ -970,28 +973,24 @@ HRESULT Device::SetViewport(const Viewport* vp) {
 }
 
 HRESULT Device::GetViewport(Viewport* vp) const {
-    Guard g(m_lock);
     if (vp == nullptr) return ERR_INVALIDCALL;
     *vp = m_state.viewport;
     return OK;
 }
 
 HRESULT Device::SetMaterial(const Material* m) {
-    Guard g(m_lock);
     if (!m) return ERR_INVALIDCALL;
     Store(m_state.material, *m, SG_LIGHTING);
     return OK;
 }
 
 HRESULT Device::GetMaterial(Material* m) const {
-    Guard g(m_lock);
     if (!m) return ERR_INVALIDCALL;
     *m = m_state.material;
     return OK;
 }
 
 HRESULT Device::SetLight(uint32_t index, const Light* light) {
-    Guard g(m_lock);
     if (index >= kMaxLights || light == nullptr) return ERR_INVALIDCALL;
     if (light->Type != LIGHT_DIRECTIONAL) LogOnce("only directional lights are drawn; a point or spot light acts as directional");
     Store(m_state.lights[index], *light, SG_LIGHTING);
@@ -999,28 +998,24 @@ HRESULT Device::SetLight(uint32_t index, const Light* light) {
 }
 
 HRESULT Device::GetLight(uint32_t index, Light* light) const {
-    Guard g(m_lock);
     if (index >= kMaxLights || light == nullptr) return ERR_INVALIDCALL;
     *light = m_state.lights[index];
     return OK;
 }
 
 HRESULT Device::LightEnable(uint32_t index, int enable) {
-    Guard g(m_lock);
     if (index >= kMaxLights) return ERR_INVALIDCALL;
     Store(m_state.lightEnabled[index], enable != 0, SG_LIGHTING | SG_KEY);
     return OK;
 }
 
 HRESULT Device::GetLightEnable(uint32_t index, int* enable) const {
-    Guard g(m_lock);
     if (index >= kMaxLights || enable == nullptr) return ERR_INVALIDCALL;
     *enable = m_state.lightEnabled[index] ? 1 : 0;
     return OK;
 }
 
 HRESULT Device::SetVertexShader(DWORD handle) {
-    Guard g(m_lock);
     if (m_state.vertexShader == handle) return OK;
     m_state.vertexShader = handle;
     m_layoutValid = false;
@@ -1029,28 +1024,24 @@ HRESULT Device::SetVertexShader(DWORD handle) {
 }
 
 HRESULT Device::GetVertexShader(DWORD* handle) const {
-    Guard g(m_lock);
     if (!handle) return ERR_INVALIDCALL;
     *handle = m_state.vertexShader;
     return OK;
 }
 
 HRESULT Device::SetPixelShader(DWORD handle) {
-    Guard g(m_lock);
     if (handle != 0) return ERR_INVALIDCALL;   // programmable pixel shaders are not offered
     m_state.pixelShader = 0;
     return OK;
 }
 
 HRESULT Device::GetPixelShader(DWORD* handle) const {
-    Guard g(m_lock);
     if (!handle) return ERR_INVALIDCALL;
     *handle = m_state.pixelShader;
     return OK;
 }
 
 HRESULT Device::SetStreamSource(uint32_t stream, VertexBuffer* vb, uint32_t stride) {
-    Guard g(m_lock);
     if (stream >= kMaxStreams || stride > 256) return ERR_INVALIDCALL;
     Bind(m_state.streams[stream], vb);
     m_state.streamStrides[stream] = stride;
@@ -1058,7 +1049,6 @@ HRESULT Device::SetStreamSource(uint32_t stream, VertexBuffer* vb, uint32_t stri
 }
 
 HRESULT Device::GetStreamSource(uint32_t stream, VertexBuffer** vb, uint32_t* stride) const {
-    Guard g(m_lock);
     if (stream >= kMaxStreams || vb == nullptr || stride == nullptr) return ERR_INVALIDCALL;
     *vb = m_state.streams[stream];
     if (*vb) (*vb)->AddRef();
@@ -1067,14 +1057,12 @@ HRESULT Device::GetStreamSource(uint32_t stream, VertexBuffer** vb, uint32_t* st
 }
 
 HRESULT Device::SetIndices(IndexBuffer* ib, uint32_t baseVertexIndex) {
-    Guard g(m_lock);
     Bind(m_state.indices, ib);
     m_state.baseVertexIndex = baseVertexIndex;
     return OK;
 }
 
 HRESULT Device::GetIndices(IndexBuffer** ib, uint32_t* baseVertexIndex) const {
-    Guard g(m_lock);
     if (!ib || !baseVertexIndex) return ERR_INVALIDCALL;
     *ib = m_state.indices;
     if (*ib) (*ib)->AddRef();
@@ -1134,7 +1122,8 @@ HRESULT Device::Draw(DrawCall& call) {
             LogOnce("draw reaching past the end of its vertex buffer");
             return ERR_INVALIDCALL;
         }
-    } else {
+    } else if (call.sourceIndices == nullptr || call.sourceIndices->LargestIndex() >= available) {
+        // A buffer whose every index is in range needs no look at the indices this draw takes.
         for (uint32_t i = 0; i < call.vertexCount; ++i) {
             uint32_t v = call.indexSize == 2 ? reinterpret_cast<const uint16_t*>(call.indexData)[i]
                                              : reinterpret_cast<const uint32_t*>(call.indexData)[i];
@@ -1144,8 +1133,15 @@ HRESULT Device::Draw(DrawCall& call) {
             }
         }
     }
+    if (m_pRecorder != nullptr) {
+        ++m_pRecorder->drawCount;
+        // Nobody reads a headless draw that is not recorded: counting it is all there is to do.
+        if (!m_pRecorder->recording) return OK;
+    }
     uint32_t changed = m_changed;
     m_changed = 0;
+    // The backend's tables of GPU copies change when another thread frees a resource.
+    Guard g(m_lock);
     return m_backend->Draw(m_state, call, changed);
 }
 
@@ -1169,7 +1165,6 @@ void FillStream(DrawCall& call, uint32_t s, VertexBuffer* vb, uint32_t stride, u
 }  // namespace
 
 HRESULT Device::DrawPrimitive(PrimitiveType type, uint32_t startVertex, uint32_t primitiveCount) {
-    Guard g(m_lock);
     uint32_t count = VertexCountFor(type, primitiveCount);
     if (count == 0) return primitiveCount == 0 ? OK : ERR_INVALIDCALL;
     DrawCall call;
@@ -1182,7 +1177,6 @@ HRESULT Device::DrawPrimitive(PrimitiveType type, uint32_t startVertex, uint32_t
 }
 
 HRESULT Device::DrawIndexedPrimitive(PrimitiveType type, uint32_t, uint32_t, uint32_t startIndex, uint32_t primitiveCount) {
-    Guard g(m_lock);
     uint32_t count = VertexCountFor(type, primitiveCount);
     if (count == 0) return primitiveCount == 0 ? OK : ERR_INVALIDCALL;
     IndexBuffer* ib = m_state.indices;
@@ -1210,7 +1204,6 @@ HRESULT Device::DrawIndexedPrimitive(PrimitiveType type, uint32_t, uint32_t, uin
 }
 
 HRESULT Device::DrawPrimitiveUP(PrimitiveType type, uint32_t primitiveCount, const void* vertices, uint32_t stride) {
-    Guard g(m_lock);
     uint32_t count = VertexCountFor(type, primitiveCount);
     if (vertices == nullptr || stride == 0) return ERR_INVALIDCALL;
     if (count == 0) return primitiveCount == 0 ? OK : ERR_INVALIDCALL;
@@ -1231,7 +1224,6 @@ HRESULT Device::DrawPrimitiveUP(PrimitiveType type, uint32_t primitiveCount, con
 
 HRESULT Device::DrawIndexedPrimitiveUP(PrimitiveType type, uint32_t minIndex, uint32_t numVertices, uint32_t primitiveCount,
                                        const void* indices, Format indexFormat, const void* vertices, uint32_t stride) {
-    Guard g(m_lock);
     uint32_t count = VertexCountFor(type, primitiveCount);
     if (vertices == nullptr || indices == nullptr || stride == 0) return ERR_INVALIDCALL;
     if (indexFormat != FMT_INDEX16 && indexFormat != FMT_INDEX32) return ERR_INVALIDCALL;

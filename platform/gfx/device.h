@@ -15,6 +15,11 @@
 // backend can record real vertices. Binding a resource (SetTexture, SetStreamSource, SetIndices,
 // SetRenderTarget) holds a reference until it is unbound, as Direct3D does.
 //
+// Threads: resources may be made, filled and released on any thread (the background loader
+// makes textures while the game thread draws); everything else (state, scenes, draws) is made
+// by one thread at a time. Only where two threads meet is there a lock (see Mutex), so a
+// headless draw costs no lock at all.
+//
 // Effects are built on top of the device by the effect code: an effect pass sets render states,
 // stage states and textures through the ordinary setters and draws with a shader program of its
 // own (ShaderProgram: GLSL source with named uniforms) in place of the fixed-function pipeline.
@@ -128,11 +133,15 @@ public:
 protected:
     Buffer(Device* device, const BufferDesc& desc);
     ~Buffer() override;
+    // Moves on with every Lock: what was worked out from the contents before is out of date.
+    uint64_t Locks() const { return m_locks; }
+    bool IsLocked() const { return m_locked; }
 
 private:
     BufferDesc m_desc;
     std::vector<uint8_t> m_data;
     bool m_locked = false;
+    uint64_t m_locks = 0;
 };
 
 class VertexBuffer : public Buffer {
@@ -143,10 +152,17 @@ private:
 };
 
 class IndexBuffer : public Buffer {
+public:
+    // The largest index the buffer holds, as last unlocked (worked out once after each lock;
+    // 0xFFFFFFFF while the buffer is locked).
+    uint32_t LargestIndex() const;
+
 private:
     friend class Device;
     IndexBuffer(Device* device, uint32_t length, DWORD usage, Format format, Pool pool);
     ~IndexBuffer() override;
+    mutable uint32_t m_largest = 0;
+    mutable uint64_t m_largestAt = ~0ull;   // Locks() when m_largest was worked out
 };
 
 // The value of one named uniform of a shader program.
@@ -383,8 +399,13 @@ public:
     static Device* CreateForWindow(void* nativeWindow, const PresentParameters& params, HRESULT* result);
     // GL state calls the OpenGL backend has made to get ready for draws (0 on the null backend).
     uint64_t StateCallCount() const;
-    // The device's lock: every call on the device or its resources holds it, from whichever
-    // thread (the game, the window thread's reset, the loader creating resources).
+    // Live resources of this device (textures, surfaces, buffers, programs).
+    size_t ResourceCount() const;
+    // The device's lock, held where two threads meet: making and freeing resources (the loader
+    // thread may do both while the game thread draws) and every call into the backend, whose
+    // tables of GPU copies a freed resource changes. State, scene and draw calls come from one
+    // thread at a time (the game thread, or the window thread's reset under the game thread's
+    // lock) and take it only to reach the backend.
     std::recursive_mutex& Mutex() const { return m_lock; }
 
 private:
@@ -407,6 +428,7 @@ private:
     mutable std::recursive_mutex m_lock;
     std::atomic<uint32_t> m_refs{1};
     std::unique_ptr<Backend> m_backend;
+    NullRecorder* m_pRecorder = nullptr;   // the null backend's record; null on OpenGL
     PresentParameters m_params;
     DeviceState m_state;
     uint32_t m_changed = 0xFFFFFFFFu;   // StateGroup bits changed since the last draw

@@ -18,7 +18,7 @@ void NullRecorder::Forget() {
     clears.clear();
     lastFrameDraws.clear();
     lastFrameClears.clear();
-    presentCount = beginSceneCount = endSceneCount = resetCount = 0;
+    drawCount = presentCount = beginSceneCount = endSceneCount = resetCount = 0;
 }
 
 namespace {
@@ -101,7 +101,6 @@ public:
         return OK;
     }
     HRESULT Draw(const DeviceState& state, const DrawCall& call, uint32_t) override {
-        if (!m_rec.recording) return OK;
         RecordedDraw d;
         d.type = call.type;
         d.primitiveCount = call.primitiveCount;

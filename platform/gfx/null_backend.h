@@ -2,7 +2,7 @@
 // its vertices decoded, and every clear. Tests read it to check what a sprite, a gauge or a model
 // would draw, without pixels.
 //
-// Recording is off until a test starts it (StartRecording): a headless game run only counts
+// Recording is off until a test starts it (StartRecording): a headless game run only counts draws,
 // scenes, presents and resets, and pays next to nothing per draw. Once on, the record holds the
 // frame being drawn (since the last Present, its latest kMaxDrawsPerFrame draws) and the last
 // presented frame, so a long headless run does not grow it.
@@ -67,6 +67,7 @@ public:
     // The frame last presented.
     std::deque<RecordedDraw> lastFrameDraws;
     std::vector<RecordedClear> lastFrameClears;
+    uint64_t drawCount = 0;   // draws the device accepted, recorded or not
     uint64_t presentCount = 0;
     uint64_t beginSceneCount = 0;
     uint64_t endSceneCount = 0;

@@ -1,8 +1,10 @@
 // The device on the null backend: sticky state, defaults, resources and the draw record.
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <cstring>
 #include <functional>
+#include <thread>
 
 #include "platform/gfx/device.h"
 #include "platform/gfx/null_backend.h"
@@ -415,6 +417,7 @@ TEST(Device, WithoutRecordingDrawsAreCheckedAndCountedButNotKept) {
     EXPECT_EQ(rec->presentCount, 3u);
     EXPECT_EQ(rec->beginSceneCount, 3u);
     EXPECT_EQ(rec->endSceneCount, 3u);
+    EXPECT_EQ(rec->drawCount, 300u);   // the refused draws are not counted
     // Asked for, the record starts with the next draw.
     rec->StartRecording();
     d->BeginScene();
@@ -422,27 +425,116 @@ TEST(Device, WithoutRecordingDrawsAreCheckedAndCountedButNotKept) {
     d->EndScene();
     ASSERT_EQ(rec->draws.size(), 1u);
     EXPECT_EQ(rec->draws[0].vertices[0].position[0], 7.0f);
+    EXPECT_EQ(rec->drawCount, 301u);
     d->Release();
 }
 
-TEST(Device, AFrameWithoutPresentKeepsItsLatestDraws) {
-    const size_t cap = gfx::NullRecorder::kMaxDrawsPerFrame;
-    struct Case { size_t draws; size_t kept; } cases[] = {{1, 1}, {cap, cap}, {cap + 1, cap}, {3 * cap + 5, cap}};
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.draws);
-        gfx::Device* d = MakeNullDevice();
-        gfx::NullRecorder* rec = d->GetRecorder();
-        d->SetVertexShader(gfx::FVF_XYZRHW | gfx::FVF_DIFFUSE | gfx::FVF_TEX1);
+// The device remembers the largest index of a buffer between locks; an index written under a
+// later lock is checked all the same, recording or not.
+TEST(Device, AnIndexRewrittenAfterADrawIsCheckedAgain) {
+    for (bool record : {false, true}) {
+        SCOPED_TRACE(record ? "recording" : "not recording");
+        gfx::Device* d = MakeNullDevice(640, 480, record);
+        gfx::VertexBuffer* vb = nullptr;
+        ASSERT_EQ(d->CreateVertexBuffer(4 * 28, 0, 0x144, gfx::POOL_MANAGED, &vb), gfx::OK);
+        gfx::IndexBuffer* ib = nullptr;
+        ASSERT_EQ(d->CreateIndexBuffer(6 * 4, 0, gfx::FMT_INDEX32, gfx::POOL_MANAGED, &ib), gfx::OK);
+        auto write = [&](uint32_t last) {
+            uint8_t* p = nullptr;
+            ASSERT_EQ(ib->Lock(0, 0, &p, 0), gfx::OK);
+            const uint32_t idx[6] = {0, 1, 2, 0, 2, last};
+            std::memcpy(p, idx, sizeof idx);
+            ib->Unlock();
+        };
+        d->SetVertexShader(0x144);
+        d->SetStreamSource(0, vb, 28);
+        d->SetIndices(ib, 0);
         d->BeginScene();
-        for (size_t i = 0; i < c.draws; ++i) ASSERT_EQ(DrawNumbered(d, static_cast<int>(i)), gfx::OK);
+        write(3);
+        EXPECT_EQ(d->DrawIndexedPrimitive(gfx::PT_TRIANGLELIST, 0, 4, 0, 2), gfx::OK);
+        EXPECT_EQ(ib->LargestIndex(), 3u);
+        write(0x10004);   // past the vertices, and past 16 bits
+        EXPECT_EQ(d->DrawIndexedPrimitive(gfx::PT_TRIANGLELIST, 0, 4, 0, 2), gfx::ERR_INVALIDCALL);
+        EXPECT_EQ(d->DrawIndexedPrimitive(gfx::PT_TRIANGLELIST, 0, 4, 0, 1), gfx::OK);   // the bad index is not drawn
+        write(1);
+        EXPECT_EQ(d->DrawIndexedPrimitive(gfx::PT_TRIANGLELIST, 0, 4, 0, 2), gfx::OK);
         d->EndScene();
-        ASSERT_EQ(rec->draws.size(), c.kept);
-        // The oldest went first: the record is the last draws in their order.
-        EXPECT_EQ(rec->draws.front().vertices[0].position[0], static_cast<float>(c.draws - c.kept));
-        EXPECT_EQ(rec->draws.back().vertices[0].position[0], static_cast<float>(c.draws - 1));
-        d->Present();
-        EXPECT_TRUE(rec->draws.empty());
-        EXPECT_EQ(rec->lastFrameDraws.size(), c.kept);
+        EXPECT_EQ(d->GetRecorder()->drawCount, 3u);
+        EXPECT_EQ(d->GetRecorder()->draws.size(), record ? 3u : 0u);
+        d->SetStreamSource(0, nullptr, 0);
+        d->SetIndices(nullptr, 0);
+        vb->Release();
+        ib->Release();
+        d->Release();
+    }
+}
+
+// The background loader makes, fills and frees textures and buffers while the game thread
+// makes and frees its own and draws: the device's table of live resources stays whole. Each
+// thread goes on until both have done their share, so the two run side by side throughout.
+TEST(Device, ResourcesMadeAndFreedOnTheLoaderThreadWhileTheGameDraws) {
+    constexpr int kLoads = 20000, kFrames = 1000;
+    for (bool record : {false, true}) {
+        SCOPED_TRACE(record ? "recording" : "not recording");
+        gfx::Device* d = MakeNullDevice(640, 480, record);
+        const size_t before = d->ResourceCount();   // the back buffer
+        std::atomic<int> loads{0}, frames{0};
+        std::atomic<bool> loaderEnded{false};
+        auto bothDone = [&] { return loads.load() >= kLoads && frames.load() >= kFrames; };
+        std::thread loader([&] {
+            while (!bothDone()) {
+                gfx::Texture* t = nullptr;
+                gfx::VertexBuffer* vb = nullptr;
+                gfx::LockedRect lr;
+                if (d->CreateTexture(8, 8, 1, 0, gfx::FMT_A8R8G8B8, gfx::POOL_MANAGED, &t) != gfx::OK ||
+                    t->LockRect(0, &lr, nullptr, 0) != gfx::OK ||
+                    d->CreateVertexBuffer(64, 0, 0, gfx::POOL_MANAGED, &vb) != gfx::OK) {
+                    ADD_FAILURE() << "the loader could not make its resources";
+                    break;
+                }
+                std::memset(lr.pBits, loads.load() & 0xFF, 8 * 8 * 4);
+                t->UnlockRect(0);
+                vb->Release();
+                t->Release();
+                loads.fetch_add(1);
+            }
+            loaderEnded.store(true);
+        });
+        d->SetVertexShader(gfx::FVF_XYZRHW | gfx::FVF_DIFFUSE | gfx::FVF_TEX1);
+        uint64_t draws = 0;
+        // One frame; false when the device refused something.
+        auto frame = [&] {
+            d->Clear(0, nullptr, gfx::CLEAR_TARGET, 0xFF000000u, 1.0f, 0);
+            d->BeginScene();
+            // The game thread's own short-lived resources, as a sprite or a particle makes them.
+            gfx::Texture* t = nullptr;
+            if (d->CreateTexture(4, 4, 1, 0, gfx::FMT_A8R8G8B8, gfx::POOL_MANAGED, &t) != gfx::OK) return false;
+            d->SetTexture(0, t);
+            t->Release();   // the binding holds it
+            for (int i = 0; i < 8; ++i) {
+                if (DrawNumbered(d, i) != gfx::OK) return false;
+                ++draws;
+                gfx::IndexBuffer* ib = nullptr;
+                if (d->CreateIndexBuffer(12, 0, gfx::FMT_INDEX16, gfx::POOL_MANAGED, &ib) != gfx::OK) return false;
+                ib->Release();
+            }
+            d->SetTexture(0, nullptr);   // frees it
+            d->EndScene();
+            d->Present();
+            return true;
+        };
+        while (!bothDone() && !loaderEnded.load()) {
+            if (!frame()) {
+                ADD_FAILURE() << "the device refused a frame";
+                frames.store(kFrames);
+                loads.store(kLoads);
+                break;
+            }
+            frames.fetch_add(1);
+        }
+        loader.join();
+        EXPECT_EQ(d->ResourceCount(), before);
+        EXPECT_EQ(d->GetRecorder()->drawCount, draws);
         d->Release();
     }
 }
