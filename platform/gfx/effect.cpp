@@ -91,6 +91,15 @@ Effect::Effect(Device* device, EffectDesc desc, std::vector<ShaderProgram*> prog
     : m_pDevice(device), m_desc(std::move(desc)), m_programs(std::move(programs)) {
     m_values.resize(m_desc.params.size());
     for (Value& v : m_values) dx::MatrixIdentity(&v.matrix);
+    // What each pass reads stays as it is: worked out here, not at every Pass.
+    for (const EffectPass& p : m_desc.passes) {
+        std::vector<PassRead>& reads = m_reads.emplace_back();
+        for (size_t i = 0; i < m_desc.params.size(); ++i) {
+            const EffectParam& param = m_desc.params[i];
+            if (PassReads(p, param)) reads.push_back({i, p.StageOf(static_cast<int>(i)), param.name + "_bound"});
+        }
+    }
+    for (size_t i = 0; i < m_desc.params.size(); ++i) m_used.push_back(m_desc.Uses(static_cast<int>(i)));
     if (m_pDevice) m_pDevice->AddRef();
 }
 
@@ -113,7 +122,7 @@ uint32_t Effect::Release() {
 
 bool Effect::IsParameterUsed(const char* name) const {
     const int p = m_desc.Find(name);
-    return p >= 0 && m_desc.Uses(p);
+    return p >= 0 && m_used[static_cast<size_t>(p)];
 }
 
 HRESULT Effect::SetTexture(const char* name, Texture* texture) {
@@ -233,17 +242,16 @@ HRESULT Effect::Pass(uint32_t pass) {
     // The program gets the parameters its shaders name.
     ShaderProgram* prog = pass < m_programs.size() ? m_programs[pass] : nullptr;
     if (prog) {
-        const EffectPass& p = m_desc.passes[pass];
-        for (size_t i = 0; i < m_desc.params.size(); ++i) {
-            const EffectParam& param = m_desc.params[i];
-            if (!PassReads(p, param)) continue;
+        for (const PassRead& r : m_reads[pass]) {
+            const EffectParam& param = m_desc.params[r.param];
+            const Value& v = m_values[r.param];
             switch (param.kind) {
             case EffectParamKind::Texture:
-                prog->SetInt(param.name.c_str(), p.StageOf(static_cast<int>(i)));
-                prog->SetInt((param.name + "_bound").c_str(), m_values[i].texture != nullptr ? 1 : 0);
+                prog->SetInt(param.name.c_str(), r.stage);
+                prog->SetInt(r.bound.c_str(), v.texture != nullptr ? 1 : 0);
                 break;
-            case EffectParamKind::Matrix: prog->SetMatrix(param.name.c_str(), &m_values[i].matrix); break;
-            case EffectParamKind::Dword: prog->SetUint(param.name.c_str(), m_values[i].dword); break;
+            case EffectParamKind::Matrix: prog->SetMatrix(param.name.c_str(), &v.matrix); break;
+            case EffectParamKind::Dword: prog->SetUint(param.name.c_str(), v.dword); break;
             }
         }
     }

@@ -74,8 +74,17 @@ private:
         Matrix matrix;
     };
 
+    // A parameter a pass's shaders read, found once when the effect is made.
+    struct PassRead {
+        size_t param;
+        int stage;            // a texture's stage in the pass (StageOf)
+        std::string bound;    // a texture's "X_bound" uniform
+    };
+
     Device* m_pDevice;
     EffectDesc m_desc;
+    std::vector<std::vector<PassRead>> m_reads;   // per pass, in parameter order
+    std::vector<bool> m_used;                     // per parameter (EffectDesc::Uses)
     std::vector<Value> m_values;
     std::vector<Saved> m_saved;
     std::vector<ShaderProgram*> m_programs;   // one per pass
