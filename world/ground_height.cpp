@@ -1,5 +1,6 @@
 #include "world/ground_height.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstring>
 
@@ -63,6 +64,90 @@ void AddSurface(GroundTriTable& table, const CMeshSurface& s, const dx::Matrix* 
     }
 }
 
+// The cells of the triangle grid, and how far beyond a triangle's bounds its cells reach.
+constexpr double kCellSize = 256.0;
+constexpr double kCellMargin = 32.0;
+
+// Whether the inside test of GetGroundHeight, rounded as it is, can only hold for points less
+// than kCellMargin / 2 from the triangle. A point at distance D outside it is, for the edge it
+// lies beyond (or for one of the two at the nearest corner), at least D * sin(a / 2) from the
+// edge's line, a the smallest angle; that edge's test term is at least shortest edge * D *
+// sin(a / 2) / 2 below zero (halved for the winding that never holds), while the rounding of a
+// term stays under 6.1 * 2^-24 * 2 * (D + longest edge)^2. The term wins over [kCellMargin / 2,
+// farthest point] when it wins at both ends (the rounding bound is convex in D); here with a
+// safety factor above 2.5.
+bool RoundingStaysNear(const CVec3* v) {
+    const double x[3] = {v[0].x, v[1].x, v[2].x}, z[3] = {v[0].z, v[1].z, v[2].z};
+    double len[3];
+    for (int i = 0; i < 3; ++i) len[i] = std::hypot(x[(i + 1) % 3] - x[i], z[(i + 1) % 3] - z[i]);
+    std::sort(len, len + 3);
+    const double area = std::fabs((x[1] - x[0]) * (z[2] - z[0]) - (x[2] - x[0]) * (z[1] - z[0])) / 2.0;
+    if (!(len[0] > 0.0) || !(area > 0.0)) return false;
+    // sin(a / 2) >= sin(a) / 2 >= area / (the two longest edges' product), a the smallest angle.
+    const double sinHalf = area / (len[1] * len[2]);
+    // A query point lies within two tiles of the tile's corner (GetGroundHeight).
+    const double qx = 2.0 * GROUND_TILE_WIDTH, qz = 2.0 * GROUND_TILE_DEPTH;
+    const double x0 = std::min({x[0], x[1], x[2]}), x1 = std::max({x[0], x[1], x[2]});
+    const double z0 = std::min({z[0], z[1], z[2]}), z1 = std::max({z[0], z[1], z[2]});
+    const double farthest = std::hypot(std::max(qx - x0, x1 + qx), std::max(qz - z0, z1 + qz));
+    const double near = kCellMargin / 2.0;
+    auto wins = [&](double d) {
+        const double reach = d + len[2];
+        return len[0] * d * sinHalf / 2.0 > 32.0 * 0x1p-24 * reach * reach;
+    };
+    return farthest <= near || (wins(near) && wins(farthest));
+}
+
+// Fills the grid of a table whose triangles are all in.
+void BuildGrid(GroundTriTable& table) {
+    GroundTriGrid& g = table.grid;
+    g = GroundTriGrid();
+    const size_t count = table.vPlanes.size();
+    if (count == 0) return;
+    struct Bounds {
+        double x0, z0, x1, z1;
+        bool anywhere;
+    };
+    std::vector<Bounds> bounds(count);
+    g.dX0 = g.dZ0 = HUGE_VAL;
+    g.dX1 = g.dZ1 = -HUGE_VAL;
+    for (size_t t = 0; t < count; ++t) {
+        const CVec3* v = &table.vVertices[3 * t];
+        Bounds& b = bounds[t];
+        b.x0 = std::min({v[0].x, v[1].x, v[2].x}) - kCellMargin;
+        b.x1 = std::max({v[0].x, v[1].x, v[2].x}) + kCellMargin;
+        b.z0 = std::min({v[0].z, v[1].z, v[2].z}) - kCellMargin;
+        b.z1 = std::max({v[0].z, v[1].z, v[2].z}) + kCellMargin;
+        b.anywhere = !RoundingStaysNear(v);
+        g.dX0 = std::min(g.dX0, b.x0);
+        g.dX1 = std::max(g.dX1, b.x1);
+        g.dZ0 = std::min(g.dZ0, b.z0);
+        g.dZ1 = std::max(g.dZ1, b.z1);
+    }
+    g.iCols = static_cast<int>(std::floor((g.dX1 - g.dX0) / kCellSize)) + 1;
+    g.iRows = static_cast<int>(std::floor((g.dZ1 - g.dZ0) / kCellSize)) + 1;
+    const size_t cells = static_cast<size_t>(g.iCols) * static_cast<size_t>(g.iRows);
+    auto col = [&](double x) { return static_cast<size_t>(std::floor((x - g.dX0) / kCellSize)); };
+    auto row = [&](double z) { return static_cast<size_t>(std::floor((z - g.dZ0) / kCellSize)); };
+    // Counted first, then filled in table order, so each cell's list is in table order.
+    std::vector<uint32_t> fill(cells + 1, 0);
+    auto each = [&](const Bounds& b, auto&& visit) {
+        const size_t c0 = b.anywhere ? 0 : col(b.x0), c1 = b.anywhere ? g.iCols - 1 : col(b.x1);
+        const size_t r0 = b.anywhere ? 0 : row(b.z0), r1 = b.anywhere ? g.iRows - 1 : row(b.z1);
+        for (size_t r = r0; r <= r1; ++r)
+            for (size_t c = c0; c <= c1; ++c) visit(r * static_cast<size_t>(g.iCols) + c);
+    };
+    for (const Bounds& b : bounds) each(b, [&](size_t cell) { ++fill[cell + 1]; });
+    for (size_t c = 0; c < cells; ++c) fill[c + 1] += fill[c];
+    g.vCellStart = fill;
+    g.vCellTris.resize(fill[cells]);
+    for (size_t t = 0; t < count; ++t) {
+        each(bounds[t], [&](size_t cell) { g.vCellTris[fill[cell]++] = static_cast<uint32_t>(t); });
+        if (bounds[t].anywhere) g.vAnywhere.push_back(static_cast<uint32_t>(t));
+    }
+    g.nTriangles = count;
+}
+
 }  // namespace
 
 const char* GetGroundNeighbourModel(int row) {
@@ -74,6 +159,7 @@ void ClearGroundTables() {
     for (GroundTriTable& t : g_GroundTriTables) {
         t.vVertices.clear();
         t.vPlanes.clear();
+        t.grid = GroundTriGrid();
     }
 }
 
@@ -82,6 +168,7 @@ int BuildGroundTriangles(int row, const CModelMesh* model, const CModelMesh* nei
     GroundTriTable& table = g_GroundTriTables[row];
     table.vVertices.clear();
     table.vPlanes.clear();
+    table.grid = GroundTriGrid();
     if (model == nullptr) return 1;
 
     for (const CMeshSurface& s : model->surfaces) {
@@ -103,6 +190,7 @@ int BuildGroundTriangles(int row, const CModelMesh* model, const CModelMesh* nei
             AddSurface(table, s, &m, n->fShiftZ);
         }
     }
+    BuildGrid(table);
     return 1;
 }
 
@@ -138,18 +226,38 @@ float GetGroundHeight(float x, float y, float z) {
 
     const GroundTriTable& table = g_GroundTriTables[found];
     const size_t count = table.vPlanes.size();
-    for (size_t t = 0; t < count && 3 * t + 2 < table.vVertices.size(); ++t) {
+    // The first triangle in table order that holds the point gives the height.
+    auto holds = [&](size_t t) {
         const CVec3* v = &table.vVertices[3 * t];
         const float a0 = v[0].x - lx, b0 = v[0].z - lz;
         const float a1 = v[1].x - lx, b1 = v[1].z - lz;
         const float a2 = v[2].x - lx, b2 = v[2].z - lz;
         // One winding only (upward-facing in the plane's sense); a point on an edge is inside.
-        if (b0 * a1 - b1 * a0 >= 0.0f && b1 * a2 - b2 * a1 >= 0.0f && b2 * a0 - b0 * a2 >= 0.0f) {
-            const dx::Plane& p = table.vPlanes[t];
-            const float h = -(p.a * lx + p.c * lz + p.d) / p.b;
-            g_vGroundQuery.y = h;
-            return h;
+        return b0 * a1 - b1 * a0 >= 0.0f && b1 * a2 - b2 * a1 >= 0.0f && b2 * a0 - b0 * a2 >= 0.0f;
+    };
+    auto height = [&](size_t t) {
+        const dx::Plane& p = table.vPlanes[t];
+        const float h = -(p.a * lx + p.c * lz + p.d) / p.b;
+        g_vGroundQuery.y = h;
+        return h;
+    };
+    const GroundTriGrid& g = table.grid;
+    if (g.nTriangles == count && count > 0 && table.vVertices.size() >= 3 * count) {
+        // Only the triangles listed for the point's cell can hold it.
+        const uint32_t* first = g.vAnywhere.data();
+        const uint32_t* last = first + g.vAnywhere.size();
+        if (lx >= g.dX0 && lx <= g.dX1 && lz >= g.dZ0 && lz <= g.dZ1) {
+            const size_t c = static_cast<size_t>(std::floor((lx - g.dX0) / kCellSize));
+            const size_t r = static_cast<size_t>(std::floor((lz - g.dZ0) / kCellSize));
+            const size_t cell = r * static_cast<size_t>(g.iCols) + c;
+            first = g.vCellTris.data() + g.vCellStart[cell];
+            last = g.vCellTris.data() + g.vCellStart[cell + 1];
         }
+        for (const uint32_t* t = first; t != last; ++t)
+            if (holds(*t)) return height(*t);
+        return 0.0f;
     }
+    for (size_t t = 0; t < count && 3 * t + 2 < table.vVertices.size(); ++t)
+        if (holds(t)) return height(t);
     return 0.0f;
 }

@@ -2,6 +2,8 @@
 // plane of each, and the height query over them. Outside every ground triangle the height is 0
 // (sea level).
 #pragma once
+#include <cstddef>
+#include <cstdint>
 #include <vector>
 
 #include "engine/util/vec.h"
@@ -12,9 +14,24 @@ struct CModelMesh;
 
 constexpr int GROUND_TABLE_COUNT = 40;
 
+// Where to look for the triangles under a point: the tile cut into square cells, each listing
+// (in table order) the triangles that may hold a point of the cell. A triangle is listed in
+// every cell that comes near its bounds; one so thin that rounding in the inside test could
+// take a point farther off for inside it is listed in every cell and in vAnywhere. The height
+// found is the one the whole table in order would give.
+struct GroundTriGrid {
+    double dX0 = 0, dZ0 = 0, dX1 = 0, dZ1 = 0;  // the cells cover x dX0..dX1, z dZ0..dZ1
+    int iCols = 0, iRows = 0;
+    size_t nTriangles = 0;                  // the table's triangle count the cells were made for
+    std::vector<uint32_t> vCellStart;       // cell c lists vCellTris[vCellStart[c] .. vCellStart[c + 1]]
+    std::vector<uint32_t> vCellTris;
+    std::vector<uint32_t> vAnywhere;        // for points outside every cell
+};
+
 struct GroundTriTable {
     std::vector<CVec3> vVertices;  // tile-local, three per triangle
     std::vector<dx::Plane> vPlanes;  // one per triangle, a*x + b*y + c*z + d = 0
+    GroundTriGrid grid;
 };
 
 extern GroundTriTable g_GroundTriTables[GROUND_TABLE_COUNT];

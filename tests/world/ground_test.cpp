@@ -1,7 +1,9 @@
 #include <gtest/gtest.h>
 
+#include <bit>
 #include <cmath>
 #include <limits>
+#include <vector>
 
 #include "engine/model/geom_data.h"
 #include "tests/model/model_fixtures.h"
@@ -256,6 +258,92 @@ TEST_F(Ground, BuiltFromAModelFile) {
     EXPECT_EQ(g_GroundTriTables[kRow].vPlanes.size(), 2u);
     EXPECT_NEAR(Height(1050, 50), 12.0f, 1e-4f);
     EXPECT_EQ(Height(50, 50), 0.0f);
+}
+
+// The height the whole table gives, triangle by triangle in table order, for the point the
+// query at (kX0 + lx, kZ0 + lz) works with.
+uint32_t HeightByEveryTriangle(float lx, float lz) {
+    const GroundTriTable& table = g_GroundTriTables[kRow];
+    for (size_t t = 0; t < table.vPlanes.size(); ++t) {
+        const CVec3* v = &table.vVertices[3 * t];
+        const float a0 = v[0].x - lx, b0 = v[0].z - lz;
+        const float a1 = v[1].x - lx, b1 = v[1].z - lz;
+        const float a2 = v[2].x - lx, b2 = v[2].z - lz;
+        if (b0 * a1 - b1 * a0 >= 0.0f && b1 * a2 - b2 * a1 >= 0.0f && b2 * a0 - b0 * a2 >= 0.0f) {
+            const dx::Plane& p = table.vPlanes[t];
+            return std::bit_cast<uint32_t>(-(p.a * lx + p.c * lz + p.d) / p.b);
+        }
+    }
+    return std::bit_cast<uint32_t>(0.0f);
+}
+
+// A tile crowded with overlapping triangles of both windings, large and small, and slivers so
+// thin that rounding lets points well off them count as inside (points on the slivers' lines,
+// far beyond their ends): wherever it is asked, the height is, to the bit, the one the table in
+// order gives.
+TEST_F(Ground, EveryPointGetsTheHeightOfTheFirstTriangleInTableOrder) {
+    uint32_t seed = 12345;
+    auto next = [&](float lo, float hi) {
+        seed = seed * 1664525u + 1013904223u;
+        return lo + (hi - lo) * static_cast<float>(seed >> 8) / 16777216.0f;
+    };
+    CModelMesh mesh;
+    mesh.frames.push_back(Frame("3crowd"));
+    std::vector<dx::Vector3> pos;
+    std::vector<uint16_t> idx;
+    auto add = [&](dx::Vector3 a, dx::Vector3 b, dx::Vector3 c) {
+        for (const dx::Vector3& p : {a, b, c}) {
+            idx.push_back(static_cast<uint16_t>(pos.size()));
+            pos.push_back(p);
+        }
+    };
+    for (int i = 0; i < 1500; ++i) {
+        const float cx = next(-500, 3500), cz = next(-500, 3500), r = next(5, 400);
+        dx::Vector3 a(cx + next(-r, r), next(0, 50), cz + next(-r, r));
+        dx::Vector3 b(cx + next(-r, r), next(0, 50), cz + next(-r, r));
+        dx::Vector3 c(cx + next(-r, r), next(0, 50), cz + next(-r, r));
+        add(a, b, c);
+    }
+    struct Line {
+        float x, z, dx, dz;
+    };
+    std::vector<Line> slivers;
+    for (int i = 0; i < 300; ++i) {
+        const float x = next(0, 3000), z = next(0, 3000), ang = next(0, 6.2831853f), len = next(100, 2000);
+        const float dx = std::cos(ang) * len, dz = std::sin(ang) * len;
+        const float thick = i % 3 == 0 ? 1e-4f : i % 3 == 1 ? 2e-3f : 0.05f;
+        const dx::Vector3 a(x, next(0, 50), z), b(x + dx, next(0, 50), z + dz);
+        const dx::Vector3 mid(x + dx / 2 - dz / len * thick, next(0, 50), z + dz / 2 + dx / len * thick);
+        if (i % 2 == 0) add(a, b, mid); else add(a, mid, b);
+        slivers.push_back({x, z, dx, dz});
+    }
+    add({-100, 1, -100}, {-100, 1, 4000}, {4000, 1, 4000});   // under the crowd's half
+    mesh.surfaces.push_back(Surface("CROWD", 0, 0, pos, idx));
+    ASSERT_EQ(BuildGroundTriangles(kRow, &mesh, nullptr), 1);
+    const GroundTriTable& table = g_GroundTriTables[kRow];
+    ASSERT_GT(table.vPlanes.size(), 1700u);
+    EXPECT_GT(table.grid.iCols * table.grid.iRows, 100);   // asked cell by cell ...
+    EXPECT_FALSE(table.grid.vAnywhere.empty());            // ... with the slivers looked at everywhere
+
+    int asked = 0, hits = 0;
+    auto ask = [&](float lx, float lz) {
+        // The query works with the point relative to the tile's corner, as rounded there.
+        const float x = kX0 + lx, z = kZ0 + lz;
+        const float qx = x - kX0, qz = z - kZ0;
+        if (!(qx >= 0 && qx < GROUND_TILE_WIDTH && qz >= 0 && qz < GROUND_TILE_DEPTH)) return;   // another tile
+        const uint32_t want = HeightByEveryTriangle(qx, qz);
+        const uint32_t got = std::bit_cast<uint32_t>(GetGroundHeight(x, 0, z));
+        ++asked;
+        if (want != std::bit_cast<uint32_t>(0.0f)) ++hits;
+        if (got != want) ADD_FAILURE() << "at " << qx << ", " << qz << ": " << std::bit_cast<float>(got) << " for "
+                                       << std::bit_cast<float>(want);
+    };
+    for (int i = 0; i < 6000; ++i) ask(next(0, 6000), next(0, 6000));   // and beyond every cell
+    for (size_t i = 0; i < pos.size(); ++i) ask(pos[i].x, pos[i].z);   // corners, on edges of others
+    for (const Line& l : slivers)
+        for (float t : {-6.0f, -2.5f, -1.0f, -0.3f, 0.25f, 0.5f, 1.4f, 3.0f, 7.0f}) ask(l.x + t * l.dx, l.z + t * l.dz);
+    EXPECT_GT(asked, 6000);
+    EXPECT_GT(hits, asked / 3);
 }
 
 }  // namespace
