@@ -4,6 +4,7 @@
 #include <cstring>
 
 #include "engine/util/debug.h"
+#include "platform/d3dx/dxmath.h"
 
 CMatrix& CMatrix::SetFloats(const float src[16]) {
     std::memcpy(m, src, sizeof m);
@@ -16,12 +17,7 @@ void CMatrix::Identity() {
 
 CMatrix operator*(const CMatrix& a, const CMatrix& b) {
     CMatrix r;
-    for (int i = 0; i < 4; ++i)
-        for (int j = 0; j < 4; ++j) {
-            float s = 0.0f;
-            for (int k = 0; k < 4; ++k) s += a.m[i * 4 + k] * b.m[k * 4 + j];
-            r.m[i * 4 + j] = s;
-        }
+    dx::MultiplyRows(r.m, a.m, b.m);
     return r;
 }
 

@@ -1,6 +1,7 @@
 #include "platform/d3dx/dxmath.h"
 
 #include <cmath>
+#include <cstring>
 
 namespace dx {
 
@@ -17,15 +18,33 @@ bool MatrixIsIdentity(const Matrix* m) {
     return true;
 }
 
+namespace {
+// Four floats worked lane by lane: each lane is rounded exactly as the same sum written out for
+// one float, so a row at a time gives the same bits as an element at a time.
+typedef float Lanes __attribute__((vector_size(16)));
+Lanes Load(const float* p) {
+    Lanes v;
+    std::memcpy(&v, p, sizeof v);
+    return v;
+}
+Lanes Spread(float f) { return Lanes{f, f, f, f}; }
+}  // namespace
+
+void MultiplyRows(float out[16], const float a[16], const float b[16]) {
+    const Lanes b0 = Load(b), b1 = Load(b + 4), b2 = Load(b + 8), b3 = Load(b + 12);
+    Lanes r[4];
+    for (int i = 0; i < 4; ++i) {
+        // Element j: ((((0 + a[i][0] b[0][j]) + a[i][1] b[1][j]) + a[i][2] b[2][j]) + a[i][3] b[3][j]).
+        Lanes s = Spread(0.0f) + Spread(a[4 * i]) * b0;
+        s = s + Spread(a[4 * i + 1]) * b1;
+        s = s + Spread(a[4 * i + 2]) * b2;
+        r[i] = s + Spread(a[4 * i + 3]) * b3;
+    }
+    std::memcpy(out, r, sizeof r);
+}
+
 Matrix* MatrixMultiply(Matrix* out, const Matrix* a, const Matrix* b) {
-    Matrix r;
-    for (int i = 0; i < 4; ++i)
-        for (int j = 0; j < 4; ++j) {
-            float s = 0.0f;
-            for (int k = 0; k < 4; ++k) s += a->m[i][k] * b->m[k][j];
-            r.m[i][j] = s;
-        }
-    *out = r;
+    MultiplyRows(out->Floats(), a->Floats(), b->Floats());
     return out;
 }
 
@@ -260,12 +279,15 @@ Vector3* Vec3Normalize(Vector3* out, const Vector3* v) {
 }
 
 Vector4* Vec3Transform(Vector4* out, const Vector3* v, const Matrix* m) {
-    Vector4 r;
-    r.x = v->x * m->m[0][0] + v->y * m->m[1][0] + v->z * m->m[2][0] + m->m[3][0];
-    r.y = v->x * m->m[0][1] + v->y * m->m[1][1] + v->z * m->m[2][1] + m->m[3][1];
-    r.z = v->x * m->m[0][2] + v->y * m->m[1][2] + v->z * m->m[2][2] + m->m[3][2];
-    r.w = v->x * m->m[0][3] + v->y * m->m[1][3] + v->z * m->m[2][3] + m->m[3][3];
-    *out = r;
+    // Component j: ((x m[0][j] + y m[1][j]) + z m[2][j]) + m[3][j], all four at once.
+    const Lanes r = Spread(v->x) * Load(m->m[0]) + Spread(v->y) * Load(m->m[1]) + Spread(v->z) * Load(m->m[2]) +
+                    Load(m->m[3]);
+    Vector4 o;
+    o.x = r[0];
+    o.y = r[1];
+    o.z = r[2];
+    o.w = r[3];
+    *out = o;
     return out;
 }
 

@@ -35,6 +35,8 @@ struct Matrix {
 Matrix* MatrixIdentity(Matrix* out);
 bool MatrixIsIdentity(const Matrix* m);
 Matrix* MatrixMultiply(Matrix* out, const Matrix* a, const Matrix* b);   // a then b
+// The same product on 16 floats row by row (out may be a or b).
+void MultiplyRows(float out[16], const float a[16], const float b[16]);
 Matrix* MatrixTranspose(Matrix* out, const Matrix* m);
 // General inverse. Returns nullptr (out untouched) when the matrix is singular.
 Matrix* MatrixInverse(Matrix* out, float* determinant, const Matrix* m);

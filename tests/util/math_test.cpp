@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstdint>
+#include <cstring>
 #include <string>
 
 #include "engine/util/debug.h"
@@ -149,4 +151,60 @@ TEST(DxMath, InverseOfSingularIsRefused) {
     dx::MatrixIdentity(&out);
     EXPECT_EQ(dx::MatrixInverse(&out, nullptr, &z), nullptr);
     EXPECT_TRUE(dx::MatrixIsIdentity(&out));
+}
+
+// The products are worked a row at a time; every element must still carry the bits of the sum
+// written out element by element, in its order, starting from 0 (so that a sum of -0 products
+// is +0), through signed zeros, subnormals, huge values and infinities. A NaN stays a NaN (which
+// NaN an addition of two passes on is the compiler's choice for the plain sum too).
+TEST(DxMath, ProductsRoundAsTheSumWrittenOut) {
+    const float specials[] = {0.0f, -0.0f, 1.0f, -1.5f, 1e-40f, -3e-39f, 3e38f, -2.5e38f, 1e-20f, 7.0f / 3.0f,
+                              INFINITY, -INFINITY, NAN, 0.1f, -123456.78f, 5e-8f};
+    uint32_t seed = 7;
+    auto pick = [&] {
+        seed = seed * 1664525u + 1013904223u;
+        if ((seed >> 28) < 5) return specials[(seed >> 8) % (sizeof specials / sizeof specials[0])];
+        return static_cast<float>(static_cast<int32_t>(seed >> 4) % 200001) / 1000.0f;
+    };
+    auto bits = [](float f) {
+        uint32_t u;
+        std::memcpy(&u, &f, 4);
+        return std::isnan(f) ? 0x7FC00000u : u;
+    };
+    for (int round = 0; round < 2000; ++round) {
+        dx::Matrix a, b;
+        for (int i = 0; i < 16; ++i) a.Floats()[i] = pick();
+        for (int i = 0; i < 16; ++i) b.Floats()[i] = pick();
+        if (round == 0) {   // a row of -0 products
+            for (int k = 0; k < 4; ++k) a.m[0][k] = -0.0f;
+            for (int i = 0; i < 16; ++i) b.Floats()[i] = 2.0f;
+        }
+        dx::Matrix want;
+        for (int i = 0; i < 4; ++i)
+            for (int j = 0; j < 4; ++j) {
+                float s = 0.0f;
+                for (int k = 0; k < 4; ++k) s += a.m[i][k] * b.m[k][j];
+                want.m[i][j] = s;
+            }
+        dx::Matrix got, inPlace = a;
+        dx::MatrixMultiply(&got, &a, &b);
+        dx::MatrixMultiply(&inPlace, &inPlace, &b);   // the product may land on its own input
+        CMatrix ca, cb;
+        ca.SetFloats(a.Floats());
+        cb.SetFloats(b.Floats());
+        const CMatrix engine = ca * cb;
+        for (int i = 0; i < 16; ++i) {
+            ASSERT_EQ(bits(got.Floats()[i]), bits(want.Floats()[i])) << "round " << round << " element " << i;
+            ASSERT_EQ(bits(inPlace.Floats()[i]), bits(want.Floats()[i])) << "round " << round << " element " << i;
+            ASSERT_EQ(bits(engine.m[i]), bits(want.Floats()[i])) << "round " << round << " element " << i;
+        }
+        const dx::Vector3 v(pick(), pick(), pick());
+        const float* m = a.Floats();
+        const float wantV[4] = {v.x * m[0] + v.y * m[4] + v.z * m[8] + m[12], v.x * m[1] + v.y * m[5] + v.z * m[9] + m[13],
+                                v.x * m[2] + v.y * m[6] + v.z * m[10] + m[14], v.x * m[3] + v.y * m[7] + v.z * m[11] + m[15]};
+        dx::Vector4 o;
+        dx::Vec3Transform(&o, &v, &a);
+        const float gotV[4] = {o.x, o.y, o.z, o.w};
+        for (int j = 0; j < 4; ++j) ASSERT_EQ(bits(gotV[j]), bits(wantV[j])) << "round " << round << " component " << j;
+    }
 }
