@@ -254,6 +254,7 @@ int CGeomMan::Create(int count) {
     m_pEntries = nullptr;
     m_iCapacity = count > 0 ? count : 0;
     if (m_iCapacity > 0) m_pEntries = new CGeomManEntry[m_iCapacity];
+    m_Recent.Forget();
     return 1;
 }
 
@@ -270,8 +271,11 @@ CGeomManEntry* CGeomMan::FindLoaded(const char* name) {
 int CGeomMan::Find(const char* name) const {
     std::lock_guard<plat::RecursiveLock> lock(m_Lock);
     if (name == nullptr || name[0] == '\0') return -1;
+    auto holds = [&](int i) { return m_pEntries[i].m_iState >= 0 && strcasecmp(m_pEntries[i].m_szName, name) == 0; };
+    int& recent = m_Recent.Of(name);
+    if (recent >= 0 && recent < m_iCapacity && holds(recent)) return recent;
     for (int i = 0; i < m_iCapacity; ++i)
-        if (m_pEntries[i].m_iState >= 0 && strcasecmp(m_pEntries[i].m_szName, name) == 0) return i;
+        if (holds(i)) return recent = i;
     return -1;
 }
 

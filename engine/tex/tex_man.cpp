@@ -171,16 +171,21 @@ int CTexMan::Create(int count) {
     m_iCapacity = count > 0 ? count : 0;
     if (m_iCapacity > 0) m_pEntries = new CTexManEntry[static_cast<size_t>(m_iCapacity)];
     m_iCount = 0;
+    m_Recent.Forget();
     return 1;
 }
 
 int CTexMan::Find(const char* upperBase) const {
     std::lock_guard<plat::RecursiveLock> lock(m_Lock);
     if (upperBase == nullptr || upperBase[0] == '\0') return -1;
-    for (int i = 0; i < m_iCapacity; ++i) {
+    auto holds = [&](int i) {
         const CTexManEntry& e = m_pEntries[i];
-        if (e.m_iState >= 0 && std::strcmp(e.m_szBase, upperBase) == 0) return i;
-    }
+        return e.m_iState >= 0 && std::strcmp(e.m_szBase, upperBase) == 0;
+    };
+    int& recent = m_Recent.Of(upperBase);
+    if (recent >= 0 && recent < m_iCapacity && holds(recent)) return recent;
+    for (int i = 0; i < m_iCapacity; ++i)
+        if (holds(i)) return recent = i;
     return -1;
 }
 

@@ -164,6 +164,23 @@ TEST_F(GeomManTest, NamesMatchWithoutCaseAndLoadOnce) {
     EXPECT_EQ(man->Find("000001"), -1);   // the whole name only
 }
 
+// A name is looked up every frame; once its entry is freed and the name given to another
+// entry, the lookup follows it there, in any letter case.
+TEST_F(GeomManTest, ANameFreedAndNamedAgainIsFoundAtItsNewEntry) {
+    ASSERT_EQ(man->NewLoad("A.SCN"), 1);
+    ASSERT_EQ(man->NewLoad("B.SCN"), 1);
+    ASSERT_EQ(man->Find("a.scn"), 0);
+    ASSERT_EQ(man->Find("b.scn"), 1);
+    man->UnloadFree("A.SCN");
+    man->UnloadFree("B.SCN");
+    EXPECT_EQ(man->Find("b.scn"), -1);
+    EXPECT_EQ(man->FindLoaded("B.SCN"), nullptr);
+    ASSERT_EQ(man->NewLoad("B.SCN"), 1);   // the first free entry
+    ASSERT_EQ(man->NewLoad("A.SCN"), 1);
+    EXPECT_EQ(man->Find("b.scn"), 0);
+    EXPECT_EQ(man->Find("A.scn"), 1);
+}
+
 TEST_F(GeomManTest, OtherExtensionsAreNamedButNotRead) {
     plat::DebugCapture log;
     EXPECT_EQ(man->NewLoad("PLANE\\ANIM.SCN"), 1);

@@ -226,6 +226,27 @@ TEST_F(TexManTest, UnloadAllKeepsNamedEntries) {
     }
 }
 
+// A name is looked up every frame; once its entry is freed and the name given to another
+// entry, the lookup follows it there.
+TEST_F(TexManTest, ANameFreedAndNamedAgainIsFoundAtItsNewEntry) {
+    WriteData("a.dds", MakeDdsArgb(1, 1, {0xff000001u}));
+    WriteData("b.dds", MakeDdsArgb(1, 1, {0xff000002u}));
+    ASSERT_EQ(TexMan()->NewLoad("a.dds"), 1);
+    ASSERT_EQ(TexMan()->NewLoad("b.dds"), 1);
+    ASSERT_EQ(TexMan()->Find("A"), 0);
+    ASSERT_EQ(TexMan()->Find("B"), 1);
+    ASSERT_EQ(TexMan()->UnloadFree("a.dds"), 1);
+    ASSERT_EQ(TexMan()->UnloadFree("b.dds"), 1);
+    EXPECT_EQ(TexMan()->Find("B"), -1);
+    EXPECT_EQ(TexMan()->GetTexture("b.dds"), nullptr);
+    ASSERT_EQ(TexMan()->NewLoad("b.dds"), 1);   // the first free entry
+    ASSERT_EQ(TexMan()->NewLoad("a.dds"), 1);
+    EXPECT_EQ(TexMan()->Find("B"), 0);
+    EXPECT_EQ(TexMan()->Find("A"), 1);
+    EXPECT_EQ(DeviceTexel(TexMan()->GetTexture("b")->m_pTexture, 0, 0), 0xff000002u);
+    EXPECT_EQ(DeviceTexel(TexMan()->GetTexture("a")->m_pTexture, 0, 0), 0xff000001u);
+}
+
 TEST_F(TexManTest, DxtFileUploadsDecodedWithItsMips) {
     DdsSpec s = DxtSpec("DXT1", 4, 4);
     s.mipCount = 3;
