@@ -57,6 +57,7 @@ struct Channel {
     uint8_t Get(uint32_t pixel, uint8_t absent) const {
         if (mask == 0) return absent;
         uint64_t v = (pixel & mask) >> shift;
+        if (max == 255) return static_cast<uint8_t>(v);   // what the widening below gives for 8 bits
         return static_cast<uint8_t>((v * 255 + max / 2) / max);
     }
 };
@@ -641,16 +642,18 @@ void CompleteMipChain(DecodedImage& image) {
         const ImageLevel& src = image.levels.back();
         const int w = std::max(1, src.width / 2), h = std::max(1, src.height / 2);
         ImageLevel dst = MakeLevel(w, h);
+        // Each texel the rounded mean of the 2 x 2 it covers (the last row or column taken twice
+        // where the level above is odd or 1 wide).
         for (int y = 0; y < h; ++y) {
+            const int y0 = std::min(src.height - 1, y * 2), y1 = std::min(src.height - 1, y * 2 + 1);
+            const uint8_t* row0 = &src.rgba[static_cast<size_t>(y0) * static_cast<size_t>(src.width) * 4];
+            const uint8_t* row1 = &src.rgba[static_cast<size_t>(y1) * static_cast<size_t>(src.width) * 4];
+            uint8_t* out = &dst.rgba[static_cast<size_t>(y) * static_cast<size_t>(w) * 4];
             for (int x = 0; x < w; ++x) {
-                const int x0 = std::min(src.width - 1, x * 2), x1 = std::min(src.width - 1, x * 2 + 1);
-                const int y0 = std::min(src.height - 1, y * 2), y1 = std::min(src.height - 1, y * 2 + 1);
+                const int x0 = std::min(src.width - 1, x * 2) * 4, x1 = std::min(src.width - 1, x * 2 + 1) * 4;
                 for (int c = 0; c < 4; ++c) {
-                    auto at = [&](int sx, int sy) {
-                        return static_cast<int>(src.rgba[(static_cast<size_t>(sy) * src.width + sx) * 4 + c]);
-                    };
-                    int sum = at(x0, y0) + at(x1, y0) + at(x0, y1) + at(x1, y1);
-                    dst.rgba[(static_cast<size_t>(y) * w + x) * 4 + c] = static_cast<uint8_t>((sum + 2) / 4);
+                    const int sum = row0[x0 + c] + row0[x1 + c] + row1[x0 + c] + row1[x1 + c];
+                    out[x * 4 + c] = static_cast<uint8_t>((sum + 2) / 4);
                 }
             }
         }

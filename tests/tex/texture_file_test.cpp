@@ -628,6 +628,15 @@ TEST(ImageFile, CompleteMipChainBoxFilters) {
     // A chain already complete stays as it is.
     dx::CompleteMipChain(img);
     EXPECT_EQ(img.levels.size(), 3u);
+
+    // One texel wide and three high: the column is taken twice, the odd last row left out.
+    const Bytes column = MakeDdsArgb(1, 3, {0x0a0000ffu, 0x140000ffu, 0xc80000ffu});
+    ASSERT_TRUE(dx::DecodeDDS(column.data(), column.size(), img, &why)) << why;
+    dx::CompleteMipChain(img);
+    ASSERT_EQ(img.levels.size(), 2u);
+    EXPECT_EQ(img.levels[1].width, 1);
+    EXPECT_EQ(img.levels[1].height, 1);
+    EXPECT_EQ(img.Texel(0, 0, 1), 0x0f0000ffu);   // (10 + 10 + 20 + 20 + 2) / 4 = 15
 }
 
 }  // namespace
