@@ -1,5 +1,7 @@
 #include "worlddraw/draw_util.h"
 
+#include <cstring>
+
 #include "engine/graph/graph_man.h"
 #include "engine/tex/tex_man.h"
 
@@ -35,9 +37,19 @@ gfx::COLOR WorldColourFactor(const float colour[4]) {
 }
 
 dx::Vector3 WorldEyeFromView(const gfx::Matrix& view) {
+    // Every tile of a frame asks with the frame's one view: the inverse is made once per view.
+    thread_local gfx::Matrix lastView;
+    thread_local dx::Vector3 lastEye;
+    thread_local bool known = false;
+    if (known && std::memcmp(&view, &lastView, sizeof view) == 0) return lastEye;
     gfx::Matrix inv;
-    if (dx::MatrixInverse(&inv, nullptr, &view) == nullptr) return dx::Vector3();
-    return dx::Vector3(inv.m[3][0], inv.m[3][1], inv.m[3][2]);
+    const dx::Vector3 eye = dx::MatrixInverse(&inv, nullptr, &view) == nullptr
+                                ? dx::Vector3()
+                                : dx::Vector3(inv.m[3][0], inv.m[3][1], inv.m[3][2]);
+    lastView = view;
+    lastEye = eye;
+    known = true;
+    return eye;
 }
 
 gfx::Matrix WorldViewWithoutTranslation(const gfx::Matrix& view) {

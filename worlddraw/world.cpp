@@ -278,9 +278,8 @@ int CGroundTile::Render(int firstPass) {
     if (firstPass) {
         for (int i = 0; i < n; ++i) {
             const dx::Matrix m = Mul(SurfaceWorld(model, i, m_matTile), vp);
-            dx::Vector3 corners[8];
-            BoxCorners(m_Boxes[static_cast<size_t>(i)], corners);
-            for (int k = 0; k < 8; ++k) dx::Vec3Transform(&clip[k], &corners[k], &m);
+            const CSurfaceBox& box = m_Boxes[static_cast<size_t>(i)];
+            dx::BoxCornersTransform(clip, &box.vMin, &box.vMax, &m);
             m_Visible[static_cast<size_t>(i)] = AllOutside(clip, 8) ? 0 : 1;
         }
         if (m_fDistance > 40000.0f) return 1;

@@ -291,6 +291,18 @@ Vector4* Vec3Transform(Vector4* out, const Vector3* v, const Matrix* m) {
     return out;
 }
 
+void BoxCornersTransform(Vector4 out[8], const Vector3* lo, const Vector3* hi, const Matrix* m) {
+    const Lanes m0 = Load(m->m[0]), m1 = Load(m->m[1]), m2 = Load(m->m[2]), m3 = Load(m->m[3]);
+    const Lanes xs[2] = {Spread(lo->x) * m0, Spread(hi->x) * m0};
+    const Lanes ys[2] = {Spread(lo->y) * m1, Spread(hi->y) * m1};
+    const Lanes zs[2] = {Spread(lo->z) * m2, Spread(hi->z) * m2};
+    for (int i = 0; i < 8; ++i) {
+        // As Vec3Transform: ((x m0 + y m1) + z m2) + m3.
+        const Lanes r = xs[i & 1] + ys[(i >> 1) & 1] + zs[(i >> 2) & 1] + m3;
+        out[i] = Vector4(r[0], r[1], r[2], r[3]);
+    }
+}
+
 Vector4* Vec4Transform(Vector4* out, const Vector4* v, const Matrix* m) {
     Vector4 r;
     const float in[4] = {v->x, v->y, v->z, v->w};

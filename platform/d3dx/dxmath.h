@@ -73,6 +73,9 @@ Vector3* Vec3TransformCoord(Vector3* out, const Vector3* v, const Matrix* m);
 Vector3* Vec3TransformNormal(Vector3* out, const Vector3* v, const Matrix* m);
 // (x, y, z, 1) x M, all four.
 Vector4* Vec3Transform(Vector4* out, const Vector3* v, const Matrix* m);
+// Vec3Transform of the eight corners of the box lo..hi, corner i taking hi's x when bit 0 of i
+// is set, hi's y for bit 1 and hi's z for bit 2 (the products each corner shares are made once).
+void BoxCornersTransform(Vector4 out[8], const Vector3* lo, const Vector3* hi, const Matrix* m);
 Vector4* Vec4Transform(Vector4* out, const Vector4* v, const Matrix* m);
 
 Plane* PlaneFromPoints(Plane* out, const Vector3* p0, const Vector3* p1, const Vector3* p2);

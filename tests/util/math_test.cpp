@@ -208,3 +208,34 @@ TEST(DxMath, ProductsRoundAsTheSumWrittenOut) {
         for (int j = 0; j < 4; ++j) ASSERT_EQ(bits(gotV[j]), bits(wantV[j])) << "round " << round << " component " << j;
     }
 }
+
+// The eight corners of a box through a matrix at once: each corner has the bits Vec3Transform
+// gives it alone.
+TEST(DxMath, BoxCornersTransformAsEachCornerAlone) {
+    uint32_t seed = 99;
+    auto pick = [&] {
+        seed = seed * 1664525u + 1013904223u;
+        return static_cast<float>(static_cast<int32_t>(seed >> 4) % 2000001) / 997.0f - ((seed & 8) ? 0.0f : 1000.0f);
+    };
+    auto bits = [](float f) {
+        uint32_t u;
+        std::memcpy(&u, &f, 4);
+        return u;
+    };
+    for (int round = 0; round < 500; ++round) {
+        dx::Matrix m;
+        for (int i = 0; i < 16; ++i) m.Floats()[i] = pick();
+        const dx::Vector3 lo(pick(), pick(), pick()), hi(pick(), round == 0 ? -0.0f : pick(), pick());
+        dx::Vector4 all[8];
+        dx::BoxCornersTransform(all, &lo, &hi, &m);
+        for (int i = 0; i < 8; ++i) {
+            const dx::Vector3 c((i & 1) ? hi.x : lo.x, (i & 2) ? hi.y : lo.y, (i & 4) ? hi.z : lo.z);
+            dx::Vector4 one;
+            dx::Vec3Transform(&one, &c, &m);
+            ASSERT_EQ(bits(all[i].x), bits(one.x)) << "round " << round << " corner " << i;
+            ASSERT_EQ(bits(all[i].y), bits(one.y)) << "round " << round << " corner " << i;
+            ASSERT_EQ(bits(all[i].z), bits(one.z)) << "round " << round << " corner " << i;
+            ASSERT_EQ(bits(all[i].w), bits(one.w)) << "round " << round << " corner " << i;
+        }
+    }
+}

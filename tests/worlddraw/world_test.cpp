@@ -12,6 +12,7 @@
 #include "platform/sys/clock.h"
 #include "world/area.h"
 #include "world/ground_height.h"
+#include "worlddraw/draw_util.h"
 #include "worlddraw/sea.h"
 #include "tests/worlddraw/null_scene.h"
 
@@ -233,6 +234,25 @@ TEST(WorldText, FrameRateText) {
     EXPECT_STREQ(text, "50.000000 fps");
     ASSERT_EQ(FormatFpsText(text, sizeof text, 5, 0xFFFFFFFEu), 1);   // across the counter's wrap
     EXPECT_STREQ(text, "142.857143 fps");
+}
+
+// The eye is asked for by every tile with the frame's view; views taking turns each give their
+// own eye, and a view without an inverse gives the origin.
+TEST(WorldEye, EachViewGivesItsOwnEye) {
+    dx::Matrix views[3];
+    const dx::Vector3 eyes[2] = {dx::Vector3(100, 20, -300), dx::Vector3(-5, 900, 42)};
+    const dx::Vector3 at(0, 0, 0), up(0, 1, 0);
+    dx::MatrixLookAtLH(&views[0], &eyes[0], &at, &up);
+    dx::MatrixLookAtLH(&views[1], &eyes[1], &at, &up);
+    views[2] = dx::Matrix();   // all zero: no inverse
+    for (int round = 0; round < 3; ++round)
+        for (int v : {0, 0, 1, 2, 1, 0}) {
+            const dx::Vector3 e = WorldEyeFromView(views[v]);
+            const dx::Vector3 want = v < 2 ? eyes[v] : dx::Vector3();
+            EXPECT_NEAR(e.x, want.x, 1e-2f) << v;
+            EXPECT_NEAR(e.y, want.y, 1e-2f) << v;
+            EXPECT_NEAR(e.z, want.z, 1e-2f) << v;
+        }
 }
 
 TEST_F(World, TileColourByTimeOfDayAndCloud) {
