@@ -786,7 +786,7 @@ HRESULT Device::GetBackBuffer(uint32_t index, Surface** out) {
 
 HRESULT Device::SetRenderState(RenderState state, DWORD value) {
     if (state >= kRenderStateCount) return ERR_INVALIDCALL;
-    Store(m_state.renderStates[state], value, RenderStateGroups(state));
+    if (m_state.renderStates[state] != value) Store(m_state.renderStates[state], value, RenderStateGroups(state));
     return OK;
 }
 
@@ -798,7 +798,8 @@ HRESULT Device::GetRenderState(RenderState state, DWORD* value) const {
 
 HRESULT Device::SetTextureStageState(uint32_t stage, TextureStageState type, DWORD value) {
     if (stage >= kMaxStages || type >= kStageStateCount) return ERR_INVALIDCALL;
-    Store(m_state.stageStates[stage][type], value, StageStateGroups(stage, type));
+    if (m_state.stageStates[stage][type] != value)
+        Store(m_state.stageStates[stage][type], value, StageStateGroups(stage, type));
     return OK;
 }
 
@@ -847,7 +848,7 @@ ShaderProgram::~ShaderProgram() = default;
 ProgramValue* ShaderProgram::Slot(const char* name, ProgramValueKind kind) {
     if (name == nullptr || name[0] == '\0') return nullptr;
     for (ProgramValue& v : m_values)
-        if (v.name == name) {
+        if (std::strcmp(v.name.c_str(), name) == 0) {
             if (v.kind != kind) {
                 v.kind = kind;
                 ++m_version;

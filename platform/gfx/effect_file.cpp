@@ -196,7 +196,7 @@ bool ParseNumber(const std::string& s, uint32_t* out) {
 int EffectDesc::Find(const char* name) const {
     if (name == nullptr) return -1;
     for (size_t i = 0; i < params.size(); ++i)
-        if (params[i].name == name) return static_cast<int>(i);
+        if (std::strcmp(params[i].name.c_str(), name) == 0) return static_cast<int>(i);
     return -1;
 }
 
