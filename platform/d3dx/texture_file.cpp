@@ -54,6 +54,8 @@ struct Channel {
         }
     }
     bool Present() const { return mask != 0; }
+    // Absent, or eight bits wide: Get is then a shift and a mask.
+    bool Byte() const { return mask == 0 || max == 255; }
     uint8_t Get(uint32_t pixel, uint8_t absent) const {
         if (mask == 0) return absent;
         uint64_t v = (pixel & mask) >> shift;
@@ -239,6 +241,25 @@ bool DecodeDDS(const uint8_t* data, size_t size, DecodedImage& out, std::string*
             const bool alphaOnly = (pfFlags & (DDPF_RGB | DDPF_LUMINANCE)) == 0;
             const Channel cr(alphaOnly ? 0 : rMask), cg(lum || alphaOnly ? 0 : gMask), cb(lum || alphaOnly ? 0 : bMask);
             const Channel ca((pfFlags & (DDPF_ALPHAPIXELS | DDPF_ALPHA)) != 0 ? aMask : 0);
+            if (bytesPerPixel == 4 && !lum && cr.Byte() && cg.Byte() && cb.Byte() && ca.Byte()) {
+                // Four bytes a texel, eight-bit channels (the common A8R8G8B8 and X8R8G8B8): each
+                // channel's byte, or what Get gives an absent one.
+                auto byteOf = [](const Channel& c, uint32_t v, uint32_t absent) {
+                    return static_cast<uint8_t>(c.mask != 0 ? (v & c.mask) >> c.shift : absent);
+                };
+                const uint8_t* p = src;
+                uint8_t* d = level.rgba.data();
+                for (size_t n = static_cast<size_t>(w) * static_cast<size_t>(hh); n > 0; --n, p += 4, d += 4) {
+                    const uint32_t v = le::Get32(p);
+                    d[0] = byteOf(cr, v, 0);
+                    d[1] = byteOf(cg, v, 0);
+                    d[2] = byteOf(cb, v, 0);
+                    d[3] = byteOf(ca, v, 255);
+                }
+                out.hasAlpha = ca.Present();
+                out.levels.push_back(std::move(level));
+                continue;
+            }
             for (int y = 0; y < hh; ++y) {
                 for (int x = 0; x < w; ++x) {
                     const uint8_t* p = src + (static_cast<size_t>(y) * w + x) * bytesPerPixel;
@@ -642,19 +663,21 @@ void CompleteMipChain(DecodedImage& image) {
         const ImageLevel& src = image.levels.back();
         const int w = std::max(1, src.width / 2), h = std::max(1, src.height / 2);
         ImageLevel dst = MakeLevel(w, h);
-        // Each texel the rounded mean of the 2 x 2 it covers (the last row or column taken twice
-        // where the level above is odd or 1 wide).
+        // Each texel the rounded mean of the 2 x 2 it covers (a level above that is 1 wide or
+        // high gives its one column or row twice; an odd last one is left out).
         for (int y = 0; y < h; ++y) {
             const int y0 = std::min(src.height - 1, y * 2), y1 = std::min(src.height - 1, y * 2 + 1);
             const uint8_t* row0 = &src.rgba[static_cast<size_t>(y0) * static_cast<size_t>(src.width) * 4];
             const uint8_t* row1 = &src.rgba[static_cast<size_t>(y1) * static_cast<size_t>(src.width) * 4];
             uint8_t* out = &dst.rgba[static_cast<size_t>(y) * static_cast<size_t>(w) * 4];
-            for (int x = 0; x < w; ++x) {
-                const int x0 = std::min(src.width - 1, x * 2) * 4, x1 = std::min(src.width - 1, x * 2 + 1) * 4;
-                for (int c = 0; c < 4; ++c) {
-                    const int sum = row0[x0 + c] + row0[x1 + c] + row1[x0 + c] + row1[x1 + c];
-                    out[x * 4 + c] = static_cast<uint8_t>((sum + 2) / 4);
-                }
+            if (src.width == 1) {
+                for (int c = 0; c < 4; ++c) out[c] = static_cast<uint8_t>((2 * row0[c] + 2 * row1[c] + 2) / 4);
+                continue;
+            }
+            for (int i = 0; i < w * 4; ++i) {   // texel i / 4, channel i % 4: texels 2x and 2x + 1 above
+                const int a = i + (i & ~3);
+                const int sum = row0[a] + row0[a + 4] + row1[a] + row1[a + 4];
+                out[i] = static_cast<uint8_t>((sum + 2) / 4);
             }
         }
         image.levels.push_back(std::move(dst));
