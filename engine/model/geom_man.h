@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "engine/model/geom_data.h"
-#include "engine/util/recent_names.h"
+#include "platform/sys/recent_names.h"
 #include "platform/sys/thread.h"
 
 class CgmVB;
@@ -103,7 +103,7 @@ private:
 
     // The game thread and the pre-loader's thread may both be in here.
     mutable plat::RecursiveLock m_Lock;
-    mutable CRecentNames m_Recent;   // where Find found each name last (under m_Lock)
+    mutable plat::RecentNames m_Recent;   // where Find found each name last (under m_Lock)
 };
 
 // The model manager of the graphics manager, or null.

@@ -182,10 +182,13 @@ int CTexMan::Find(const char* upperBase) const {
         const CTexManEntry& e = m_pEntries[i];
         return e.m_iState >= 0 && std::strcmp(e.m_szBase, upperBase) == 0;
     };
-    int& recent = m_Recent.Of(upperBase);
-    if (recent >= 0 && recent < m_iCapacity && holds(recent)) return recent;
-    for (int i = 0; i < m_iCapacity; ++i)
-        if (holds(i)) return recent = i;
+    const int recent = m_Recent.Recall(upperBase, m_iCapacity, holds);
+    if (recent >= 0) return recent;
+    for (int i = 0; i < m_iCapacity; ++i) {
+        if (!holds(i)) continue;
+        m_Recent.Remember(i, m_iCapacity, [&](int j) { return m_pEntries[j].m_iState >= 0; });
+        return i;
+    }
     return -1;
 }
 

@@ -6,8 +6,8 @@
 #include <memory>
 #include <string>
 
-#include "engine/util/recent_names.h"
 #include "platform/gfx/device.h"
+#include "platform/sys/recent_names.h"
 #include "platform/sys/thread.h"
 
 namespace dx {
@@ -110,7 +110,7 @@ private:
     int NameEntry(const char* base, const char* ext);
 
     mutable plat::RecursiveLock m_Lock;
-    mutable CRecentNames m_Recent;   // where Find found each name last (under m_Lock)
+    mutable plat::RecentNames m_Recent;   // where Find found each name last (under m_Lock)
 };
 
 // The texture manager of the graphics manager, or null.

@@ -847,14 +847,23 @@ ShaderProgram::~ShaderProgram() = default;
 
 ProgramValue* ShaderProgram::Slot(const char* name, ProgramValueKind kind) {
     if (name == nullptr || name[0] == '\0') return nullptr;
-    for (ProgramValue& v : m_values)
-        if (std::strcmp(v.name.c_str(), name) == 0) {
-            if (v.kind != kind) {
-                v.kind = kind;
-                ++m_version;
-            }
-            return &v;
+    const int count = static_cast<int>(m_values.size());
+    auto holds = [&](int i) { return std::strcmp(m_values[static_cast<size_t>(i)].name.c_str(), name) == 0; };
+    int found = m_names.Recall(name, count, holds);
+    for (int i = 0; found < 0 && i < count; ++i)
+        if (holds(i)) {
+            found = i;
+            m_names.Remember(i, count, [](int) { return true; });
         }
+    if (found >= 0) {
+        ProgramValue& v = m_values[static_cast<size_t>(found)];
+        if (v.kind != kind) {
+            v.kind = kind;
+            ++m_version;
+        }
+        return &v;
+    }
+    m_names.Remember(count, count + 1, [](int) { return true; });
     m_values.push_back(ProgramValue{});
     m_values.back().name = name;
     m_values.back().kind = kind;

@@ -33,6 +33,7 @@
 #include <vector>
 
 #include "platform/gfx/types.h"
+#include "platform/sys/recent_names.h"
 
 namespace gfx {
 
@@ -205,6 +206,7 @@ private:
     ProgramValue* Slot(const char* name, ProgramValueKind kind);
     std::string m_name, m_vertex, m_fragment;
     std::vector<ProgramValue> m_values;
+    plat::RecentNames m_names;   // where Slot found each name last
     uint32_t m_version = 1;
 };
 

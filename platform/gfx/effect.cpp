@@ -120,13 +120,25 @@ uint32_t Effect::Release() {
     return left;
 }
 
+int Effect::Param(const char* name) const {
+    if (name == nullptr) return -1;
+    const int count = static_cast<int>(m_desc.params.size());
+    auto holds = [&](int i) { return std::strcmp(m_desc.params[static_cast<size_t>(i)].name.c_str(), name) == 0; };
+    int p = m_names.Recall(name, count, holds);
+    if (p < 0) {
+        p = m_desc.Find(name);
+        if (p >= 0) m_names.Remember(p, count, [](int) { return true; });
+    }
+    return p;
+}
+
 bool Effect::IsParameterUsed(const char* name) const {
-    const int p = m_desc.Find(name);
+    const int p = Param(name);
     return p >= 0 && m_used[static_cast<size_t>(p)];
 }
 
 HRESULT Effect::SetTexture(const char* name, Texture* texture) {
-    const int p = m_desc.Find(name);
+    const int p = Param(name);
     if (p < 0 || m_desc.params[p].kind != EffectParamKind::Texture) return ERR_INVALIDCALL;
     if (texture) texture->AddRef();
     if (m_values[p].texture) m_values[p].texture->Release();
@@ -135,35 +147,35 @@ HRESULT Effect::SetTexture(const char* name, Texture* texture) {
 }
 
 HRESULT Effect::SetMatrix(const char* name, const Matrix* m) {
-    const int p = m_desc.Find(name);
+    const int p = Param(name);
     if (p < 0 || m == nullptr || m_desc.params[p].kind != EffectParamKind::Matrix) return ERR_INVALIDCALL;
     m_values[p].matrix = *m;
     return OK;
 }
 
 HRESULT Effect::SetDword(const char* name, DWORD value) {
-    const int p = m_desc.Find(name);
+    const int p = Param(name);
     if (p < 0 || m_desc.params[p].kind != EffectParamKind::Dword) return ERR_INVALIDCALL;
     m_values[p].dword = value;
     return OK;
 }
 
 HRESULT Effect::GetDword(const char* name, DWORD* value) const {
-    const int p = m_desc.Find(name);
+    const int p = Param(name);
     if (p < 0 || value == nullptr || m_desc.params[p].kind != EffectParamKind::Dword) return ERR_INVALIDCALL;
     *value = m_values[p].dword;
     return OK;
 }
 
 HRESULT Effect::GetMatrix(const char* name, Matrix* m) const {
-    const int p = m_desc.Find(name);
+    const int p = Param(name);
     if (p < 0 || m == nullptr || m_desc.params[p].kind != EffectParamKind::Matrix) return ERR_INVALIDCALL;
     *m = m_values[p].matrix;
     return OK;
 }
 
 Texture* Effect::GetTextureParam(const char* name) const {
-    const int p = m_desc.Find(name);
+    const int p = Param(name);
     if (p < 0 || m_desc.params[p].kind != EffectParamKind::Texture) return nullptr;
     return m_values[p].texture;
 }

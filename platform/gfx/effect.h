@@ -24,6 +24,7 @@
 
 #include "platform/gfx/device.h"
 #include "platform/gfx/effect_file.h"
+#include "platform/sys/recent_names.h"
 
 namespace gfx {
 
@@ -81,8 +82,12 @@ private:
         std::string bound;    // a texture's "X_bound" uniform
     };
 
+    // The parameter of a name (EffectDesc::Find, found again where it was found last).
+    int Param(const char* name) const;
+
     Device* m_pDevice;
     EffectDesc m_desc;
+    mutable plat::RecentNames m_names;
     std::vector<std::vector<PassRead>> m_reads;   // per pass, in parameter order
     std::vector<bool> m_used;                     // per parameter (EffectDesc::Uses)
     std::vector<Value> m_values;

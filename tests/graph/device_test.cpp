@@ -4,6 +4,7 @@
 #include <atomic>
 #include <cstring>
 #include <functional>
+#include <string>
 #include <thread>
 
 #include "platform/gfx/device.h"
@@ -537,6 +538,54 @@ TEST(Device, ResourcesMadeAndFreedOnTheLoaderThreadWhileTheGameDraws) {
         EXPECT_EQ(d->GetRecorder()->drawCount, draws);
         d->Release();
     }
+}
+
+TEST(Device, AFrameWithoutPresentKeepsItsLatestDraws) {
+    const size_t cap = gfx::NullRecorder::kMaxDrawsPerFrame;
+    struct Case { size_t draws; size_t kept; } cases[] = {{1, 1}, {cap, cap}, {cap + 1, cap}, {3 * cap + 5, cap}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.draws);
+        gfx::Device* d = MakeNullDevice();
+        gfx::NullRecorder* rec = d->GetRecorder();
+        d->SetVertexShader(gfx::FVF_XYZRHW | gfx::FVF_DIFFUSE | gfx::FVF_TEX1);
+        d->BeginScene();
+        for (size_t i = 0; i < c.draws; ++i) ASSERT_EQ(DrawNumbered(d, static_cast<int>(i)), gfx::OK);
+        d->EndScene();
+        ASSERT_EQ(rec->draws.size(), c.kept);
+        // The oldest went first: the record is the last draws in their order.
+        EXPECT_EQ(rec->draws.front().vertices[0].position[0], static_cast<float>(c.draws - c.kept));
+        EXPECT_EQ(rec->draws.back().vertices[0].position[0], static_cast<float>(c.draws - 1));
+        d->Present();
+        EXPECT_TRUE(rec->draws.empty());
+        EXPECT_EQ(rec->lastFrameDraws.size(), c.kept);
+        d->Release();
+    }
+}
+
+// A program is handed its values by name every draw; with more names than the places the
+// program remembers names at, each name still finds its own value, in the order first set.
+TEST(Device, ProgramValuesKeepTheirPlacesAmongManyNames) {
+    gfx::Device* d = MakeNullDevice();
+    gfx::ShaderProgram* prog = nullptr;
+    ASSERT_EQ(d->CreateProgram("many", "void main() {}", "void main() {}", &prog), gfx::OK);
+    constexpr int kNames = 600;
+    auto name = [](int i) { return "v" + std::to_string(i); };
+    for (int i = 0; i < kNames; ++i) ASSERT_EQ(prog->SetUint(name(i).c_str(), static_cast<gfx::DWORD>(i)), gfx::OK);
+    const uint32_t version = prog->Version();
+    for (int i = kNames - 1; i >= 0; i -= 3) ASSERT_EQ(prog->SetUint(name(i).c_str(), static_cast<gfx::DWORD>(i)), gfx::OK);
+    EXPECT_EQ(prog->Version(), version);   // the same values again change nothing
+    for (int i = kNames - 1; i >= 0; --i) ASSERT_EQ(prog->SetUint(name(i).c_str(), static_cast<gfx::DWORD>(1000 + i)), gfx::OK);
+    ASSERT_EQ(prog->SetInt("v7", -7), gfx::OK);   // another kind under a known name
+    const std::vector<gfx::ProgramValue>& values = prog->ValueList();
+    ASSERT_EQ(values.size(), static_cast<size_t>(kNames));
+    for (int i = 0; i < kNames; ++i) {
+        EXPECT_EQ(values[static_cast<size_t>(i)].name, name(i));
+        if (i != 7) EXPECT_EQ(values[static_cast<size_t>(i)].u, static_cast<uint32_t>(1000 + i)) << i;
+    }
+    EXPECT_EQ(values[7].kind, gfx::ProgramValueKind::Int);
+    EXPECT_EQ(values[7].i, -7);
+    prog->Release();
+    d->Release();
 }
 
 }  // namespace
