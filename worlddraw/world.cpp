@@ -52,16 +52,15 @@ bool Starts(const char* name, const char* prefix) { return std::strncmp(name, pr
 
 // Clip-space points all outside one face of the view volume.
 bool AllOutside(const dx::Vector4* p, int n) {
-    bool behind = true, far = true, left = true, right = true, below = true, above = true;
+    // One bit a face (behind, far, left, right, below, above), kept while every point is out.
+    unsigned all = 0x3Fu;
     for (int i = 0; i < n; ++i) {
-        behind = behind && p[i].w <= 0.0f;
-        far = far && p[i].z >= p[i].w;
-        left = left && p[i].x <= -p[i].w;
-        right = right && p[i].x >= p[i].w;
-        below = below && p[i].y <= -p[i].w;
-        above = above && p[i].y >= p[i].w;
+        const float w = p[i].w;
+        all &= static_cast<unsigned>(w <= 0.0f) | static_cast<unsigned>(p[i].z >= w) << 1 |
+               static_cast<unsigned>(p[i].x <= -w) << 2 | static_cast<unsigned>(p[i].x >= w) << 3 |
+               static_cast<unsigned>(p[i].y <= -w) << 4 | static_cast<unsigned>(p[i].y >= w) << 5;
     }
-    return behind || far || left || right || below || above;
+    return all != 0;
 }
 
 void BoxCorners(const CSurfaceBox& b, dx::Vector3 out[8]) {
