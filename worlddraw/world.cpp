@@ -275,8 +275,15 @@ int CGroundTile::Render(int firstPass) {
     const bool night = SkyTimeOfDay() == 3;
 
     if (firstPass) {
+        // The surfaces of one frame share their matrix: it is made once for a run of them.
+        int frame = -1;
+        dx::Matrix m;
         for (int i = 0; i < n; ++i) {
-            const dx::Matrix m = Mul(SurfaceWorld(model, i, m_matTile), vp);
+            const int f = model->m_Geom.GetSurface(i)->iFrame;
+            if (i == 0 || f != frame) {
+                m = Mul(SurfaceWorld(model, i, m_matTile), vp);
+                frame = f;
+            }
             const CSurfaceBox& box = m_Boxes[static_cast<size_t>(i)];
             dx::BoxCornersTransform(clip, &box.vMin, &box.vMax, &m);
             m_Visible[static_cast<size_t>(i)] = AllOutside(clip, 8) ? 0 : 1;
