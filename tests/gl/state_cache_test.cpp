@@ -5,9 +5,13 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <atomic>
 #include <cstdlib>
+#include <deque>
 #include <functional>
+#include <mutex>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "platform/gfx/device.h"
@@ -345,6 +349,61 @@ TEST_F(GLStateCache, TexturesRebindAfterAResetAndAfterAFree) {
     gfx::Texture* green = Solid(0xFF00FF00u);
     EXPECT_EQ(drawTextured(green), 0x00FF00u);
     green->Release();
+}
+
+// The loader thread frees textures the game thread has drawn with, and makes and frees its own,
+// while the game thread goes on drawing with new ones: the backend's table of GPU copies, which
+// a draw fills and a free empties, stays whole, and every frame shows its own texture.
+TEST_F(GLStateCache, TexturesFreedOnTheLoaderThreadWhileTheGameDraws) {
+    OPEN_OR_SKIP(32, 32);
+    constexpr int kFrames = 300, kDraws = 6;
+    std::mutex queueLock;
+    std::deque<gfx::Texture*> toFree;
+    std::atomic<bool> drawing{true};
+    std::atomic<int> freed{0};
+    std::thread loader([&] {
+        for (;;) {
+            gfx::Texture* t = nullptr;
+            {
+                std::lock_guard<std::mutex> g(queueLock);
+                if (!toFree.empty()) {
+                    t = toFree.front();
+                    toFree.pop_front();
+                }
+            }
+            if (t != nullptr) {
+                t->Release();
+                freed.fetch_add(1);
+                continue;
+            }
+            if (!drawing.load()) break;
+            // Its own pictures, made and let go as a loading screen would.
+            gfx::Texture* own = nullptr;
+            if (m_dev->CreateTexture(4, 4, 1, 0, gfx::FMT_A8R8G8B8, gfx::POOL_MANAGED, &own) == gfx::OK) own->Release();
+        }
+    });
+    int wrong = 0;
+    for (int frame = 0; frame < kFrames; ++frame) {
+        const uint32_t colour = 0xFF000000u | static_cast<uint32_t>(frame * 0x010305 + 0x20);
+        m_dev->Clear(0, nullptr, gfx::CLEAR_TARGET, 0xFF000000u, 1.0f, 0);
+        m_dev->BeginScene();
+        FlatStates(gfx::TA_TEXTURE);
+        for (int k = 0; k < kDraws; ++k) {
+            gfx::Texture* t = Solid(k == kDraws - 1 ? colour : 0xFF808080u);
+            m_dev->SetTexture(0, t);
+            Quad(0, 0, 32, 32, 0xFFFFFFFFu);
+            m_dev->SetTexture(0, nullptr);
+            std::lock_guard<std::mutex> g(queueLock);
+            toFree.push_back(t);   // the loader lets it go
+        }
+        m_dev->EndScene();
+        Read();
+        if (At(16, 16) != (colour & 0xFFFFFFu)) ++wrong;
+    }
+    drawing.store(false);
+    loader.join();
+    EXPECT_EQ(wrong, 0);
+    EXPECT_EQ(freed.load(), kDraws * kFrames);
 }
 
 }  // namespace
