@@ -70,11 +70,11 @@ gfx::HRESULT CTexture::Create(const char* file, const char* dir, gfx::Format for
     return hr;
 }
 
-gfx::HRESULT CTexture::CreateFromImage(const dx::DecodedImage& image) {
+gfx::HRESULT CTexture::CreateFromImage(dx::DecodedImage&& image) {
     m_bNotOwned = 0;
     Release();
     gfx::Device* device = g_pGraphMan != nullptr ? g_pGraphMan->m_pd3dDevice : nullptr;
-    gfx::HRESULT hr = dx::CreateTextureFromImage(device, image, &m_pTexture);
+    gfx::HRESULT hr = dx::CreateTextureFromImage(device, std::move(image), &m_pTexture);
     if (gfx::Failed(hr)) {
         DebugPrintf("*** CTexture::Create() : ERROR !! : D3DAPPERR_MEDIANOTFOUND. \n");
         m_pTexture = nullptr;
@@ -110,7 +110,7 @@ int CTexManEntry::FinishPending() {
     std::unique_ptr<dx::DecodedImage> image = std::move(m_pPending);
     if (m_pTexture != nullptr) return 1;
     m_pTexture = new CTexture;
-    if (gfx::Failed(m_pTexture->CreateFromImage(*image))) return 0;
+    if (gfx::Failed(m_pTexture->CreateFromImage(std::move(*image)))) return 0;
     m_iState = 1;
     return 1;
 }

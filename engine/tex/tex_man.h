@@ -28,8 +28,8 @@ public:
     // Loads the file named by dir followed by file (the file's own format when format is
     // FMT_UNKNOWN). OK or the loader's error, logged.
     gfx::HRESULT Create(const char* file, const char* dir, gfx::Format format);
-    // Makes the device texture from a picture decoded beforehand.
-    gfx::HRESULT CreateFromImage(const dx::DecodedImage& image);
+    // Makes the device texture from a picture decoded beforehand (taking over its memory).
+    gfx::HRESULT CreateFromImage(dx::DecodedImage&& image);
     // Releases the device texture unless it is not owned; the pointer becomes null.
     void Release();
     gfx::HRESULT SetTexture(int stage);

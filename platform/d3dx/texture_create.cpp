@@ -1,6 +1,9 @@
 #include "platform/d3dx/texture_create.h"
 
+#include <algorithm>
+#include <bit>
 #include <cstring>
+#include <utility>
 #include <string>
 
 #include "platform/d3dx/texture_file.h"
@@ -60,12 +63,40 @@ gfx::HRESULT CreateTextureFromImage(gfx::Device* device, const DecodedImage& ima
     return gfx::OK;
 }
 
+gfx::HRESULT CreateTextureFromImage(gfx::Device* device, DecodedImage&& image, gfx::Texture** out) {
+    if (out != nullptr) *out = nullptr;
+    if (device == nullptr || out == nullptr || image.levels.empty()) return gfx::ERR_INVALIDCALL;
+    // The levels as the device makes them (each half the one above, down to 1 x 1 at most), or
+    // the copy above.
+    const int width = image.Width(), height = image.Height();
+    const size_t full = static_cast<size_t>(std::bit_width(static_cast<unsigned>(std::max(width, height))));
+    bool asDevice = width > 0 && height > 0 && image.levels.size() <= full;
+    for (int i = 0, w = width, h = height; asDevice && i < static_cast<int>(image.levels.size()); ++i) {
+        const ImageLevel& level = image.levels[static_cast<size_t>(i)];
+        asDevice = level.width == w && level.height == h &&
+                   level.rgba.size() == static_cast<size_t>(w) * static_cast<size_t>(h) * 4;
+        w = std::max(1, w / 2);
+        h = std::max(1, h / 2);
+    }
+    if (!asDevice) return CreateTextureFromImage(device, static_cast<const DecodedImage&>(image), out);
+    // A8R8G8B8 in memory is B, G, R, A: red and blue change places where they are.
+    std::vector<std::vector<uint8_t>> levels;
+    levels.reserve(image.levels.size());
+    for (ImageLevel& level : image.levels) {
+        for (size_t i = 0; i < level.rgba.size(); i += 4) std::swap(level.rgba[i], level.rgba[i + 2]);
+        levels.push_back(std::move(level.rgba));
+    }
+    image.Clear();
+    return device->CreateTextureWithLevels(static_cast<uint32_t>(width), static_cast<uint32_t>(height), gfx::FMT_A8R8G8B8,
+                                           gfx::POOL_MANAGED, levels, out);
+}
+
 gfx::HRESULT CreateTextureFromFile(gfx::Device* device, std::string_view gamePath, gfx::Texture** out) {
     if (out != nullptr) *out = nullptr;
     if (device == nullptr || out == nullptr) return gfx::ERR_INVALIDCALL;
     DecodedImage image;
     if (!DecodeTextureFile(gamePath, image)) return gfx::ERR_NOTAVAILABLE;
-    return CreateTextureFromImage(device, image, out);
+    return CreateTextureFromImage(device, std::move(image), out);
 }
 
 }  // namespace dx

@@ -20,5 +20,7 @@ gfx::HRESULT CreateTextureFromFile(gfx::Device* device, std::string_view gamePat
 // decoded picture (the device's thread).
 bool DecodeTextureFile(std::string_view gamePath, DecodedImage& image);
 gfx::HRESULT CreateTextureFromImage(gfx::Device* device, const DecodedImage& image, gfx::Texture** out);
+// The same, the texture taking over the picture's memory (the picture is used up either way).
+gfx::HRESULT CreateTextureFromImage(gfx::Device* device, DecodedImage&& image, gfx::Texture** out);
 
 }  // namespace dx

@@ -637,7 +637,15 @@ bool DecodeImage(const uint8_t* data, size_t size, std::string_view name, Decode
 }
 
 bool LoadImageFile(std::string_view gamePath, DecodedImage& out) {
-    std::vector<uint8_t> bytes;
+    // A lesson reads a hundred pictures or more one after another: each thread reads them
+    // into one buffer it keeps, rather than into fresh memory each time (up to a size).
+    constexpr size_t kKeptBytes = 8u << 20;
+    thread_local std::vector<uint8_t> bytes;
+    struct Trim {
+        ~Trim() {
+            if (bytes.capacity() > kKeptBytes) std::vector<uint8_t>().swap(bytes);
+        }
+    } trim;
     std::string path(gamePath);
     std::string why;
     const plat::FileRead read = plat::ReadOutsideFile(gamePath, plat::file_limit::kTexture, bytes, &why);

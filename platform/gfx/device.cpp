@@ -227,14 +227,16 @@ uint32_t Resource::Release() {
     return left;
 }
 
-Texture::Texture(Device* device, uint32_t width, uint32_t height, uint32_t levels, DWORD usage, Format format, Pool pool)
+Texture::Texture(Device* device, uint32_t width, uint32_t height, uint32_t levels, DWORD usage, Format format, Pool pool,
+                 std::vector<std::vector<uint8_t>>* contents)
     : Resource(device), m_format(format), m_usage(usage), m_pool(pool) {
     uint32_t w = width, h = height;
     for (uint32_t i = 0; i < levels; ++i) {
         Level l;
         l.width = w;
         l.height = h;
-        if (!IsRenderTarget()) l.data.assign(LevelSize(format, w, h), 0);
+        if (contents != nullptr) l.data = std::move((*contents)[i]);
+        else if (!IsRenderTarget()) l.data.assign(LevelSize(format, w, h), 0);
         m_levels.push_back(std::move(l));
         w = std::max(1u, w / 2);
         h = std::max(1u, h / 2);
@@ -670,14 +672,38 @@ HRESULT Device::Present(const Rect*, const Rect*, void*, const void*) {
     return m_backend->Present();
 }
 
+namespace {
+// Whether a texture of this size, usage and format can be made.
+bool TextureShapeOk(uint32_t width, uint32_t height, DWORD usage, Format format) {
+    const Caps caps = FixedCaps();
+    if (width == 0 || height == 0 || width > caps.MaxTextureWidth || height > caps.MaxTextureHeight) return false;
+    if (FormatBytes(format) == 0 && !IsBlockFormat(format)) return false;
+    return format != FMT_INDEX16 && format != FMT_INDEX32 && (usage & USAGE_DEPTHSTENCIL) == 0;
+}
+}  // namespace
+
+HRESULT Device::CreateTextureWithLevels(uint32_t width, uint32_t height, Format format, Pool pool,
+                                        std::vector<std::vector<uint8_t>>& levels, Texture** out) {
+    Guard g(m_lock);
+    if (out == nullptr) return ERR_INVALIDCALL;
+    *out = nullptr;
+    if (!TextureShapeOk(width, height, 0, format)) return ERR_INVALIDCALL;
+    if (levels.empty() || levels.size() > LevelCountFor(width, height)) return ERR_INVALIDCALL;
+    uint32_t w = width, h = height;
+    for (const std::vector<uint8_t>& level : levels) {
+        if (level.size() != LevelSize(format, w, h)) return ERR_INVALIDCALL;
+        w = std::max(1u, w / 2);
+        h = std::max(1u, h / 2);
+    }
+    *out = new Texture(this, width, height, static_cast<uint32_t>(levels.size()), 0, format, pool, &levels);
+    return OK;
+}
+
 HRESULT Device::CreateTexture(uint32_t width, uint32_t height, uint32_t levels, DWORD usage, Format format, Pool pool, Texture** out) {
     Guard g(m_lock);
     if (out == nullptr) return ERR_INVALIDCALL;
     *out = nullptr;
-    Caps caps = FixedCaps();
-    if (width == 0 || height == 0 || width > caps.MaxTextureWidth || height > caps.MaxTextureHeight) return ERR_INVALIDCALL;
-    if (FormatBytes(format) == 0 && !IsBlockFormat(format)) return ERR_INVALIDCALL;
-    if (format == FMT_INDEX16 || format == FMT_INDEX32 || (usage & USAGE_DEPTHSTENCIL)) return ERR_INVALIDCALL;
+    if (!TextureShapeOk(width, height, usage, format)) return ERR_INVALIDCALL;
     uint32_t full = LevelCountFor(width, height);
     if (levels == 0 || levels > full) levels = full;
     if (usage & USAGE_RENDERTARGET) {

@@ -89,7 +89,9 @@ public:
 
 private:
     friend class Device;
-    Texture(Device* device, uint32_t width, uint32_t height, uint32_t levels, DWORD usage, Format format, Pool pool);
+    // contents: each level's bytes, taken over (null: levels of zeros, none for a render target).
+    Texture(Device* device, uint32_t width, uint32_t height, uint32_t levels, DWORD usage, Format format, Pool pool,
+            std::vector<std::vector<uint8_t>>* contents = nullptr);
     ~Texture() override;
     struct Level {
         uint32_t width = 0, height = 0;
@@ -336,6 +338,12 @@ public:
 
     // ---- resources
     HRESULT CreateTexture(uint32_t width, uint32_t height, uint32_t levels, DWORD usage, Format format, Pool pool, Texture** out);
+    // A texture whose levels take over bytes made ready beforehand: the same as CreateTexture
+    // (usage 0, as many levels as given) with each level then written, without a copy. Each
+    // level must be its packed size (LevelSize); the vectors are left empty, or untouched on
+    // an error.
+    HRESULT CreateTextureWithLevels(uint32_t width, uint32_t height, Format format, Pool pool,
+                                    std::vector<std::vector<uint8_t>>& levels, Texture** out);
     HRESULT CreateVertexBuffer(uint32_t length, DWORD usage, DWORD fvf, Pool pool, VertexBuffer** out);
     HRESULT CreateIndexBuffer(uint32_t length, DWORD usage, Format format, Pool pool, IndexBuffer** out);
     // A vertex shader handle for a declaration (fixed-function pipeline, no shader function).

@@ -6,6 +6,7 @@
 #include <functional>
 #include <string>
 #include <thread>
+#include <vector>
 
 #include "platform/gfx/device.h"
 #include "platform/gfx/null_backend.h"
@@ -468,6 +469,75 @@ TEST(Device, AnIndexRewrittenAfterADrawIsCheckedAgain) {
         ib->Release();
         d->Release();
     }
+}
+
+// A texture may take over level bytes made ready beforehand: it is then what CreateTexture and
+// a write of every level make, and a list that does not fit the texture is refused untouched.
+TEST(Device, ATextureTakesOverLevelsMadeReady) {
+    gfx::Device* d = MakeNullDevice();
+    auto bytes = [](size_t n, uint8_t seed) {
+        std::vector<uint8_t> v(n);
+        for (size_t i = 0; i < n; ++i) v[i] = static_cast<uint8_t>(seed + 7 * i);
+        return v;
+    };
+    struct Case {
+        const char* what;
+        uint32_t w, h;
+        gfx::Format format;
+        std::vector<size_t> sizes;
+        bool ok;
+    } cases[] = {
+        {"three levels of 4 x 2", 4, 2, gfx::FMT_A8R8G8B8, {32, 8, 4}, true},
+        {"the full chain of 8 x 8 in DXT1 blocks", 8, 8, gfx::FMT_DXT1, {32, 8, 8, 8}, true},
+        {"one 5 x 3 level of 16 bits", 5, 3, gfx::FMT_R5G6B5, {30}, true},
+        {"a level one byte short", 4, 2, gfx::FMT_A8R8G8B8, {32, 7}, false},
+        {"a level one byte long", 4, 2, gfx::FMT_A8R8G8B8, {33}, false},
+        {"more levels than the chain", 2, 2, gfx::FMT_A8R8G8B8, {16, 4, 4}, false},
+        {"no level", 4, 4, gfx::FMT_A8R8G8B8, {}, false},
+        {"no width", 0, 4, gfx::FMT_A8R8G8B8, {0}, false},
+        {"an index format", 4, 1, gfx::FMT_INDEX16, {8}, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        std::vector<std::vector<uint8_t>> levels;
+        for (size_t i = 0; i < c.sizes.size(); ++i) levels.push_back(bytes(c.sizes[i], static_cast<uint8_t>(i + 1)));
+        const std::vector<std::vector<uint8_t>> given = levels;
+        gfx::Texture* t = nullptr;
+        const gfx::HRESULT hr = d->CreateTextureWithLevels(c.w, c.h, c.format, gfx::POOL_MANAGED, levels, &t);
+        if (!c.ok) {
+            EXPECT_EQ(hr, gfx::ERR_INVALIDCALL);
+            EXPECT_EQ(t, nullptr);
+            EXPECT_EQ(levels, given);
+            continue;
+        }
+        ASSERT_EQ(hr, gfx::OK);
+        ASSERT_NE(t, nullptr);
+        gfx::Texture* written = nullptr;
+        ASSERT_EQ(d->CreateTexture(c.w, c.h, static_cast<uint32_t>(given.size()), 0, c.format, gfx::POOL_MANAGED, &written),
+                  gfx::OK);
+        for (uint32_t i = 0; i < written->GetLevelCount(); ++i) {
+            gfx::LockedRect lr;
+            ASSERT_EQ(written->LockRect(i, &lr, nullptr, 0), gfx::OK);
+            std::memcpy(lr.pBits, given[i].data(), given[i].size());
+            written->UnlockRect(i);
+        }
+        EXPECT_EQ(t->GetLevelCount(), written->GetLevelCount());
+        EXPECT_EQ(t->GetFormat(), c.format);
+        EXPECT_EQ(t->GetPool(), gfx::POOL_MANAGED);
+        EXPECT_EQ(t->m_dirtyLevels, written->m_dirtyLevels);
+        for (uint32_t i = 0; i < t->GetLevelCount(); ++i) {
+            EXPECT_EQ(t->LevelData(i), written->LevelData(i)) << "level " << i;
+            EXPECT_EQ(t->Width(i), written->Width(i));
+            EXPECT_EQ(t->Height(i), written->Height(i));
+            EXPECT_TRUE(levels[i].empty());
+        }
+        gfx::LockedRect lr;
+        EXPECT_EQ(t->LockRect(0, &lr, nullptr, 0), gfx::OK);   // and it locks as any other
+        t->UnlockRect(0);
+        written->Release();
+        t->Release();
+    }
+    d->Release();
 }
 
 // The background loader makes, fills and frees textures and buffers while the game thread

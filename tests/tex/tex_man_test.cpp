@@ -6,6 +6,7 @@
 #include "engine/loader/load_thread.h"
 #include "engine/loader/manager_target.h"
 #include "engine/tex/tex_man.h"
+#include "platform/d3dx/texture_create.h"
 #include "platform/sys/debug_output.h"
 #include "tests/tex/graph_fixture.h"
 
@@ -245,6 +246,31 @@ TEST_F(TexManTest, ANameFreedAndNamedAgainIsFoundAtItsNewEntry) {
     EXPECT_EQ(TexMan()->Find("A"), 1);
     EXPECT_EQ(DeviceTexel(TexMan()->GetTexture("b")->m_pTexture, 0, 0), 0xff000002u);
     EXPECT_EQ(DeviceTexel(TexMan()->GetTexture("a")->m_pTexture, 0, 0), 0xff000001u);
+}
+
+// A decoded picture the texture takes over gives the device texture the copy gives, level by
+// level; a picture whose levels the device would not make is copied as before.
+TEST_F(TexManTest, APictureTakenOverMakesTheTextureACopyMakes) {
+    WriteData("odd.dds", MakeDdsArgb(5, 3, {0xff102030u, 0x80405060u, 0x00708090u, 0xffa0b0c0u, 0x7f010203u,
+                                            0x11121314u, 0x21222324u, 0x31323334u, 0x41424344u, 0x51525354u,
+                                            0x61626364u, 0x71727374u, 0x81828384u, 0x91929394u, 0xa1a2a3a4u}));
+    dx::DecodedImage picture;
+    ASSERT_TRUE(dx::DecodeTextureFile("Media\\DATA\\odd.dds", picture));
+    dx::DecodedImage extra = picture;   // one level past 1 x 1: not the device's chain
+    extra.levels.push_back(extra.levels.back());
+    for (dx::DecodedImage* p : {&picture, &extra}) {
+        gfx::Texture* copied = nullptr;
+        gfx::Texture* taken = nullptr;
+        ASSERT_EQ(dx::CreateTextureFromImage(m_pDevice, *p, &copied), gfx::OK);
+        dx::DecodedImage moved = *p;
+        ASSERT_EQ(dx::CreateTextureFromImage(m_pDevice, std::move(moved), &taken), gfx::OK);
+        ASSERT_EQ(taken->GetLevelCount(), copied->GetLevelCount());
+        for (uint32_t i = 0; i < taken->GetLevelCount(); ++i) EXPECT_EQ(taken->LevelData(i), copied->LevelData(i)) << i;
+        EXPECT_EQ(DeviceTexel(taken, 1, 0), 0x80405060u);
+        copied->Release();
+        taken->Release();
+    }
+    EXPECT_EQ(picture.levels.size(), 3u);   // 5 x 3, 2 x 1, 1 x 1
 }
 
 TEST_F(TexManTest, DxtFileUploadsDecodedWithItsMips) {
