@@ -11,7 +11,9 @@
 #include <cerrno>
 #include <csignal>
 #include <cstring>
+#include <ctime>
 #include <mutex>
+#include <unordered_map>
 
 #include "platform/sys/debug_output.h"
 
@@ -50,19 +52,81 @@ bool Exists(const std::string& path) {
     return stat(path.c_str(), &st) == 0;
 }
 
-// Finds an entry of dir whose name equals part without regard to case. The exact name wins.
+// The smallest of names equal to part without regard to case, or part when none is.
+std::string SmallestMatch(const std::vector<std::string>& names, const std::string& part) {
+    const std::string* found = nullptr;
+    for (const std::string& n : names)
+        if (strcasecmp(n.c_str(), part.c_str()) == 0 && (found == nullptr || n < *found)) found = &n;
+    return found == nullptr ? part : *found;
+}
+
+// The names in a folder, kept from one look to the next while the folder stays as it was: the
+// game asks for a hundred files of its data folder by names in another letter case, and the
+// folder holds a couple of thousand. A folder is the same while its identity and its change
+// times are. A listing is only kept of a folder whose entries last changed a while ago, so
+// that a change after the listing cannot fall within the same step of the file system's
+// clock and leave the modification time as it was.
+struct Listing {
+    dev_t dev = 0;
+    ino_t ino = 0;
+    timespec mtime{}, ctime{};
+    std::vector<std::string> names;
+};
+std::mutex g_listingMutex;
+std::unordered_map<std::string, Listing> g_listings;   // by folder path, guarded by g_listingMutex
+
+bool SameTime(const timespec& a, const timespec& b) { return a.tv_sec == b.tv_sec && a.tv_nsec == b.tv_nsec; }
+
+bool SameFolder(const struct stat& a, const struct stat& b) {
+    return a.st_dev == b.st_dev && a.st_ino == b.st_ino && SameTime(a.st_mtim, b.st_mtim) && SameTime(a.st_ctim, b.st_ctim);
+}
+
+// Whether a folder's entries last changed safely before the present.
+bool LongUnchanged(const struct stat& st) {
+    constexpr time_t kSettled = 2;   // seconds, well beyond any file system's timestamp step
+    timespec now{};
+    clock_gettime(CLOCK_REALTIME, &now);
+    return st.st_mtim.tv_sec + kSettled < now.tv_sec;
+}
+
+// The folder's names by reading it; false when it cannot be read.
+bool ReadNames(const std::string& dir, std::vector<std::string>* names) {
+    DIR* d = opendir(dir.empty() ? "." : dir.c_str());
+    if (d == nullptr) return false;
+    names->clear();
+    while (struct dirent* e = readdir(d)) names->emplace_back(e->d_name);
+    closedir(d);
+    return true;
+}
+
+// Finds an entry of dir whose name equals part without regard to case. The exact name wins;
+// among the others, the smallest name.
 std::string MatchEntry(const std::string& dir, const std::string& part) {
     if (Exists(dir + part)) return part;
-    DIR* d = opendir(dir.empty() ? "." : dir.c_str());
-    if (d == nullptr) return part;
-    std::string found;
-    while (struct dirent* e = readdir(d)) {
-        if (strcasecmp(e->d_name, part.c_str()) == 0) {
-            if (found.empty() || std::string(e->d_name) < found) found = e->d_name;
-        }
+    const std::string folder = dir.empty() ? "." : dir;
+    struct stat before;
+    if (stat(folder.c_str(), &before) != 0) return part;
+    std::lock_guard<std::mutex> lock(g_listingMutex);
+    auto it = g_listings.find(folder);
+    if (it != g_listings.end()) {
+        const Listing& l = it->second;
+        if (l.dev == before.st_dev && l.ino == before.st_ino && SameTime(l.mtime, before.st_mtim) &&
+            SameTime(l.ctime, before.st_ctim))
+            return SmallestMatch(l.names, part);
+        g_listings.erase(it);
     }
-    closedir(d);
-    return found.empty() ? part : found;
+    Listing l;
+    if (!ReadNames(folder, &l.names)) return part;
+    const std::string match = SmallestMatch(l.names, part);
+    struct stat after;
+    if (LongUnchanged(before) && stat(folder.c_str(), &after) == 0 && SameFolder(before, after)) {
+        l.dev = before.st_dev;
+        l.ino = before.st_ino;
+        l.mtime = before.st_mtim;
+        l.ctime = before.st_ctim;
+        g_listings.emplace(folder, std::move(l));
+    }
+    return match;
 }
 
 std::vector<std::string> SplitParts(std::string_view path) {

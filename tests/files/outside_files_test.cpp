@@ -1,10 +1,12 @@
 // Every loader of outside files, handed a FIFO with no writer or a huge (sparse) file under the
 // name it expects: each returns at once, reads nothing of the huge file, and says why.
 #include <gtest/gtest.h>
+#include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <cstdlib>
+#include <ctime>
 #include <filesystem>
 #include <fstream>
 #include <functional>
@@ -117,6 +119,40 @@ TEST_F(OutsideFiles, FifosAndHugeFilesAreRefusedAtOnceWithTheReason) {
             std::filesystem::remove(path);
         }
     }
+}
+
+// Names in another letter case are found in a folder that has stood unchanged for a while (its
+// listing is then kept), and a file added, removed or renamed there afterwards is seen at once.
+TEST_F(OutsideFiles, NamesInAnyCaseFollowTheFolderAsItChanges) {
+    const std::string data = m_dir + "Media/DATA/";
+    std::ofstream(data + "alpha.dds") << "a";
+    std::ofstream(data + "Zeta.Tga") << "z";
+    auto settle = [&] {   // the folder's last change, ten seconds ago
+        struct timespec times[2];
+        clock_gettime(CLOCK_REALTIME, &times[0]);
+        times[0].tv_sec -= 10;
+        times[1] = times[0];
+        ASSERT_EQ(utimensat(AT_FDCWD, data.c_str(), times, 0), 0);
+    };
+    settle();
+    EXPECT_EQ(plat::ResolvePath("Media\\DATA\\ALPHA.DDS"), data + "alpha.dds");
+    EXPECT_EQ(plat::ResolvePath("media\\data\\zeta.tga"), data + "Zeta.Tga");
+    EXPECT_EQ(plat::ResolvePath("Media\\DATA\\BETA.DDS"), data + "BETA.DDS");   // none: as asked
+    // Added after the folder was read: found.
+    std::ofstream(data + "Beta.dds") << "b";
+    EXPECT_EQ(plat::ResolvePath("Media\\DATA\\BETA.DDS"), data + "Beta.dds");
+    settle();
+    EXPECT_EQ(plat::ResolvePath("Media\\DATA\\BETA.DDS"), data + "Beta.dds");
+    // Renamed and removed: the new name, and nothing for the old.
+    std::filesystem::rename(data + "alpha.dds", data + "ALPHA.dds");
+    EXPECT_EQ(plat::ResolvePath("Media\\DATA\\alpha.DDS"), data + "ALPHA.dds");
+    settle();
+    std::filesystem::remove(data + "Zeta.Tga");
+    EXPECT_EQ(plat::ResolvePath("Media\\DATA\\ZETA.TGA"), data + "ZETA.TGA");
+    // Of two names alike but for case, the smallest, whether read afresh or kept.
+    std::ofstream(data + "beta.DDS") << "c";
+    settle();
+    for (int i = 0; i < 2; ++i) EXPECT_EQ(plat::ResolvePath("Media\\DATA\\BETA.dds"), data + "Beta.dds") << i;
 }
 
 }  // namespace
