@@ -272,14 +272,7 @@ int CGeomMan::Find(const char* name) const {
     std::lock_guard<plat::RecursiveLock> lock(m_Lock);
     if (name == nullptr || name[0] == '\0') return -1;
     auto holds = [&](int i) { return m_pEntries[i].m_iState >= 0 && strcasecmp(m_pEntries[i].m_szName, name) == 0; };
-    const int recent = m_Recent.Recall(name, m_iCapacity, holds);
-    if (recent >= 0) return recent;
-    for (int i = 0; i < m_iCapacity; ++i) {
-        if (!holds(i)) continue;
-        m_Recent.Remember(i, m_iCapacity, [&](int j) { return m_pEntries[j].m_iState >= 0; });
-        return i;
-    }
-    return -1;
+    return m_Recent.Find(name, m_iCapacity, holds, [&](int i) { return m_pEntries[i].m_iState >= 0; });
 }
 
 int CGeomMan::NewLoad(const char* name) {

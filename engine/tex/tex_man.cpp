@@ -182,14 +182,7 @@ int CTexMan::Find(const char* upperBase) const {
         const CTexManEntry& e = m_pEntries[i];
         return e.m_iState >= 0 && std::strcmp(e.m_szBase, upperBase) == 0;
     };
-    const int recent = m_Recent.Recall(upperBase, m_iCapacity, holds);
-    if (recent >= 0) return recent;
-    for (int i = 0; i < m_iCapacity; ++i) {
-        if (!holds(i)) continue;
-        m_Recent.Remember(i, m_iCapacity, [&](int j) { return m_pEntries[j].m_iState >= 0; });
-        return i;
-    }
-    return -1;
+    return m_Recent.Find(upperBase, m_iCapacity, holds, [&](int i) { return m_pEntries[i].m_iState >= 0; });
 }
 
 bool CTexMan::Holds(const char* fileName) const {

@@ -875,12 +875,7 @@ ProgramValue* ShaderProgram::Slot(const char* name, ProgramValueKind kind) {
     if (name == nullptr || name[0] == '\0') return nullptr;
     const int count = static_cast<int>(m_values.size());
     auto holds = [&](int i) { return std::strcmp(m_values[static_cast<size_t>(i)].name.c_str(), name) == 0; };
-    int found = m_names.Recall(name, count, holds);
-    for (int i = 0; found < 0 && i < count; ++i)
-        if (holds(i)) {
-            found = i;
-            m_names.Remember(i, count, [](int) { return true; });
-        }
+    const int found = m_names.Find(name, count, holds, [](int) { return true; });
     if (found >= 0) {
         ProgramValue& v = m_values[static_cast<size_t>(found)];
         if (v.kind != kind) {

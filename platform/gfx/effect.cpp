@@ -122,14 +122,8 @@ uint32_t Effect::Release() {
 
 int Effect::Param(const char* name) const {
     if (name == nullptr) return -1;
-    const int count = static_cast<int>(m_desc.params.size());
     auto holds = [&](int i) { return std::strcmp(m_desc.params[static_cast<size_t>(i)].name.c_str(), name) == 0; };
-    int p = m_names.Recall(name, count, holds);
-    if (p < 0) {
-        p = m_desc.Find(name);
-        if (p >= 0) m_names.Remember(p, count, [](int) { return true; });
-    }
-    return p;
+    return m_names.Find(name, static_cast<int>(m_desc.params.size()), holds, [](int) { return true; });
 }
 
 bool Effect::IsParameterUsed(const char* name) const {

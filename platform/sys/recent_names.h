@@ -36,6 +36,20 @@ public:
         *p = index;
     }
 
+    // The first index of 0 .. capacity - 1 that holds the name, looked for where it was found
+    // before; -1 when none does. live(i): whether entry i holds any name.
+    template <class Holds, class Live>
+    int Find(const char* name, int capacity, Holds&& holds, Live&& live) {
+        const int recent = Recall(name, capacity, holds);
+        if (recent >= 0) return recent;
+        for (int i = 0; i < capacity; ++i) {
+            if (!holds(i)) continue;
+            Remember(i, capacity, live);
+            return i;
+        }
+        return -1;
+    }
+
 private:
     void Places(const char* name) {
         uint32_t h = 2166136261u;

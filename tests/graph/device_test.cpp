@@ -107,20 +107,31 @@ TEST(Device, StateIsStickyAndReadBackAsSetEvenWhenInvalid) {
     d->Release();
 }
 
+// Writes the indices into an index buffer of their size.
+template <class Index, size_t N>
+void WriteIndices(gfx::IndexBuffer* ib, const Index (&idx)[N]) {
+    uint8_t* p = nullptr;
+    ASSERT_EQ(ib->Lock(0, 0, &p, 0), gfx::OK);
+    std::memcpy(p, idx, sizeof idx);
+    ib->Unlock();
+}
+
+// Four vertices of FVF 0x144 and room for six indices of the format, bound for drawing.
+void BindQuad(gfx::Device* d, gfx::Format format, gfx::VertexBuffer** vb, gfx::IndexBuffer** ib) {
+    ASSERT_EQ(d->CreateVertexBuffer(4 * 28, 0, 0x144, gfx::POOL_MANAGED, vb), gfx::OK);
+    ASSERT_EQ(d->CreateIndexBuffer(6 * (format == gfx::FMT_INDEX32 ? 4 : 2), 0, format, gfx::POOL_MANAGED, ib), gfx::OK);
+    d->SetVertexShader(0x144);
+    d->SetStreamSource(0, *vb, 28);
+    d->SetIndices(*ib, 0);
+}
+
 TEST(Device, DrawsReachingPastTheirDataAreRefused) {
     gfx::Device* d = MakeNullDevice();
     gfx::VertexBuffer* vb = nullptr;
-    ASSERT_EQ(d->CreateVertexBuffer(4 * 28, 0, 0x144, gfx::POOL_MANAGED, &vb), gfx::OK);
     gfx::IndexBuffer* ib = nullptr;
-    ASSERT_EQ(d->CreateIndexBuffer(6 * 2, 0, gfx::FMT_INDEX16, gfx::POOL_MANAGED, &ib), gfx::OK);
-    uint8_t* p = nullptr;
-    ASSERT_EQ(ib->Lock(0, 0, &p, 0), gfx::OK);
+    BindQuad(d, gfx::FMT_INDEX16, &vb, &ib);
     const uint16_t idx[6] = {0, 1, 2, 0, 2, 9};   // 9 is past the four vertices
-    std::memcpy(p, idx, sizeof idx);
-    ib->Unlock();
-    d->SetVertexShader(0x144);
-    d->SetStreamSource(0, vb, 28);
-    d->SetIndices(ib, 0);
+    WriteIndices(ib, idx);
     d->BeginScene();
     struct Case { const char* what; gfx::HRESULT want; std::function<gfx::HRESULT()> draw; } cases[] = {
         {"fits", gfx::OK, [&] { return d->DrawPrimitive(gfx::PT_TRIANGLESTRIP, 0, 2); }},
@@ -438,19 +449,12 @@ TEST(Device, AnIndexRewrittenAfterADrawIsCheckedAgain) {
         SCOPED_TRACE(record ? "recording" : "not recording");
         gfx::Device* d = MakeNullDevice(640, 480, record);
         gfx::VertexBuffer* vb = nullptr;
-        ASSERT_EQ(d->CreateVertexBuffer(4 * 28, 0, 0x144, gfx::POOL_MANAGED, &vb), gfx::OK);
         gfx::IndexBuffer* ib = nullptr;
-        ASSERT_EQ(d->CreateIndexBuffer(6 * 4, 0, gfx::FMT_INDEX32, gfx::POOL_MANAGED, &ib), gfx::OK);
+        BindQuad(d, gfx::FMT_INDEX32, &vb, &ib);
         auto write = [&](uint32_t last) {
-            uint8_t* p = nullptr;
-            ASSERT_EQ(ib->Lock(0, 0, &p, 0), gfx::OK);
             const uint32_t idx[6] = {0, 1, 2, 0, 2, last};
-            std::memcpy(p, idx, sizeof idx);
-            ib->Unlock();
+            WriteIndices(ib, idx);
         };
-        d->SetVertexShader(0x144);
-        d->SetStreamSource(0, vb, 28);
-        d->SetIndices(ib, 0);
         d->BeginScene();
         write(3);
         EXPECT_EQ(d->DrawIndexedPrimitive(gfx::PT_TRIANGLELIST, 0, 4, 0, 2), gfx::OK);
@@ -650,7 +654,9 @@ TEST(Device, ProgramValuesKeepTheirPlacesAmongManyNames) {
     ASSERT_EQ(values.size(), static_cast<size_t>(kNames));
     for (int i = 0; i < kNames; ++i) {
         EXPECT_EQ(values[static_cast<size_t>(i)].name, name(i));
-        if (i != 7) EXPECT_EQ(values[static_cast<size_t>(i)].u, static_cast<uint32_t>(1000 + i)) << i;
+        if (i != 7) {
+            EXPECT_EQ(values[static_cast<size_t>(i)].u, static_cast<uint32_t>(1000 + i)) << i;
+        }
     }
     EXPECT_EQ(values[7].kind, gfx::ProgramValueKind::Int);
     EXPECT_EQ(values[7].i, -7);

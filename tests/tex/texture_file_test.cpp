@@ -612,31 +612,44 @@ TEST_F(ImageFileDir, LoadsThroughCaseInsensitivePathAndLogsRefusals) {
 }
 
 TEST(ImageFile, CompleteMipChainBoxFilters) {
-    DecodedImage img;
-    std::string why;
-    const Bytes dds = MakeDdsArgb(4, 2, {0xff000000u, 0xff0000ffu, 0xffffffffu, 0xffffffffu,
-                                         0xff000000u, 0xff0000ffu, 0x00000000u, 0x00000000u});
-    ASSERT_TRUE(dx::DecodeDDS(dds.data(), dds.size(), img, &why)) << why;
-    dx::CompleteMipChain(img);
-    ASSERT_EQ(img.levels.size(), 3u);
-    EXPECT_EQ(img.levels[1].width, 2);
-    EXPECT_EQ(img.levels[1].height, 1);
-    EXPECT_EQ(img.Texel(0, 0, 1), 0xff000080u);  // (0 + 255 + 0 + 255 + 2) / 4 = 128
-    EXPECT_EQ(img.Texel(1, 0, 1), 0x80808080u);
-    EXPECT_EQ(img.levels[2].width, 1);
-    EXPECT_EQ(img.Texel(0, 0, 2), 0xc0404080u);
-    // A chain already complete stays as it is.
-    dx::CompleteMipChain(img);
-    EXPECT_EQ(img.levels.size(), 3u);
-
-    // One texel wide and three high: the column is taken twice, the odd last row left out.
-    const Bytes column = MakeDdsArgb(1, 3, {0x0a0000ffu, 0x140000ffu, 0xc80000ffu});
-    ASSERT_TRUE(dx::DecodeDDS(column.data(), column.size(), img, &why)) << why;
-    dx::CompleteMipChain(img);
-    ASSERT_EQ(img.levels.size(), 2u);
-    EXPECT_EQ(img.levels[1].width, 1);
-    EXPECT_EQ(img.levels[1].height, 1);
-    EXPECT_EQ(img.Texel(0, 0, 1), 0x0f0000ffu);   // (10 + 10 + 20 + 20 + 2) / 4 = 15
+    struct Level {
+        int w, h;
+        std::vector<uint32_t> texels;   // row by row
+    };
+    struct Case {
+        const char* what;
+        int w, h;
+        std::vector<uint32_t> texels;
+        std::vector<Level> mips;   // the levels after the first
+    } cases[] = {
+        {"4 x 2", 4, 2,
+         {0xff000000u, 0xff0000ffu, 0xffffffffu, 0xffffffffu, 0xff000000u, 0xff0000ffu, 0x00000000u, 0x00000000u},
+         // (0 + 255 + 0 + 255 + 2) / 4 = 128
+         {{2, 1, {0xff000080u, 0x80808080u}}, {1, 1, {0xc0404080u}}}},
+        // One texel wide: the column is taken twice, the odd last row left out.
+        {"1 x 3", 1, 3, {0x0a0000ffu, 0x140000ffu, 0xc80000ffu}, {{1, 1, {0x0f0000ffu}}}},   // (10 + 10 + 20 + 20 + 2) / 4
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        DecodedImage img;
+        std::string why;
+        const Bytes dds = MakeDdsArgb(c.w, c.h, c.texels);
+        ASSERT_TRUE(dx::DecodeDDS(dds.data(), dds.size(), img, &why)) << why;
+        dx::CompleteMipChain(img);
+        ASSERT_EQ(img.levels.size(), c.mips.size() + 1);
+        for (size_t i = 0; i < c.mips.size(); ++i) {
+            const Level& want = c.mips[i];
+            EXPECT_EQ(img.levels[i + 1].width, want.w);
+            EXPECT_EQ(img.levels[i + 1].height, want.h);
+            for (int y = 0; y < want.h; ++y)
+                for (int x = 0; x < want.w; ++x)
+                    EXPECT_EQ(img.Texel(x, y, static_cast<int>(i) + 1), want.texels[static_cast<size_t>(y * want.w + x)])
+                        << "level " << i + 1 << " at " << x << ", " << y;
+        }
+        // A chain already complete stays as it is.
+        dx::CompleteMipChain(img);
+        EXPECT_EQ(img.levels.size(), c.mips.size() + 1);
+    }
 }
 
 }  // namespace
