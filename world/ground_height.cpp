@@ -67,6 +67,10 @@ void AddSurface(GroundTriTable& table, const CMeshSurface& s, const dx::Matrix* 
 // The cells of the triangle grid, and how far beyond a triangle's bounds its cells reach.
 constexpr double kCellSize = 256.0;
 constexpr double kCellMargin = 32.0;
+// At most this many cells, and this many cell entries a triangle on average (a generated tile
+// has under 4000 cells and 5 entries a triangle).
+constexpr size_t kMaxCells = 1u << 16;
+constexpr size_t kEntriesPerTriangle = 64;
 
 // Whether the inside test of GetGroundHeight, rounded as it is, can only hold for points less
 // than kCellMargin / 2 from the triangle. A point at distance D outside it is, for the edge it
@@ -124,19 +128,34 @@ void BuildGrid(GroundTriTable& table) {
         g.dZ0 = std::min(g.dZ0, b.z0);
         g.dZ1 = std::max(g.dZ1, b.z1);
     }
-    g.iCols = static_cast<int>(std::floor((g.dX1 - g.dX0) / kCellSize)) + 1;
-    g.iRows = static_cast<int>(std::floor((g.dZ1 - g.dZ0) / kCellSize)) + 1;
+    // A model that is not a tile's ground (ground far beyond the tile, or mostly thin or huge
+    // triangles) gets no cells: its table is then looked through whole, which finds the same.
+    const double cols = std::floor((g.dX1 - g.dX0) / kCellSize) + 1.0, rows = std::floor((g.dZ1 - g.dZ0) / kCellSize) + 1.0;
+    if (!(cols * rows <= static_cast<double>(kMaxCells))) {
+        g = GroundTriGrid();
+        return;
+    }
+    g.iCols = static_cast<int>(cols);
+    g.iRows = static_cast<int>(rows);
     const size_t cells = static_cast<size_t>(g.iCols) * static_cast<size_t>(g.iRows);
     auto col = [&](double x) { return static_cast<size_t>(std::floor((x - g.dX0) / kCellSize)); };
     auto row = [&](double z) { return static_cast<size_t>(std::floor((z - g.dZ0) / kCellSize)); };
+    // The cells a triangle is listed in (none for one looked at everywhere).
+    auto each = [&](const Bounds& b, auto&& visit) {
+        if (b.anywhere) return;
+        for (size_t r = row(b.z0), r1 = row(b.z1); r <= r1; ++r)
+            for (size_t c = col(b.x0), c1 = col(b.x1); c <= c1; ++c) visit(r * static_cast<size_t>(g.iCols) + c);
+    };
+    double entries = 0.0;
+    for (const Bounds& b : bounds)
+        if (!b.anywhere)
+            entries += (static_cast<double>(col(b.x1) - col(b.x0)) + 1.0) * (static_cast<double>(row(b.z1) - row(b.z0)) + 1.0);
+    if (entries > static_cast<double>(kEntriesPerTriangle * count + cells)) {
+        g = GroundTriGrid();
+        return;
+    }
     // Counted first, then filled in table order, so each cell's list is in table order.
     std::vector<uint32_t> fill(cells + 1, 0);
-    auto each = [&](const Bounds& b, auto&& visit) {
-        const size_t c0 = b.anywhere ? 0 : col(b.x0), c1 = b.anywhere ? g.iCols - 1 : col(b.x1);
-        const size_t r0 = b.anywhere ? 0 : row(b.z0), r1 = b.anywhere ? g.iRows - 1 : row(b.z1);
-        for (size_t r = r0; r <= r1; ++r)
-            for (size_t c = c0; c <= c1; ++c) visit(r * static_cast<size_t>(g.iCols) + c);
-    };
     for (const Bounds& b : bounds) each(b, [&](size_t cell) { ++fill[cell + 1]; });
     for (size_t c = 0; c < cells; ++c) fill[c + 1] += fill[c];
     g.vCellStart = fill;
@@ -243,18 +262,24 @@ float GetGroundHeight(float x, float y, float z) {
     };
     const GroundTriGrid& g = table.grid;
     if (g.nTriangles == count && count > 0 && table.vVertices.size() >= 3 * count) {
-        // Only the triangles listed for the point's cell can hold it.
-        const uint32_t* first = g.vAnywhere.data();
-        const uint32_t* last = first + g.vAnywhere.size();
+        // Only the triangles listed for the point's cell, and those looked at everywhere, can
+        // hold it: both lists are in table order, and are taken together in that order.
+        const uint32_t* cell = nullptr;
+        const uint32_t* cellEnd = nullptr;
         if (lx >= g.dX0 && lx <= g.dX1 && lz >= g.dZ0 && lz <= g.dZ1) {
             const size_t c = static_cast<size_t>(std::floor((lx - g.dX0) / kCellSize));
             const size_t r = static_cast<size_t>(std::floor((lz - g.dZ0) / kCellSize));
-            const size_t cell = r * static_cast<size_t>(g.iCols) + c;
-            first = g.vCellTris.data() + g.vCellStart[cell];
-            last = g.vCellTris.data() + g.vCellStart[cell + 1];
+            const size_t at = r * static_cast<size_t>(g.iCols) + c;
+            cell = g.vCellTris.data() + g.vCellStart[at];
+            cellEnd = g.vCellTris.data() + g.vCellStart[at + 1];
         }
-        for (const uint32_t* t = first; t != last; ++t)
-            if (holds(*t)) return height(*t);
+        const uint32_t* any = g.vAnywhere.data();
+        const uint32_t* anyEnd = any + g.vAnywhere.size();
+        while (cell != cellEnd || any != anyEnd) {
+            const bool fromCell = any == anyEnd || (cell != cellEnd && *cell < *any);
+            const uint32_t t = fromCell ? *cell++ : *any++;
+            if (holds(t)) return height(t);
+        }
         return 0.0f;
     }
     for (size_t t = 0; t < count && 3 * t + 2 < table.vVertices.size(); ++t)

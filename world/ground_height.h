@@ -17,8 +17,10 @@ constexpr int GROUND_TABLE_COUNT = 40;
 // Where to look for the triangles under a point: the tile cut into square cells, each listing
 // (in table order) the triangles that may hold a point of the cell. A triangle is listed in
 // every cell that comes near its bounds; one so thin that rounding in the inside test could
-// take a point farther off for inside it is listed in every cell and in vAnywhere. The height
-// found is the one the whole table in order would give.
+// take a point farther off for inside it is listed in vAnywhere instead, looked at for every
+// point. The height found is the one the whole table in order would give. A table whose
+// triangles would need too many cells or entries has none (nTriangles 0) and is looked
+// through whole.
 struct GroundTriGrid {
     double dX0 = 0, dZ0 = 0, dX1 = 0, dZ1 = 0;  // the cells cover x dX0..dX1, z dZ0..dZ1
     int iCols = 0, iRows = 0;

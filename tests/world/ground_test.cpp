@@ -2,6 +2,7 @@
 
 #include <bit>
 #include <cmath>
+#include <functional>
 #include <limits>
 #include <vector>
 
@@ -344,6 +345,47 @@ TEST_F(Ground, EveryPointGetsTheHeightOfTheFirstTriangleInTableOrder) {
         for (float t : {-6.0f, -2.5f, -1.0f, -0.3f, 0.25f, 0.5f, 1.4f, 3.0f, 7.0f}) ask(l.x + t * l.dx, l.z + t * l.dz);
     EXPECT_GT(asked, 6000);
     EXPECT_GT(hits, asked / 3);
+}
+
+// Ground a model spreads far beyond its tile, or lays in triangles each covering most of it, is
+// not cut into cells (that would take memory without end): it is looked through whole, with
+// the same heights.
+TEST_F(Ground, GroundTooWideForCellsIsLookedThroughWhole) {
+    struct Case {
+        const char* what;
+        std::function<void(std::vector<dx::Vector3>&, std::vector<uint16_t>&)> add;
+    } cases[] = {
+        {"a triangle ten thousand tiles away", [](std::vector<dx::Vector3>& p, std::vector<uint16_t>& i) {
+             const uint16_t n = static_cast<uint16_t>(p.size());
+             p.insert(p.end(), {{1.0e8f, 5, 1.0e8f}, {1.0e8f, 5, 1.0e8f + 1000}, {1.0e8f + 1000, 5, 1.0e8f}});
+             i.insert(i.end(), {n, static_cast<uint16_t>(n + 1), static_cast<uint16_t>(n + 2)});
+         }},
+        {"thousands of triangles over the whole tile", [](std::vector<dx::Vector3>& p, std::vector<uint16_t>& i) {
+             for (int k = 0; k < 3000; ++k) {
+                 const uint16_t n = static_cast<uint16_t>(p.size());
+                 const float y = 100.0f + static_cast<float>(k);
+                 p.insert(p.end(), {{-9000, y, -9000}, {-9000, y, 20000}, {20000, y, 20000}});
+                 i.insert(i.end(), {n, static_cast<uint16_t>(n + 1), static_cast<uint16_t>(n + 2)});
+             }
+         }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        ResetWorldTables();
+        std::vector<dx::Vector3> pos = {{0, 10, 0}, {0, 10, 1000}, {1000, 20, 1000}, {1000, 20, 0}};
+        std::vector<uint16_t> idx = {0, 1, 2, 0, 2, 3};
+        c.add(pos, idx);
+        CModelMesh mesh;
+        mesh.frames.push_back(Frame("3wide"));
+        mesh.surfaces.push_back(Surface("WIDE", 0, 0, pos, idx));
+        ASSERT_EQ(BuildGroundTriangles(kRow, &mesh, nullptr), 1);
+        const GroundTriTable& table = g_GroundTriTables[kRow];
+        EXPECT_GT(table.vPlanes.size(), 2u);
+        EXPECT_EQ(table.grid.nTriangles, 0u);
+        EXPECT_TRUE(table.grid.vCellTris.empty());
+        EXPECT_NEAR(Height(500, 300), 15.0f, 1e-3f);   // the slope, first in the table
+        EXPECT_NEAR(Height(250, 750), 12.5f, 1e-3f);
+    }
 }
 
 }  // namespace
