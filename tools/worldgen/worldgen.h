@@ -42,6 +42,7 @@ bool WriteMenuArt(const Context& ctx);            // menu_art.cpp: the front-end
 bool WriteMainMenuArt(const Context& ctx);        // menu_art.cpp: the main menu's and the options' pictures
 bool WriteMenuSound(const Context& ctx);          // menu_sound.cpp: the menu bank and the music
 bool WriteNewPilotArt(const Context& ctx);        // new_pilot_art.cpp: prologue, registration, tutorial
+bool WriteTutorialArt(const Context& ctx);        // tutorial_art.cpp: the tutorial's slides and diagrams
 bool WriteCareerArt(const Context& ctx);          // career_art.cpp: logbook, results sheet, save question
 bool WriteBriefingBooks(const Context& ctx);     // briefing_book.cpp: the briefing's books and their page turns
 void PaintBookCover(Image& img, int lesson);      // briefing_book.cpp: a book's cover in the picture's top-left quarter
