@@ -83,3 +83,32 @@ TEST_F(NewPilotPixels, TutorialFirstPage) {
     const std::string diff = golden::Compare(kGoldenDir, "tutorial_page", m_px, m_w, m_h);
     EXPECT_TRUE(diff.empty()) << diff;
 }
+
+// Page 14, the attitude indicator: the slide shows it large, banked and pitched, the two
+// diagrams two other attitudes and where it sits on the panel. Its sky half is blue and its
+// earth half brown, as an attitude indicator is.
+TEST_F(NewPilotPixels, TutorialAttitudeIndicatorPage) {
+    if (!m_skip.empty()) GTEST_SKIP() << m_skip;
+    auto* viewer = new CObjScn0306;
+    m_scene.reset(viewer);
+    ASSERT_EQ(viewer->Create(), 1);
+    ASSERT_NE(g_Tutorial, nullptr);
+    for (int i = 0; i < 40; ++i) Step();
+    for (int p = 0; p < 13; ++p) Step({MENU_RIGHT});
+    ASSERT_EQ(g_Tutorial->iPage, 13);
+    for (int i = 0; i < 40; ++i) Step();
+    ASSERT_EQ(g_Tutorial->iAppear, 0);
+    Draw();
+    auto channels = [&](uint32_t x, uint32_t y, int* r, int* g, int* b) {
+        const uint32_t c = At(x, y);
+        *r = static_cast<int>((c >> 16) & 255), *g = static_cast<int>((c >> 8) & 255), *b = static_cast<int>(c & 255);
+    };
+    int r = 0, g = 0, b = 0;
+    // Above the horizon near the top of the dial: sky; near its bottom: earth.
+    channels(160, 200, &r, &g, &b);
+    EXPECT_GT(b, r + 60) << "no sky in the attitude indicator";
+    channels(235, 340, &r, &g, &b);
+    EXPECT_GT(r, b + 40) << "no earth in the attitude indicator";
+    const std::string diff = golden::Compare(kGoldenDir, "tutorial_attitude", m_px, m_w, m_h);
+    EXPECT_TRUE(diff.empty()) << diff;
+}

@@ -201,7 +201,17 @@ std::vector<std::string> WrapText(const std::string& text, int px, int width, bo
     return lines;
 }
 
-int KeyCapWidth(const std::string& name, int px) { return std::max(px + 12, TextWidth(name, px) + 12); }
+namespace {
+
+// Names of a letter or two (and arrows) are set bold; longer ones ("Return") regular, which is
+// narrower and stays readable small.
+bool KeyNameBold(const std::string& name) { return DecodeText(name).size() <= 3; }
+
+}  // namespace
+
+int KeyCapWidth(const std::string& name, int px) {
+    return std::max(px + 12, TextWidth(name, px, KeyNameBold(name)) + 8);
+}
 
 void KeyCap(Image& img, int x, int y, int w, int h, const std::string& name, int px) {
     // The largest type up to px with which the name fits the cell (down to 9 pixels).
@@ -213,7 +223,10 @@ void KeyCap(Image& img, int x, int y, int w, int h, const std::string& name, int
     Plate(img, kx, ky + 2, kw, kh, {70, 76, 92, 255}, {40, 44, 56, 255});
     Plate(img, kx, ky, kw, kh - 1, {236, 238, 242, 255}, {150, 156, 170, 255});
     FillRect(img, kx + 3, ky + 1, kw - 6, 1, {255, 255, 255, 255});
-    TextIn(img, kx + 2, ky, kw - 4, kh - 1, name, px, {28, 32, 48, 255});
+    const dx::FontFace* face = TextFace(px, KeyNameBold(name));
+    const int th = face != nullptr ? face->Ascent() + face->Descent() : px;
+    const int tw = std::min(TextWidth(name, px, KeyNameBold(name)), kw - 4);
+    Text(img, kx + (kw - tw) / 2, ky + (kh - 1 - th) / 2, name, px, {28, 32, 48, 255}, kw - 4, KeyNameBold(name));
 }
 
 }  // namespace worldgen

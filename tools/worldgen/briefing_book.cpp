@@ -343,9 +343,8 @@ bool BodyPages(Image& img, const Briefing& b, std::string* why) {
 
 }  // namespace
 
-bool DrawBriefingPages(int lesson, Image& img, std::string* why) {
+bool DrawBriefingPages(int lesson, const Briefing* b, Image& img, std::string* why) {
     img = Image(kSheet, kSheet, 0xF6F0DEFFu);
-    const Briefing* b = FindBriefing(lesson);
     TitlePage(img, lesson, b);
     if (b == nullptr) {
         for (int k = 1; k < kPages; ++k) RuledNotes(img, k);
@@ -365,7 +364,7 @@ bool WriteBriefingBooks(const Context& ctx) {
         std::snprintf(cover, sizeof cover, "BOOK%02d02.DDS", lesson);
         Image pagesImg;
         std::string why;
-        if (!DrawBriefingPages(lesson, pagesImg, &why)) {
+        if (!DrawBriefingPages(lesson, FindBriefing(lesson), pagesImg, &why)) {
             std::fprintf(stderr, "worldgen: %s\n", why.c_str());
             return false;
         }

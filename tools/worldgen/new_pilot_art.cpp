@@ -201,6 +201,9 @@ Image RegistrationAtlas() {
     for (int i = 0; i < 8; ++i) TextIn(img, kPageHelpW * i, kPageHelpV, kPageHelpW, 16, kPageHelp[i], 13, (i % 2) ? kWhite : kGold);
     constexpr const char* kEndHelp[4] = {"Return", "けってい", "8 9", "ページ"};
     for (int i = 0; i < 4; ++i) TextIn(img, kEndHelpW * i, kEndHelpV, kEndHelpW, 16, kEndHelp[i], 13, (i % 2) ? kWhite : kGold);
+    constexpr const char* kProfileHelp[8] = {"8 9", "こうもく", "←→", "かえる", "1", "おまかせ", "Return", "けってい"};
+    for (int i = 0; i < 8; ++i)
+        TextIn(img, kProfileHelpW * i, kProfileHelpV, kProfileHelpW, 16, kProfileHelp[i], 13, (i % 2) ? kWhite : kGold);
     return img;
 }
 

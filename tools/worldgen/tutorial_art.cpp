@@ -455,7 +455,15 @@ void PanelPlace(Image& img, int page) {
         const double dx = x + 28 + 38 * (i % 4), dy = y + 64 + 50 * (i / 4);
         const bool here = i == page - 12;
         if (here) Disc(img, dx, dy, 20, kLit);
-        Instrument(img, 12 + i, dx, dy, 13, 0);
+        // Too small for numbers: the attitude indicator by its colours, the others by their
+        // ticks and needle.
+        if (i == 1) {
+            Attitude(img, dx, dy, 13, 5, -15);
+        } else {
+            Bezel(img, dx, dy, 13);
+            for (int t = 0; t < 8; ++t) TickAt(img, dx, dy, t * 45, 9, 12, 1, kWhite);
+            Needle(img, dx, dy, 40 + 35 * i, 10, 1.5, i == 6 || i == 7 ? kGold : kWhite);
+        }
     }
     TextIn(img, x, y + 146, 170, 20, kTopics[page].title, 13, kGold);
 }
