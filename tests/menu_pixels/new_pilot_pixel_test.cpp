@@ -1,6 +1,6 @@
 // A new pilot's screens drawn on the OpenGL device at 640 x 480 from the generated pictures,
 // compared with golden pictures: the registration card with a name typed, and the tutorial's
-// first page.
+// first page and its attitude-indicator page.
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -29,6 +29,15 @@ protected:
         OpenGame("new pilot pixel test", Folder::OwnSaves);
         if (!m_skip.empty()) return;
         g_GameStat.Init();
+    }
+    // The tutorial's viewer, its first page fully appeared.
+    void OpenTutorial() {
+        auto* viewer = new CObjScn0306;
+        m_scene.reset(viewer);
+        ASSERT_EQ(viewer->Create(), 1);
+        ASSERT_NE(g_Tutorial, nullptr);
+        for (int i = 0; i < 40; ++i) Step();
+        ASSERT_EQ(g_Tutorial->iAppear, 0);
     }
 };
 
@@ -70,12 +79,7 @@ TEST_F(NewPilotPixels, RegistrationCardWithANameEntered) {
 // The first page once it has fully appeared: slide, the animated diagram and two captions.
 TEST_F(NewPilotPixels, TutorialFirstPage) {
     if (!m_skip.empty()) GTEST_SKIP() << m_skip;
-    auto* viewer = new CObjScn0306;
-    m_scene.reset(viewer);
-    ASSERT_EQ(viewer->Create(), 1);
-    ASSERT_NE(g_Tutorial, nullptr);
-    for (int i = 0; i < 40; ++i) Step();
-    ASSERT_EQ(g_Tutorial->iAppear, 0);
+    ASSERT_NO_FATAL_FAILURE(OpenTutorial());
     Draw();
     // The slide and the diagram are lighter than the screen's colour around them.
     EXPECT_GT(Brightness(100, 100, 360, 340), Brightness(600, 300, 640, 390) + 10.0);
@@ -89,11 +93,7 @@ TEST_F(NewPilotPixels, TutorialFirstPage) {
 // earth half brown, as an attitude indicator is.
 TEST_F(NewPilotPixels, TutorialAttitudeIndicatorPage) {
     if (!m_skip.empty()) GTEST_SKIP() << m_skip;
-    auto* viewer = new CObjScn0306;
-    m_scene.reset(viewer);
-    ASSERT_EQ(viewer->Create(), 1);
-    ASSERT_NE(g_Tutorial, nullptr);
-    for (int i = 0; i < 40; ++i) Step();
+    ASSERT_NO_FATAL_FAILURE(OpenTutorial());
     for (int p = 0; p < 13; ++p) Step({MENU_RIGHT});
     ASSERT_EQ(g_Tutorial->iPage, 13);
     for (int i = 0; i < 40; ++i) Step();
