@@ -192,6 +192,9 @@ void CObjScn0303::BuildSprites() {
     for (int i = 0; i < kEndHelp; ++i)
         SetupMenuSprite(m_EndHelp[i], kAtlas, 512, 512, 120 + kEndHelpW * i, 418, kEndHelpW, 16, kEndHelpW * i, kEndHelpV,
                         1, 0);
+    for (int i = 0; i < kProfileHelp; ++i)
+        SetupMenuSprite(m_ProfileHelp[i], kAtlas, 512, 512, 80 + kProfileHelpW * i, 418, kProfileHelpW, 16,
+                        kProfileHelpW * i, kProfileHelpV, 1, 1);
     // Profile widgets, shown as their items are set.
     SetupMenuSprite(m_Plate, kAtlas, 512, 512, 122, 251, 96, 25, 1, 1, 1, 1);
     m_Plate.SetUVRect(1, 1, 95, 24);
@@ -613,6 +616,8 @@ int CObjScn0303::Render() {
     if (m_bProfile == 0) {
         for (CSpriteItem& h : m_PageHelp) h.Render();
         for (CSpriteItem& h : m_EndHelp) h.Render();
+    } else if (!m_bConfirm) {
+        for (CSpriteItem& h : m_ProfileHelp) h.Render();
     }
     if (m_pSaveA != nullptr) m_pSaveA->Draw();
     if (m_pSaveB != nullptr) m_pSaveB->Draw();

@@ -134,6 +134,29 @@ TEST_F(CareerPixels, BriefingOpensTheLessonsBookAndTurnsItsPages) {
     EXPECT_EQ(book->m_Geom.IsAnimationPlaying(briefing->m_iAnim), 0);
 }
 
+// The briefing of lesson 12 (the career after lesson 11), its book opened and turned once: the
+// second spread, the lesson's flight step by step.
+TEST_F(CareerPixels, BriefingOfLessonTwelveTurnedToItsFlight) {
+    if (!m_skip.empty()) GTEST_SKIP() << m_skip;
+    g_GameEnv.FlightStat.iFlightKind = 1;
+    g_GameEnv.FlightStat.iPlayMode = 1;
+    g_GameStat.iLastPassedLesson = 11;
+    GameSrand(3);
+    auto* briefing = new CObjScn1001;
+    m_scene.reset(briefing);
+    ASSERT_EQ(briefing->Create(), 1);
+    EXPECT_EQ(briefing->m_iLesson, 12);
+    ASSERT_NE(g_pGraphMan->m_pGeomMan->FindLoaded("book12.BSO"), nullptr);
+    for (int steps = 0; briefing->m_iState != 11 && steps < 400; ++steps) Step();
+    ASSERT_EQ(briefing->m_iState, 11);
+    Step({MENU_RIGHT});
+    for (int i = 0; i < 70 && briefing->m_bTurning != 0; ++i) Step();
+    EXPECT_EQ(briefing->m_iPage, 2);
+    Draw();
+    const std::string diff = golden::Compare(kGoldenDir, "briefing_book_lesson12", m_px, m_w, m_h);
+    EXPECT_TRUE(diff.empty()) << diff;
+}
+
 // The page after a flight with three logbook lines: the newest in the third row, the fourth empty.
 TEST_F(CareerPixels, LogbookPageWithTheNewLine) {
     if (!m_skip.empty()) GTEST_SKIP() << m_skip;

@@ -1,9 +1,11 @@
 // Drawing for the generated pictures: a colour laid over an image with a coverage, filled and
-// outlined boxes, soft discs, lines and ellipses, and Japanese text set with the system's
-// Japanese gothic through FreeType (bold, one face per pixel height, opened once).
+// outlined boxes, soft discs, lines and ellipses, key-tops, and Japanese text set with the
+// system's Japanese gothic through FreeType (bold or regular, one face per pixel height and
+// weight, opened once; every glyph rendered once).
 #pragma once
 #include <cstdint>
 #include <string>
+#include <vector>
 
 #include "tools/worldgen/worldgen.h"
 
@@ -30,14 +32,24 @@ void Plate(Image& img, int x, int y, int w, int h, Rgba fill, Rgba rim);
 
 // The face of a pixel height, or null (said once on stderr) where the system has none: the
 // pictures are then drawn without their text.
-const dx::FontFace* TextFace(int px);
+const dx::FontFace* TextFace(int px, bool bold = true);
 // The code points of a UTF-8 text.
 std::u32string DecodeText(const std::string& text);
 // The text's width in pixels (UTF-8).
-int TextWidth(const std::string& text, int px);
+int TextWidth(const std::string& text, int px, bool bold = true);
 // The text with its top-left at (x, y), squeezed sideways to fit maxW when given.
-void Text(Image& img, int x, int y, const std::string& text, int px, Rgba colour, int maxW = 0);
+void Text(Image& img, int x, int y, const std::string& text, int px, Rgba colour, int maxW = 0, bool bold = true);
 // The text centred in a cell (from its left edge with left set), squeezed to fit.
 void TextIn(Image& img, int x, int y, int w, int h, const std::string& text, int px, Rgba colour, bool left = false);
+// A text broken into lines no wider than width, as Japanese is set: between any two characters,
+// but never inside a run of Latin letters and digits, never before closing marks (、。」）…)
+// and never after opening ones; spaces at a break are dropped.
+std::vector<std::string> WrapText(const std::string& text, int px, int width, bool bold = false);
+
+// A key of the keyboard as a key-top, its name on it ("Return", "N", "←"), centred in the cell
+// (x, y, w, h); light keys on dark bars, the same on every screen.
+void KeyCap(Image& img, int x, int y, int w, int h, const std::string& name, int px = 15);
+// The width a key-top for the name needs at that text size.
+int KeyCapWidth(const std::string& name, int px = 15);
 
 }  // namespace worldgen

@@ -148,11 +148,9 @@ Image SheetAtlas() {
     const int uv[5][2] = {{255, 463}, {0, 438}, {255, 438}, {0, 488}, {0, 463}};
     for (int k = 0; k < 5; ++k) ClippedTextIn(img, uv[k][0] + 4, uv[k][1], 250, 24, categories[k][2], 17, kInk);
     // The buttons: decide, and watch the replay again.
-    FillRect(img, 0, 410, 42, 27, kWhite);
-    ClippedTextIn(img, 0, 410, 42, 27, "Ｙ", 18, kBar);
+    KeyCap(img, 0, 410, 42, 27, "Return");
     ClippedTextIn(img, 42, 410, 88, 27, "決定", 18, kWhite);
-    FillRect(img, 130, 410, 42, 27, kWhite);
-    ClippedTextIn(img, 130, 410, 42, 27, "Ｑ", 18, kBar);
+    KeyCap(img, 130, 410, 42, 27, "Q");
     ClippedTextIn(img, 172, 410, 88, 27, "リプレイ", 17, kWhite);
     return img;
 }
@@ -173,11 +171,9 @@ Image BriefingBar() {
     PaintBookCover(img, 2);
     FillRect(img, 388, 257, 8, 2, {200, 210, 240, 255});
     FillRect(img, 391, 260, 2, 28, kBar);
-    FillRect(img, 257, 257, 42, 34, kWhite);
-    ClippedTextIn(img, 257, 257, 42, 34, "Ｙ", 20, kBar);
+    KeyCap(img, 257, 257, 42, 34, "Return");
     ClippedTextIn(img, 299, 257, 88, 34, "開始", 19, kWhite);
-    FillRect(img, 257, 291, 42, 34, kWhite);
-    ClippedTextIn(img, 257, 291, 42, 34, "←→", 16, kBar);
+    KeyCap(img, 257, 291, 42, 34, "←→");
     ClippedTextIn(img, 299, 291, 88, 34, "ページ", 18, kWhite);
     return img;
 }
@@ -193,10 +189,8 @@ void PaintLogbookFramePieces(Image& img) {
     ClippedTextIn(img, 65, 125, 11, 20, "0", 18, kWhite);
     ClippedTextIn(img, 76, 125, 9, 20, "1", 18, kWhite);
     // The help bar's button icons.
-    FillRect(img, 43, 148, 41, 34, kWhite);
-    ClippedTextIn(img, 43, 148, 41, 34, "↑", 20, kBar);
-    FillRect(img, 85, 148, 41, 34, kWhite);
-    ClippedTextIn(img, 85, 148, 41, 34, "↓", 20, kBar);
+    KeyCap(img, 43, 148, 41, 34, "↑");
+    KeyCap(img, 85, 148, 41, 34, "↓");
 }
 
 bool WriteCareerArt(const Context& ctx) {

@@ -177,9 +177,7 @@ constexpr const char* kLessonTitles[26] = {
 };
 
 void HelpButton(Image& img, int u, int v, const char* key, const char* label) {
-    FillRect(img, u + 6, v + 5, 30, 24, {60, 80, 130, 230});
-    FillRect(img, u + 7, v + 6, 28, 22, {90, 120, 180, 255});
-    TextInCell(img, u + 6, v + 5, 30, 24, key, 14, kWhite);
+    KeyCap(img, u, v, 42, 34, key);
     TextLeft(img, u + 42, v, 88, 34, label, 15, kWhite);
 }
 
@@ -225,7 +223,7 @@ Image PracticeAtlas() {
     FillRect(img, 503, 316, 2, 28, {20, 30, 60, 200});         // help bar fill
     FillRect(img, 497, 348, 14, 24, kLine);                    // borders and lines
     FillRect(img, 500, 353, 8, 16, kPanel);                    // the panel
-    HelpButton(img, 0, 444, "Ent", "決定");
+    HelpButton(img, 0, 444, "Return", "決定");
     HelpButton(img, 130, 444, "N", "戻る");
     HelpButton(img, 0, 478, "↑↓", "選択");
     HelpButton(img, 130, 478, "←→", "コース");
@@ -243,10 +241,8 @@ Image QuestionBox() {
     TextLeft(img, 1, 26, 108, 24, "はじめます。", 16, kWhite);
     TextLeft(img, 1, 51, 124, 24, "よろしいですか", 16, kWhite);
     TextLeft(img, 1, 76, 68, 24, "？", 16, kWhite);
-    FillRect(img, 72, 76, 27, 33, {90, 120, 180, 255});
-    TextInCell(img, 72, 76, 27, 33, "Y", 15, kWhite);
-    FillRect(img, 100, 76, 27, 33, {90, 120, 180, 255});
-    TextInCell(img, 100, 76, 27, 33, "N", 15, kWhite);
+    KeyCap(img, 72, 76, 27, 33, "Y");
+    KeyCap(img, 100, 76, 27, 33, "N");
     TextLeft(img, 1, 110, 45, 17, "はい", 13, kWhite);
     TextLeft(img, 47, 110, 45, 17, "いいえ", 13, kWhite);
     return img;
@@ -334,8 +330,7 @@ void DrawLessonMenuParts(Image& img) {
     FillRect(img, 249, 107, 7, 2, {200, 210, 230, 255});
     FillRect(img, 253, 107, 2, 34, {200, 210, 230, 255});
     FillRect(img, 250, 110, 2, 28, {20, 30, 60, 200});
-    FillRect(img, 6, 153, 30, 24, {90, 120, 180, 255});
-    TextInCell(img, 0, 148, 42, 34, "Ent", 13, kWhite);
+    KeyCap(img, 0, 148, 42, 34, "Return");
 }
 
 void PaintStatusCaptions(Image& img) {

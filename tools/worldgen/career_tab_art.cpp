@@ -271,12 +271,6 @@ Image LicenceStrips() {
 
 bool Write(const Context& ctx, const char* name, const Image& img) { return WriteDataFile(ctx, name, EncodeDds(img)); }
 
-// A key cap with its letter, as the help bar shows the keys.
-void KeyCap(Image& img, int x, int y, int w, int h, const char* key) {
-    Plate(img, x + 2, y + 2, w - 4, h - 4, {245, 245, 240, 255}, kNavy);
-    TextIn(img, x, y, w, h, key, 18, kInk);
-}
-
 }  // namespace
 
 void PaintCareerTabKeys(Image& img) {

@@ -141,8 +141,8 @@ Image FreeFlightAtlas() {
     // The confirm window: two text lines, two keys and their answers.
     AlignedText(img, 101, 434, 255, 24, "この設定でフライトを開始します", 17, kWhite);
     AlignedText(img, 101, 409, 192, 24, "よろしいですか？", 17, kWhite);
-    Plate(img, 174, 333, 27, 33, "Y", 18, {220, 220, 230, 255}, kInk);
-    Plate(img, 174, 367, 27, 33, "N", 18, {220, 220, 230, 255}, kInk);
+    KeyCap(img, 174, 333, 27, 33, "Y");
+    KeyCap(img, 174, 367, 27, 33, "N");
     AlignedText(img, 377, 417, 67, 15, "はい", 13, kWhite);
     AlignedText(img, 445, 417, 67, 15, "いいえ", 13, kWhite);
     // The help bar's four keys and what they do.
@@ -167,9 +167,9 @@ Image AfterFlightBar() {
     Image img(256, 256, 0x00000000u);
     FillRect(img, 246, 48, 10, 38, {150, 180, 230, 255});
     FillRect(img, 250, 52, 4, 30, {10, 20, 40, 190});
-    Plate(img, 1, 187, 42, 34, "Y", 18, {220, 220, 230, 255}, kInk);
+    KeyCap(img, 1, 187, 42, 34, "Return");
     AlignedText(img, 43, 187, 88, 34, "決定", 17, kWhite);
-    Plate(img, 1, 221, 42, 34, "Q", 18, {220, 220, 230, 255}, kInk);
+    KeyCap(img, 1, 221, 42, 34, "Q");
     AlignedText(img, 43, 221, 88, 34, "もう一度見る", 15, kWhite);
     return img;
 }
@@ -180,9 +180,9 @@ Image ReplayQuestion() {
     AlignedText(img, 1, 24, 177, 22, "今回のフライトの", 17, kWhite, Align::Right);
     AlignedText(img, 1, 1, 107, 22, "リプレイを", 17, kWhite, Align::Left);
     AlignedText(img, 1, 47, 149, 22, "保存しますか？", 17, kWhite, Align::Left);
-    Plate(img, 1, 187, 42, 34, "Y", 18, {220, 220, 230, 255}, kInk);
+    KeyCap(img, 1, 187, 42, 34, "Y");
     AlignedText(img, 43, 187, 88, 34, "はい", 17, kWhite);
-    Plate(img, 1, 221, 42, 34, "N", 18, {220, 220, 230, 255}, kInk);
+    KeyCap(img, 1, 221, 42, 34, "N");
     AlignedText(img, 43, 221, 88, 34, "いいえ", 17, kWhite);
     FillRect(img, 109, 3, 4, 5, {200, 210, 230, 255});
     FillRect(img, 114, 3, 4, 5, {20, 34, 64, 255});

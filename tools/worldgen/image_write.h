@@ -27,6 +27,9 @@ struct Image {
 std::vector<uint8_t> EncodeTga(const Image& img);
 // DDS with one level of A8R8G8B8 (the game builds the mip chain when it loads).
 std::vector<uint8_t> EncodeDds(const Image& img);
+// DDS with one level of DXT1 blocks (opaque; an eighth of the bytes of A8R8G8B8), for large
+// pictures of flat colours such as pages of text.
+std::vector<uint8_t> EncodeDdsDxt1(const Image& img);
 // PNG, 8-bit RGB (alpha dropped when every texel is opaque) or RGBA. Empty on failure.
 std::vector<uint8_t> EncodePng(const Image& img);
 

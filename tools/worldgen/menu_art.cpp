@@ -257,12 +257,6 @@ Image Logo() {
     return img;
 }
 
-// A key cap and what it does, as the help bars show them.
-void KeyCap(Image& img, int x, int y, int w, int h, const std::string& key) {
-    Plate(img, x + 2, y + 4, w - 4, h - 8, {230, 232, 240, 255}, {120, 124, 140, 255});
-    TextIn(img, x + 2, y + 4, w - 4, h - 8, key, 12, kInk);
-}
-
 // The cells of the load-game screen, which draws from the title's atlas.
 void LoadListCells(Image& img) {
     Plate(img, 1, 107, 343, 26, {20, 30, 60, 200}, {120, 130, 150, 230});
@@ -281,7 +275,7 @@ void LoadListCells(Image& img) {
     // The help box: its edge texels and the column its fill is stretched from.
     FillRect(img, 247, 1, 4, 2, {200, 210, 230, 255});
     FillRect(img, 247, 4, 4, 28, {10, 20, 50, 170});
-    KeyCap(img, 252, 1, 42, 34, "RET");
+    KeyCap(img, 252, 1, 42, 34, "Return");
     TextIn(img, 294, 1, 88, 34, "よみこむ", 15, kWhite);
     KeyCap(img, 382, 1, 42, 33, "D");
     TextIn(img, 424, 1, 88, 34, "けす", 15, kWhite);
@@ -395,7 +389,7 @@ Image MainMenuAtlas() {
     FillRect(img, 496, 1, 12, 2, {200, 210, 230, 255});
     FillRect(img, 496, 1, 2, 34, {200, 210, 230, 255});
     FillRect(img, 498, 3, 10, 32, {10, 20, 50, 170});
-    KeyCap(img, 382, 128, 42, 34, "RET");
+    KeyCap(img, 382, 128, 42, 34, "Return");
     TextIn(img, 424, 128, 88, 34, "けってい", 15, kWhite);
     KeyCap(img, 238, 322, 42, 34, "L");
     TextIn(img, 238, 356, 68, 34, "せつめい", 15, kWhite);
@@ -421,7 +415,7 @@ Image ConfirmWindow() {
     Image img(256, 256, 0x00000000u);
     Plate(img, 1, 1, 254, 158, {20, 40, 90, 240}, {255, 214, 96, 255});
     TextIn(img, 1, 30, 254, 30, "タイトルに もどりますか？", 19, kWhite);
-    KeyCap(img, 30, 100, 42, 34, "RET");
+    KeyCap(img, 30, 100, 42, 34, "Return");
     TextIn(img, 72, 100, 60, 34, "はい", 16, kWhite);
     KeyCap(img, 136, 100, 42, 34, "N");
     TextIn(img, 178, 100, 60, 34, "いいえ", 16, kWhite);
@@ -448,7 +442,7 @@ Image OptionsAtlas() {
         Plate(img, 1, 152 + 20 * t, 146, 20, {240, 240, 250, 255}, {120, 130, 150, 255});
         TextIn(img, 1, 152 + 20 * t, 146, 20, text, 14, kInk);
     }
-    const char* keys[3] = {"↑↓", "→", "RET"};
+    const char* keys[3] = {"↑↓", "→", "Return"};
     const char* does[3] = {"えらぶ", "かえる", "もどる"};
     for (int k = 0; k < 3; ++k) {
         KeyCap(img, 256, 152 + 35 * k, 42, 34, keys[k]);
