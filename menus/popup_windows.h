@@ -61,6 +61,8 @@ class CPopupSaveB : public CPopupWindow { public: CPopupSaveB(); };
 class CPopupSaveC : public CPopupWindow { public: CPopupSaveC(); };
 class CPopupLoad : public CPopupWindow { public: CPopupLoad(); };
 class CPopupReplay : public CPopupWindow { public: CPopupReplay(); };
+// The pilot file is there but cannot be read: it is kept as it is (load and registration).
+class CPopupPilotFileDamaged : public CPopupWindow { public: CPopupPilotFileDamaged(); };
 class CPopupMenuA : public CPopupWindow { public: CPopupMenuA(); };
 class CPopupMenuC : public CPopupWindow { public: CPopupMenuC(); };
 class CPopupMenuD : public CPopupWindow { public: CPopupMenuD(); };

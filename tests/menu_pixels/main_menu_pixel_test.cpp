@@ -2,14 +2,17 @@
 // generated pictures, compared with golden pictures.
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <cstring>
 #include <filesystem>
 #include <memory>
 #include <string>
 #include <system_error>
+#include <vector>
 
 #include "menus/load_game_scene.h"
 #include "menus/main_menu_scene.h"
+#include "platform/sys/files.h"
 #include "state/game_env.h"
 #include "state/game_stat.h"
 #include "state/player_save.h"
@@ -89,5 +92,32 @@ TEST_F(MainMenuPixels, LoadGameList) {
     EXPECT_GT(Brightness(340, 152, 590, 172), 120.0);
     EXPECT_LT(Brightness(170, 152, 186, 172), Brightness(340, 152, 590, 172) - 20.0);
     const std::string diff = golden::Compare(kGoldenDir, "load_list", m_px, m_w, m_h);
+    EXPECT_TRUE(diff.empty()) << diff;
+}
+
+// A pilot file the game cannot read: no list and no "no pilots" line, but the notice that the
+// pilot file is damaged and kept, over the dimmed screen, with Y to go on.
+TEST_F(MainMenuPixels, LoadGameWithADamagedPilotFile) {
+    if (!m_skip.empty()) GTEST_SKIP() << m_skip;
+    {
+        CPlayerSave save;
+        const std::vector<uint8_t> zeros(CPlayerSave::kFileSize / 2, 0);
+        std::FILE* f = plat::OpenFile(save.szFileName, "wb");
+        ASSERT_NE(f, nullptr);
+        ASSERT_EQ(std::fwrite(zeros.data(), 1, zeros.size(), f), zeros.size());
+        std::fclose(f);
+    }
+    auto* list = new CObjScn0211;
+    m_scene.reset(list);
+    ASSERT_EQ(list->Create(), 1);
+    for (int i = 0; i < 5 && list->m_iState != 70; ++i) Step();
+    ASSERT_EQ(list->m_iState, 70);
+    Step();
+    EXPECT_EQ(list->m_DamagedNotice.bVisible, 1);
+    EXPECT_EQ(list->m_NoData.m_bVisible, 0);
+    Draw();
+    // The notice's lines are drawn: the panel is brighter where they are than at its empty end.
+    EXPECT_GT(Brightness(66, 182, 380, 226), Brightness(450, 182, 570, 226) + 10.0);
+    const std::string diff = golden::Compare(kGoldenDir, "load_damaged_pilot_file", m_px, m_w, m_h);
     EXPECT_TRUE(diff.empty()) << diff;
 }
