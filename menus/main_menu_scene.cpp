@@ -120,13 +120,7 @@ void CObjScn0401::SaveAndTell() {
 
 void CObjScn0401::ShowSaveFailed(int next) {
     m_bTellSaveFailed = 0;
-    if (m_pSaveFailed == nullptr) {
-        m_iState = next;
-        return;
-    }
-    m_pSaveFailed->bVisible = 1;
-    m_iAfterCaution = next;
-    m_iState = 110;
+    m_iState = m_SaveFailed.Show(next, 110);
 }
 
 CObjScn0401::CObjScn0401(void*) { m_iCursor = g_MainMenuCursor; }
@@ -136,7 +130,6 @@ CObjScn0401::~CObjScn0401() {
     delete m_pPopupC;
     delete m_pPopupD;
     delete m_pPopupA;
-    delete m_pSaveFailed;
     if (g_NextSceneId == SCENE_LOGO) UnloadMenuTexture(kConfirmPicture);
 }
 
@@ -232,7 +225,7 @@ void CObjScn0401::BuildSprites() {
     m_pPopupC = MakeHiddenPopup<CPopupMenuC>();
     m_pPopupD = MakeHiddenPopup<CPopupMenuD>();
     m_pPopupA = MakeHiddenPopup<CPopupMenuA>();
-    m_pSaveFailed = MakeHiddenPopup<CPopupSaveC>();
+    m_SaveFailed.Create();
 }
 
 void CObjScn0401::StartGlide() {
@@ -411,14 +404,15 @@ int CObjScn0401::UpdateProc() {
             if (m_pPopupA != nullptr) m_pPopupA->bVisible = 1;
             m_iState = 101;
             break;
-        case 110:
+        case 110: {
             // The failed-save caution stays until decide.
-            if (HasCommand(MENU_DECIDE_PAD) || HasCommand(MENU_DECIDE)) {
+            const int next = m_SaveFailed.Answer(HasCommand(MENU_DECIDE_PAD) || HasCommand(MENU_DECIDE));
+            if (next >= 0) {
                 PlayMenuSound(CUE_DECIDE);
-                if (m_pSaveFailed != nullptr) m_pSaveFailed->bVisible = 0;
-                m_iState = m_iAfterCaution;
+                m_iState = next;
             }
             break;
+        }
         case 101:
             if (HasCommand(MENU_DECIDE_PAD) || HasCommand(MENU_DECIDE)) {
                 PlayMenuSound(CUE_DECIDE);
@@ -457,6 +451,6 @@ int CObjScn0401::Render() {
     if (m_pPopupC != nullptr) m_pPopupC->Draw();
     if (m_pPopupD != nullptr) m_pPopupD->Draw();
     if (m_pPopupA != nullptr) m_pPopupA->Draw();
-    if (m_pSaveFailed != nullptr) m_pSaveFailed->Draw();
+    m_SaveFailed.Draw();
     return CObjScene::Render();
 }

@@ -3,13 +3,13 @@
 // for the tutorial, and a key combination that opens the EX aircraft once the career is done.
 #pragma once
 #include "engine/sprite/sprite_anime.h"
+#include "menus/popup_windows.h"
 #include "menus/scene.h"
 
 class CPopupMenuA;
 class CPopupMenuB;
 class CPopupMenuC;
 class CPopupMenuD;
-class CPopupSaveC;
 
 // The item to highlight on the next visit.
 extern int g_MainMenuCursor;
@@ -53,10 +53,9 @@ public:
     CPopupMenuD* m_pPopupD = nullptr;
     CPopupMenuA* m_pPopupA = nullptr;
     // The save screen's caution: a save here failed. Shown until decide.
-    CPopupSaveC* m_pSaveFailed = nullptr;
-    // A failed save waits to be told once the menu has faded in; the state after the caution.
+    CSaveFailedCaution m_SaveFailed;
+    // A failed save waits to be told once the menu has faded in.
     int m_bTellSaveFailed = 0;
-    int m_iAfterCaution = 0;
     CSpriteItem m_Picture[kPictures];
     int m_bPicture[kPictures] = {};
 

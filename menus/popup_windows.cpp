@@ -114,6 +114,40 @@ CPopupMenuA::CPopupMenuA() : CPopupWindow(kMenuA) {}
 CPopupMenuC::CPopupMenuC() : CPopupWindow(kMenuC) {}
 CPopupMenuD::CPopupMenuD() : CPopupWindow(kMenuD) {}
 
+CSaveFailedCaution::~CSaveFailedCaution() {
+    delete pWindow;
+    pWindow = nullptr;
+}
+
+void CSaveFailedCaution::Create() {
+    if (pWindow != nullptr) return;
+    pWindow = new (std::nothrow) CPopupSaveC;
+    if (pWindow == nullptr) return;
+    pWindow->bVisible = 0;
+    pWindow->Create();
+}
+
+int CSaveFailedCaution::Show(int next, int waitState) {
+    if (pWindow == nullptr) return next;
+    pWindow->bVisible = 1;
+    m_iNext = next;
+    return waitState;
+}
+
+int CSaveFailedCaution::Answer(bool decide) {
+    if (!decide) return -1;
+    Hide();
+    return m_iNext;
+}
+
+void CSaveFailedCaution::Hide() {
+    if (pWindow != nullptr) pWindow->bVisible = 0;
+}
+
+void CSaveFailedCaution::Draw() {
+    if (pWindow != nullptr) pWindow->Draw();
+}
+
 CPopupMenuB::CPopupMenuB() : CPopupWindow(kMenuB) {}
 
 CPopupMenuB::~CPopupMenuB() {

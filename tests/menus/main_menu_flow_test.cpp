@@ -160,7 +160,7 @@ protected:
         for (int i = 0; i < 200; ++i) {
             auto* menu = dynamic_cast<CObjScn0401*>(Scene(SCENE_MAIN_MENU));
             if (menu != nullptr && menu->m_iState == 110) {
-                shown = shown || (menu->m_pSaveFailed != nullptr && menu->m_pSaveFailed->bVisible == 1);
+                shown = shown || (menu->m_SaveFailed.pWindow != nullptr && menu->m_SaveFailed.pWindow->bVisible == 1);
                 Tap(di::DIK_RETURN);
                 continue;
             }
