@@ -266,14 +266,9 @@ int CObjScn1012::UpdateProc() {
         m_bAskSave = 0;
         m_iState = 50;
         break;
-    case 45: {
-        const int next = m_SaveC.Answer(HasCommand(MENU_DECIDE_PAD) || HasCommand(MENU_DECIDE));
-        if (next >= 0) {
-            PlayMenuSound(CUE_DECIDE);
-            m_iState = next;
-        }
+    case 45:
+        m_SaveC.Wait(HasCommand(MENU_DECIDE_PAD) || HasCommand(MENU_DECIDE), m_iState);
         break;
-    }
     case 50:
         m_SaveC.Hide();
         m_iState = 90;

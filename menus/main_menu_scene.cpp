@@ -404,15 +404,10 @@ int CObjScn0401::UpdateProc() {
             if (m_pPopupA != nullptr) m_pPopupA->bVisible = 1;
             m_iState = 101;
             break;
-        case 110: {
+        case 110:
             // The failed-save caution stays until decide.
-            const int next = m_SaveFailed.Answer(HasCommand(MENU_DECIDE_PAD) || HasCommand(MENU_DECIDE));
-            if (next >= 0) {
-                PlayMenuSound(CUE_DECIDE);
-                m_iState = next;
-            }
+            m_SaveFailed.Wait(HasCommand(MENU_DECIDE_PAD) || HasCommand(MENU_DECIDE), m_iState);
             break;
-        }
         case 101:
             if (HasCommand(MENU_DECIDE_PAD) || HasCommand(MENU_DECIDE)) {
                 PlayMenuSound(CUE_DECIDE);

@@ -134,10 +134,11 @@ int CSaveFailedCaution::Show(int next, int waitState) {
     return waitState;
 }
 
-int CSaveFailedCaution::Answer(bool decide) {
-    if (!decide) return -1;
+void CSaveFailedCaution::Wait(bool decide, int& state) {
+    if (!decide) return;
+    CObjScene::PlayMenuSound(CUE_DECIDE);
     Hide();
-    return m_iNext;
+    state = m_iNext;
 }
 
 void CSaveFailedCaution::Hide() {

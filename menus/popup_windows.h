@@ -81,9 +81,9 @@ public:
     // Shows the window; next is the state to go on in once the player has seen it. The state
     // to wait in: waitState, or next at once when there is no window.
     int Show(int next, int waitState);
-    // One step of the wait: on decide the window is hidden and the state to go on in returned;
-    // -1 while it waits.
-    int Answer(bool decide);
+    // One step of the wait: on decide the window is hidden, the decide cue plays and state
+    // becomes the one to go on in.
+    void Wait(bool decide, int& state);
     void Hide();
     void Draw();
 

@@ -33,6 +33,19 @@ protected:
         if (!m_skip.empty()) return;
         g_GameStat.Init();
     }
+    // Makes the scene the one drawn, creates it and steps it into the state and one step on;
+    // null (with a failure) when it does not get there.
+    template <class T>
+    T* RunScene(int state) {
+        auto* scene = new T;
+        m_scene.reset(scene);
+        EXPECT_EQ(scene->Create(), 1);
+        for (int i = 0; i < 5 && scene->m_iState != state; ++i) Step();
+        EXPECT_EQ(scene->m_iState, state);
+        if (scene->m_iState != state) return nullptr;
+        Step();
+        return scene;
+    }
 };
 
 }  // namespace
@@ -44,12 +57,8 @@ TEST_F(MainMenuPixels, MainMenuWithProgressPictures) {
     g_GameStat.iLastPassedLesson = 13;
     g_GameStat.iPlayerSlot = 1;
     g_MainMenuCursor = 0;
-    auto* menu = new CObjScn0401;
-    m_scene.reset(menu);
-    ASSERT_EQ(menu->Create(), 1);
-    for (int i = 0; i < 5 && menu->m_iState != 11; ++i) Step();
-    ASSERT_EQ(menu->m_iState, 11);
-    Step();
+    auto* menu = RunScene<CObjScn0401>(11);
+    ASSERT_NE(menu, nullptr);
     const int shown[16] = {1, 0, 0, 0, 0, 1, 0, 0, 1, 1, 1, 0, 0, 1, 1, 1};
     for (int i = 0; i < 16; ++i) EXPECT_EQ(menu->m_bPicture[i], shown[i]) << "picture " << i;
     Draw();
@@ -77,12 +86,8 @@ TEST_F(MainMenuPixels, LoadGameList) {
         }
         ASSERT_EQ(save.Write(), 1);
     }
-    auto* list = new CObjScn0211;
-    m_scene.reset(list);
-    ASSERT_EQ(list->Create(), 1);
-    for (int i = 0; i < 5 && list->m_iState != 11; ++i) Step();
-    ASSERT_EQ(list->m_iState, 11);
-    Step();
+    auto* list = RunScene<CObjScn0211>(11);
+    ASSERT_NE(list, nullptr);
     ASSERT_EQ(list->m_iPilotCount, 8);
     EXPECT_EQ(list->m_ArrowDown.m_bVisible, 1);
     EXPECT_EQ(list->m_ArrowUp.m_bVisible, 0);
@@ -107,12 +112,8 @@ TEST_F(MainMenuPixels, LoadGameWithADamagedPilotFile) {
         ASSERT_EQ(std::fwrite(zeros.data(), 1, zeros.size(), f), zeros.size());
         std::fclose(f);
     }
-    auto* list = new CObjScn0211;
-    m_scene.reset(list);
-    ASSERT_EQ(list->Create(), 1);
-    for (int i = 0; i < 5 && list->m_iState != 70; ++i) Step();
-    ASSERT_EQ(list->m_iState, 70);
-    Step();
+    auto* list = RunScene<CObjScn0211>(70);
+    ASSERT_NE(list, nullptr);
     EXPECT_EQ(list->m_DamagedNotice.bVisible, 1);
     EXPECT_EQ(list->m_NoData.m_bVisible, 0);
     Draw();
