@@ -42,10 +42,8 @@ CObjScn1012::~CObjScn1012() {
     m_pTable.reset();
     delete m_pSaveA;
     delete m_pSaveB;
-    delete m_pSaveC;
     m_pSaveA = nullptr;
     m_pSaveB = nullptr;
-    m_pSaveC = nullptr;
     UnloadMenuTexture("debno01.dds");
     UnloadMenuTexture("13-02.dds");
 }
@@ -107,7 +105,7 @@ int CObjScn1012::Create() {
     };
     m_pSaveA = hidden(new (std::nothrow) CPopupSaveA);
     m_pSaveB = hidden(new (std::nothrow) CPopupSaveB);
-    m_pSaveC = hidden(new (std::nothrow) CPopupSaveC);
+    m_SaveC.Create();
     DebugOutputString("*** CObjScn1012::Create() : Completed. \n");
     return 1;
 }
@@ -182,13 +180,7 @@ bool CObjScn1012::WriteSaves() {
 
 void CObjScn1012::ShowSaveFailed(int next) {
     // The player is told before the screen moves on; the files already there stay as they were.
-    if (m_pSaveC == nullptr) {
-        m_iState = next;
-        return;
-    }
-    m_pSaveC->bVisible = 1;
-    m_iAfterCaution = next;
-    m_iState = 45;
+    m_iState = m_SaveC.Show(next, 45);
 }
 
 void CObjScn1012::StartReplay() {
@@ -275,14 +267,10 @@ int CObjScn1012::UpdateProc() {
         m_iState = 50;
         break;
     case 45:
-        if (HasCommand(MENU_DECIDE_PAD) || HasCommand(MENU_DECIDE)) {
-            PlayMenuSound(CUE_DECIDE);
-            if (m_pSaveC != nullptr) m_pSaveC->bVisible = 0;
-            m_iState = m_iAfterCaution;
-        }
+        m_SaveC.Wait(HasCommand(MENU_DECIDE_PAD) || HasCommand(MENU_DECIDE), m_iState);
         break;
     case 50:
-        if (m_pSaveC != nullptr) m_pSaveC->bVisible = 0;
+        m_SaveC.Hide();
         m_iState = 90;
         break;
     case 90:
@@ -331,6 +319,6 @@ int CObjScn1012::Render() {
     }
     if (m_pSaveA != nullptr) m_pSaveA->Draw();
     if (m_pSaveB != nullptr) m_pSaveB->Draw();
-    if (m_pSaveC != nullptr) m_pSaveC->Draw();
+    m_SaveC.Draw();
     return CObjScene::Render();
 }

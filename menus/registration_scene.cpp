@@ -110,20 +110,21 @@ int CObjScn0303::Create() {
         m_pSaveB->bVisible = 0;
         m_pSaveB->Create();
     }
-    if (m_iRefusal != REFUSE_NONE) {
+    if (m_iRefusal == REFUSE_UNREADABLE) {
+        m_pRefusalNotice = new (std::nothrow) CPopupPilotFileDamaged;
+    } else if (m_iRefusal != REFUSE_NONE) {
         m_pRefusalNotice = new (std::nothrow) CPopupNotice;
-        if (m_pRefusalNotice != nullptr) m_pRefusalNotice->Create();
     }
+    if (m_pRefusalNotice != nullptr) m_pRefusalNotice->Create();
     DebugOutputString("*** CObjScn0303::Create() : Completed. \n");
     return 1;
 }
 
 void CObjScn0303::WorkOutPilotNumber() {
-    const bool exists = plat::FileExists(g_PlayerSave.szFileName);
     const int read = g_PlayerSave.Read();
-    // A pilot file that is there but cannot be read holds pilots all the same: writing the
-    // image over it would lose them.
-    if (read != 1 && exists) {
+    // A pilot file that is there but cannot be read (whatever it is: a damaged file, a folder,
+    // a FIFO) holds pilots all the same: writing the image over it would lose them.
+    if (read != 1 && g_PlayerSave.FileIsDamaged()) {
         DebugPrintf("**** CObjScn0303::Create() : the pilot file cannot be read; no new pilot. \n");
         m_iRefusal = REFUSE_UNREADABLE;
         m_bMayWritePilotFile = 0;

@@ -7,7 +7,7 @@
 #include "menus/pilot_profile.h"
 #include "menus/scene.h"
 
-class CPopupNotice;
+class CPopupWindow;
 class CPopupSaveA;
 class CPopupSaveB;
 
@@ -100,7 +100,7 @@ public:
 
     CPopupSaveA* m_pSaveA = nullptr;
     CPopupSaveB* m_pSaveB = nullptr;
-    CPopupNotice* m_pRefusalNotice = nullptr;
+    CPopupWindow* m_pRefusalNotice = nullptr;
 
 private:
     void WorkOutPilotNumber();

@@ -410,7 +410,7 @@ TEST_F(CareerFlow, ASaveThatFailsIsToldAndTheGameGoesOnWithTheEarlierFilesIntact
     ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &none), 0);
     auto caution = [] {
         CObjScn1012* s = Main<CObjScn1012>();
-        return s != nullptr && s->m_pSaveC != nullptr && s->m_pSaveC->bVisible == 1;
+        return s != nullptr && s->m_SaveC.pWindow != nullptr && s->m_SaveC.pWindow->bVisible == 1;
     };
     Tap(di::DIK_RETURN);
     ASSERT_TRUE(StepUntilState<CObjScn1012>(41, 10));
