@@ -192,14 +192,15 @@ public:
     int UpdateProc() override {
         if (m_iState == 0 && s_bGo) m_iState = 99;
         if (m_iState == 99) {
-            ++m_iTries;
-            m_iLastResult = StartFlightThroughLoading(*this, 2, SCENE_AFTER_FREE_FLIGHT);
+            ++s_iTries;
+            s_iLastResult = StartFlightThroughLoading(*this, 2, SCENE_AFTER_FREE_FLIGHT);
         }
         return 1;
     }
+    // Kept outside the scene, which is gone once the change happens.
     static inline bool s_bGo = false;
-    int m_iTries = 0;
-    int m_iLastResult = -1;
+    static inline int s_iTries = 0;
+    static inline int s_iLastResult = -1;
 };
 
 }  // namespace
@@ -207,10 +208,12 @@ public:
 // A full object table refuses the change to the loading screen, and later the loading screen's
 // hand-over to the flight: each time one log line, the scene that was running goes on in its
 // state and tries again, nothing it handed over is freed twice or lost, and once there is room
-// the flight starts with the record the menu made.
+// the flight starts with the record the menu made (and, with no room left for its aircraft,
+// without one rather than with a pointer to a deleted object).
 TEST(SceneFlow, AFullObjectTableHoldsTheSceneUntilThereIsRoom) {
     MenuGame menus;
     FreeFlightLauncher::s_bGo = false;
+    FreeFlightLauncher::s_iTries = 0;
     g_GameEnv.FlightStat = CFlightStat();
     g_GameEnv.FlightStat.iPlaneType = 3;
     GameHarness& game = menus.Start([] { RegisterObjectClass(SCENE_BOOT, &MakeObject<FreeFlightLauncher>); });
@@ -225,8 +228,8 @@ TEST(SceneFlow, AFullObjectTableHoldsTheSceneUntilThereIsRoom) {
     for (int i = 0; i < 5; ++i) game.Step();
     EXPECT_EQ(g_pObjMan->GetMainObject(), launcher);
     EXPECT_EQ(launcher->m_iState, 99);
-    EXPECT_EQ(launcher->m_iTries, 5);
-    EXPECT_EQ(launcher->m_iLastResult, 0);
+    EXPECT_EQ(FreeFlightLauncher::s_iTries, 5);
+    EXPECT_EQ(FreeFlightLauncher::s_iLastResult, 0);
     EXPECT_EQ(CountLines(log, "scene 91 could not be registered; scene 26 stays"), 1) << log.All();
     EXPECT_EQ(CountLines(log, "could not be"), 1) << log.All();
 
@@ -237,7 +240,8 @@ TEST(SceneFlow, AFullObjectTableHoldsTheSceneUntilThereIsRoom) {
     EXPECT_EQ(g_pObjMan->GetMainObject(), launcher);
     ASSERT_TRUE(game.Step());
     EXPECT_EQ(MainId(), SCENE_LOADING_FLIGHT);
-    EXPECT_EQ(launcher->m_iTries, 7);
+    EXPECT_EQ(FreeFlightLauncher::s_iTries, 7);
+    EXPECT_EQ(FreeFlightLauncher::s_iLastResult, 1);
     EXPECT_EQ(g_PrevSceneId, SCENE_FREE_FLIGHT);
     EXPECT_EQ(CountLines(log, "could not be"), 1) << log.All();
 
@@ -267,6 +271,9 @@ TEST(SceneFlow, AFullObjectTableHoldsTheSceneUntilThereIsRoom) {
     EXPECT_EQ(g_pSceneFlight->m_iPlayMode, 2);
     EXPECT_EQ(g_pSceneFlight->m_iReturnScene, SCENE_AFTER_FREE_FLIGHT);
     EXPECT_EQ(g_PrevSceneId, SCENE_LOADING_FLIGHT);
+    // The flight took the one free entry: its aircraft found none and was not kept.
+    EXPECT_EQ(g_pSceneFlight->m_pMyShip, nullptr);
+    for (int i = 0; i < 3; ++i) ASSERT_TRUE(game.Step());
 
     for (int seq : fillers) g_pObjMan->DeleteObjectReq(seq);
     game.Step();
