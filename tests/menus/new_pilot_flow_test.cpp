@@ -18,7 +18,6 @@
 #include "engine/obj/fade.h"
 #include "engine/obj/obj_man.h"
 #include "engine/sound/sound_man.h"
-#include "flightscene/placeholder_scene.h"
 #include "menus/registration_scene.h"
 #include "menus/scene.h"
 #include "platform/audio/null_audio.h"
@@ -31,6 +30,7 @@
 #include "state/player_save.h"
 #include "tests/support/game_harness.h"
 #include "tests/support/game_steps.h"
+#include "tests/support/placeholder_scene.h"
 
 namespace fs = std::filesystem;
 
