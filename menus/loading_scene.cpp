@@ -336,7 +336,8 @@ void CObjLoadingScene::HandOverToFlight() {
     // The flight start takes the record it is given, whether the flight starts or not: it gets
     // a copy, and this screen keeps its own until the flight is registered, to try again with.
     auto* held = static_cast<CFlightStartRec*>(pNext);
-    CFlightStartRec* rec = held != nullptr ? new (std::nothrow) CFlightStartRec(*held) : new (std::nothrow) CFlightStartRec;
+    CFlightStartRec* rec =
+        held != nullptr ? new (std::nothrow) CFlightStartRec(*held) : new (std::nothrow) CFlightStartRec;
     const int prevSceneId = g_PrevSceneId;
     g_PrevSceneId = g_CurrentSceneId;
     if (rec == nullptr || StartFlight(rec) < 0) {

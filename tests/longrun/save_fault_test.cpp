@@ -353,17 +353,20 @@ std::string GameOverRun(Fault fault) {
     g_GameStat.Serialize(reinterpret_cast<uint8_t*>(record.data()));
     put("record_changed", record != before["SaveGame.sav"] ? "1" : "0");
 
-    const bool caution = gamesteps::UntilState<CGameOverScene>(step, CGameOverScene::kCautionState, 200);
-    const CGameOverScene* scene = gamesteps::Main<CGameOverScene>();
-    put("caution_shown", caution && scene != nullptr && scene->m_pSaveFailed != nullptr && scene->m_pSaveFailed->bVisible != 0 ? "1" : "0");
+    // The caution of the scene with the input: 1 shown, 0 hidden, -1 none.
+    auto caution = [] {
+        const CGameOverScene* s = gamesteps::Main<CGameOverScene>();
+        return s == nullptr || s->m_pSaveFailed == nullptr ? -1 : s->m_pSaveFailed->bVisible != 0 ? 1 : 0;
+    };
+    const bool waiting = gamesteps::UntilState<CGameOverScene>(step, CGameOverScene::kCautionState, 200);
+    put("caution_shown", waiting && caution() == 1 ? "1" : "0");
     // The caution waits for the player, and the farewell waits for the caution.
     for (int i = 0; i < 300; ++i) step();
-    scene = gamesteps::Main<CGameOverScene>();
+    const CGameOverScene* scene = gamesteps::Main<CGameOverScene>();
     put("still_waiting", scene != nullptr && scene->m_iState == CGameOverScene::kCautionState ? "1" : "0");
     put("voice_before_decide", Voice());
     gamesteps::Tap(step, di::DIK_RETURN);
-    scene = gamesteps::Main<CGameOverScene>();
-    put("caution_hidden", scene != nullptr && scene->m_pSaveFailed != nullptr && scene->m_pSaveFailed->bVisible == 0 ? "1" : "0");
+    put("caution_hidden", caution() == 0 ? "1" : "0");
     put("reached_logo", gamesteps::UntilMain(step, SCENE_LOGO, 2000) ? "1" : "0");
     put("voice", Voice());
     put("reached_title", gamesteps::UntilMain(step, SCENE_TITLE, 2000, std::chrono::seconds(60)) ? "1" : "0");
