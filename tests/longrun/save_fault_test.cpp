@@ -18,6 +18,7 @@
 #include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <iterator>
 #include <map>
 #include <memory>
@@ -255,22 +256,39 @@ std::map<std::string, std::string> Findings(const std::string& text) {
     return out;
 }
 
+// A run in a child process and what it found; the program folder it made goes with this (the
+// child may have lost the right to clear it, this process has not).
+class ChildRun {
+public:
+    explicit ChildRun(const std::function<std::string()>& run)
+        : m_Result(test_support::RunInChild(run, 240)), m_Found(Findings(m_Result.message)) {}
+    ~ChildRun() {
+        std::error_code ec;
+        if (!m_Found["folder"].empty()) std::filesystem::remove_all(m_Found["folder"], ec);
+    }
+    ChildRun(const ChildRun&) = delete;
+    ChildRun& operator=(const ChildRun&) = delete;
+
+    bool Finished() const { return m_Result.exited && m_Result.code == 0; }
+    // How the child ended and what it said.
+    std::string Report() const {
+        return std::string(m_Result.exited ? "exit " : "signal ") + std::to_string(m_Result.code) + "\n" + m_Result.message;
+    }
+    std::map<std::string, std::string>& Found() { return m_Found; }
+
+private:
+    test_support::ChildResult m_Result;
+    std::map<std::string, std::string> m_Found;
+};
+
 class SaveFault : public ::testing::TestWithParam<Fault> {};
 
 TEST_P(SaveFault, TheGameSaysSoCarriesOnAndKeepsTheEarlierSaves) {
-    const test_support::ChildResult r = test_support::RunInChild([] { return FaultRun(GetParam()).Run(); }, 240);
-    ASSERT_TRUE(r.exited && r.code == 0) << "the run died: " << (r.exited ? "exit " : "signal ") << r.code << "\n" << r.message;
-    std::map<std::string, std::string> f = Findings(r.message);
-    // The child may have lost the right to clear its folder; this process has not.
-    struct Cleanup {
-        std::string dir;
-        ~Cleanup() {
-            std::error_code ec;
-            if (!dir.empty()) std::filesystem::remove_all(dir, ec);
-        }
-    } cleanup{f["folder"]};
-    ASSERT_EQ(f.count("error"), 0u) << r.message;
-    ASSERT_EQ(f["fault_made"], "1") << r.message;
+    ChildRun run([] { return FaultRun(GetParam()).Run(); });
+    ASSERT_TRUE(run.Finished()) << "the run died: " << run.Report();
+    std::map<std::string, std::string>& f = run.Found();
+    ASSERT_EQ(f.count("error"), 0u) << run.Report();
+    ASSERT_EQ(f["fault_made"], "1") << run.Report();
     EXPECT_EQ(f["first_replay_size"], std::to_string(CReplayData::kFileSize));
 
     EXPECT_EQ(f["second_lesson_no"], "2") << "the second flight is the next lesson";
@@ -286,7 +304,7 @@ TEST_P(SaveFault, TheGameSaysSoCarriesOnAndKeepsTheEarlierSaves) {
     EXPECT_EQ(f["logged_pilot_file_failure"], "1");
     EXPECT_EQ(f["logged_replay_failure"], "1");
     // Each of the three saves names its file and the reason.
-    EXPECT_EQ(f["save_failures_named"], "3") << r.message;
+    EXPECT_EQ(f["save_failures_named"], "3") << run.Report();
     const char* reason = GetParam() == Fault::ReadOnlyFolder ? "Permission denied" : "File too large";
     EXPECT_NE(f["first_reason"].find(reason), std::string::npos) << f["first_reason"];
 }
@@ -386,19 +404,12 @@ class GameOverSaveFault : public ::testing::TestWithParam<Fault> {};
 // told with the save screen's caution, the farewell waits for decide, the files already there
 // stay as they were, and the game goes on to the logo and the title.
 TEST_P(GameOverSaveFault, TheCautionWaitsForDecideAndTheEarlierSavesStay) {
-    const test_support::ChildResult r = test_support::RunInChild([] { return GameOverRun(GetParam()); }, 240);
-    ASSERT_TRUE(r.exited && r.code == 0) << "the run died: " << (r.exited ? "exit " : "signal ") << r.code << "\n" << r.message;
-    std::map<std::string, std::string> f = Findings(r.message);
-    struct Cleanup {
-        std::string dir;
-        ~Cleanup() {
-            std::error_code ec;
-            if (!dir.empty()) std::filesystem::remove_all(dir, ec);
-        }
-    } cleanup{f["folder"]};
-    ASSERT_EQ(f.count("error"), 0u) << r.message;
-    ASSERT_EQ(f["pilot_saved"], "1") << r.message;
-    ASSERT_EQ(f["fault_made"], "1") << r.message;
+    ChildRun run([] { return GameOverRun(GetParam()); });
+    ASSERT_TRUE(run.Finished()) << "the run died: " << run.Report();
+    std::map<std::string, std::string>& f = run.Found();
+    ASSERT_EQ(f.count("error"), 0u) << run.Report();
+    ASSERT_EQ(f["pilot_saved"], "1") << run.Report();
+    ASSERT_EQ(f["fault_made"], "1") << run.Report();
     ASSERT_EQ(f["record_changed"], "1") << "a save that went through would change nothing";
     EXPECT_EQ(f["caution_shown"], "1") << "the player was not told";
     EXPECT_EQ(f["still_waiting"], "1") << "the caution did not wait for decide";
