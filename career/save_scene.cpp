@@ -5,7 +5,6 @@
 #include "career/career_atlas.h"
 #include "career/flight_results.h"
 #include "engine/input/input_man.h"
-#include "engine/obj/factory.h"
 #include "engine/util/debug.h"
 #include "menus/flight_start.h"
 #include "menus/popup_windows.h"
@@ -193,21 +192,8 @@ void CObjScn1012::StartReplay() {
     fs.iReturnScene = SCENE_SAVE;
     fs.iPlayMode = 4;
     fs.iPlaneType = planeType;
-    void* rec = NewFlightStart(4, SCENE_SAVE);
-    SceneParam* param = new (std::nothrow) SceneParam;
-    if (rec == nullptr || param == nullptr) {
-        DeleteFlightStart(rec);
-        delete param;
-        return;
-    }
-    param->iNextID = OBJID_FLIGHT_SCENE;
-    param->pNext = rec;
     g_bSaveReplayRunning = 1;
-    if (ChangeScene(SCENE_LOADING_FLIGHT, param) == 0) {
-        g_bSaveReplayRunning = 0;
-        DeleteFlightStart(rec);
-        delete param;
-    }
+    if (StartFlightThroughLoading(*this, 4, SCENE_SAVE) == 0) g_bSaveReplayRunning = 0;
 }
 
 int CObjScn1012::UpdateProc() {

@@ -1,6 +1,6 @@
 # One static library per folder. A module's CMakeLists.txt says which modules it uses; the
 # libraries link one way (platform <- engine <- ... <- app), and scripts/check_layers.sh
-# checks that no header of a higher module is included.
+# checks that no header of a higher module is included and that no two modules include each other.
 
 # torvane_module(<name> [DEPS <module>...] [EXCLUDE <regex>...])
 # Library torvane_<name> from every .cpp below the calling folder.

@@ -5,7 +5,6 @@
 #include "flightscene/lesson_link.h"
 #include "lessons/lesson_scores.h"
 #include "lessons/lesson_scripts.h"
-#include "lessons/lesson_standin.h"
 #include "lessons/scenario.h"
 #include "lessons/scenario01.h"
 #include "lessons/scenario_replay.h"
@@ -38,7 +37,6 @@ CLessonSlots* MakeLesson(int iLessonNo) { return MakeNumberedLesson(iLessonNo); 
 CLessonSlots* MakeReplay() { return new (std::nothrow) CScenarioReplay(); }
 // Every lesson object the maker hands out is a CScenario.
 void SetCurrent(CLessonSlots* pLesson) { g_pScenario = static_cast<CScenario*>(pLesson); }
-void ClearChecks() { ClearLessonChecks(); }
 
 }  // namespace
 

@@ -20,7 +20,6 @@
 #include "engine/obj/fade.h"
 #include "engine/obj/obj_man.h"
 #include "engine/sound/sound_man.h"
-#include "flightscene/placeholder_scene.h"
 #include "menus/popup_windows.h"
 #include "menus/registration_scene.h"
 #include "menus/scene.h"
@@ -34,6 +33,7 @@
 #include "state/player_save.h"
 #include "tests/support/game_harness.h"
 #include "tests/support/game_steps.h"
+#include "tests/support/placeholder_scene.h"
 
 namespace fs = std::filesystem;
 
