@@ -107,13 +107,7 @@ int CGameOverScene::Create() {
     m_iFrame = 0;
     m_iVoiceVariant = 0;
     // A save that failed is told as the save screen tells it: its caution, until decide.
-    if (!SaveBeforeGameOver()) {
-        m_pSaveFailed.reset(new (std::nothrow) CPopupSaveC);
-        if (m_pSaveFailed != nullptr) {
-            m_pSaveFailed->bVisible = 0;
-            m_pSaveFailed->Create();
-        }
-    }
+    if (!SaveBeforeGameOver()) m_SaveFailed.Create();
     DebugPrintf("*** %s::Create() : Completed. \n", m_Script.pszName);
     return 1;
 }
@@ -129,9 +123,9 @@ int CGameOverScene::UpdateProc() {
         return 1;
     switch (m_iState) {
         case 10:
-            if (m_pSaveFailed != nullptr && m_bCautionDone == 0) {
-                m_pSaveFailed->bVisible = 1;
-                m_iState = kCautionState;
+            if (m_SaveFailed.pWindow != nullptr && m_bCautionDone == 0) {
+                m_bCautionDone = 1;
+                m_iState = m_SaveFailed.Show(10, kCautionState);
                 break;
             }
             if (g_pSoundMan != nullptr) g_pSoundMan->PlayVoice(m_Script.pszVoice[m_iVoiceVariant]);
@@ -139,12 +133,7 @@ int CGameOverScene::UpdateProc() {
             m_iState = 11;
             break;
         case kCautionState:
-            if (HasCommand(MENU_DECIDE_PAD) || HasCommand(MENU_DECIDE)) {
-                PlayMenuSound(CUE_DECIDE);
-                m_pSaveFailed->bVisible = 0;
-                m_bCautionDone = 1;
-                m_iState = 10;
-            }
+            m_SaveFailed.Wait(HasCommand(MENU_DECIDE_PAD) || HasCommand(MENU_DECIDE), m_iState);
             break;
         case 11:
             if (++m_iFrame > m_Script.iFrames[m_iVoiceVariant]) m_iState = 90;
@@ -156,7 +145,7 @@ int CGameOverScene::UpdateProc() {
 }
 
 int CGameOverScene::Render() {
-    if (m_pSaveFailed != nullptr) m_pSaveFailed->Draw();
+    m_SaveFailed.Draw();
     return 1;
 }
 

@@ -3,12 +3,11 @@
 // pictures. None takes input but the credits (while the career has just been completed) and
 // the still picture.
 #pragma once
-#include <memory>
 
 #include "engine/sprite/sprite_anime.h"
+#include "menus/popup_windows.h"
 #include "menus/scene.h"
 
-class CPopupSaveC;
 
 // A scene spoken over the background flight: it starts the flight, fades in, waits, speaks,
 // waits and hands over, ending the flight on its way out.
@@ -73,7 +72,7 @@ public:
     // 0: the male instructor's file. Nothing sets it otherwise: the farewell is always his.
     int m_iVoiceVariant = 0;
     // Made only when the save failed; shown from the fade-in until decide.
-    std::unique_ptr<CPopupSaveC> m_pSaveFailed;
+    CSaveFailedCaution m_SaveFailed;
     int m_bCautionDone = 0;
 };
 

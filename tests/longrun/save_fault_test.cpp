@@ -374,7 +374,7 @@ std::string GameOverRun(Fault fault) {
     // The caution of the scene with the input: 1 shown, 0 hidden, -1 none.
     auto caution = [] {
         const CGameOverScene* s = gamesteps::Main<CGameOverScene>();
-        return s == nullptr || s->m_pSaveFailed == nullptr ? -1 : s->m_pSaveFailed->bVisible != 0 ? 1 : 0;
+        return s == nullptr || s->m_SaveFailed.pWindow == nullptr ? -1 : s->m_SaveFailed.pWindow->bVisible != 0 ? 1 : 0;
     };
     const bool waiting = gamesteps::UntilState<CGameOverScene>(step, CGameOverScene::kCautionState, 200);
     put("caution_shown", waiting && caution() == 1 ? "1" : "0");
