@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "tests/support/sanitizer.h"
 #include "tests/worlddata/world_data_fixture.h"
 #include "tools/worldgen/world_check.h"
 
@@ -66,21 +67,22 @@ bool FullWorld::generated = false;
 
 }  // namespace
 
-// Two runs into two folders: the same files with the same bytes. The small world takes every
-// code path the full one does (terrain, zones, lights, textures drawn side by side), in a
-// fraction of the time.
-TEST(Generator, GeneratingTwiceGivesTheSameBytes) {
-    TempDir a, b;
-    ASSERT_TRUE(RunGenerator((a.path / "Media/DATA").string(), "small"));
-    ASSERT_TRUE(RunGenerator((b.path / "Media/DATA").string(), "small"));
-    const auto first = Files(a.path / "Media/DATA"), second = Files(b.path / "Media/DATA");
-    ASSERT_EQ(first.size(), second.size());
-    // 16 tiles and their textures, the runway textures, the pavement, the placeholders.
-    EXPECT_GE(first.size(), 16u * 2 + 5 + 1 + 2);
-    for (const auto& [name, bytes] : first) {
-        auto it = second.find(name);
-        ASSERT_NE(it, second.end()) << name;
-        EXPECT_TRUE(bytes == it->second) << name << " differs between two runs";
+// A second run into a folder of its own gives every file of the first, the one the build wrote
+// beside the game (the same profile), byte for byte. The build's cache index of the spoken
+// voices is left out: it keeps the entries of every earlier build. In the sanitizer build the
+// build's own run of the generator is its run under the sanitizers.
+TEST(Generator, GeneratingAgainGivesTheBuildsBytes) {
+    if (kSanitized) GTEST_SKIP() << "the sanitizer build runs the generator once, when it builds";
+    TempDir a;
+    ASSERT_TRUE(RunGenerator((a.path / "Media/DATA").string(), TORVANE_WORLD));
+    const fs::path built = fs::path(TORVANE_BIN).parent_path() / "Media" / "DATA";
+    const auto fresh = Files(a.path / "Media/DATA");
+    // The small world: 16 tiles and their textures, the runway textures, the pavement, the
+    // placeholders (the full one more).
+    EXPECT_GE(fresh.size(), 16u * 2 + 5 + 1 + 2);
+    for (const auto& [name, bytes] : fresh) {
+        if (name == "VOICES.IDX") continue;
+        EXPECT_TRUE(bytes == ReadAll(built / name)) << name << " differs between two runs";
     }
 }
 
