@@ -41,8 +41,8 @@ slowest_tests() {
   local junit="$1"
   [ -f "$junit" ] || return 0
   grep -o '<testcase [^>]*>' "$junit" \
-    | sed -E 's/.*name="([^"]*)".*time="([^"]*)".*/\2 \1/' \
-    | sort -rn | head -n 10 | awk '{ printf "  %8.1f s  %s\n", $1, $2 }' || true
+    | sed -E 's/^<testcase name="([^"]*)".* time="([^"]*)".*/\2 \1/' \
+    | sort -rn | head -n 10 | awk '{ t = $1; $1 = ""; printf "  %8.1f s %s\n", t, $0 }' || true
 }
 budget() {
   local rc=$?
