@@ -92,8 +92,11 @@ TEST(Generator, RefusesAnUnknownProfile) {
     EXPECT_FALSE(std::filesystem::exists(a.path / "Media/DATA/372511.BSO"));
 }
 
-TEST_F(FullWorld, AFreeFlightFindsEveryRunwayPointAndEveryStartOnItsGround) {
-    LoadedWorld world(dir->path.string() + "/", 0);
+namespace {
+
+// A free flight finds every runway point and every start on its ground.
+void CheckRunwaysAndStarts(const fs::path& root) {
+    LoadedWorld world(root.string() + "/", 0);
     ASSERT_EQ(world.loadedRows.size(), 37u);
     EXPECT_EQ(world.buildResult, 1);
     EXPECT_EQ(g_RunwayTable.GetCount(), 10);
@@ -140,13 +143,14 @@ TEST_F(FullWorld, AFreeFlightFindsEveryRunwayPointAndEveryStartOnItsGround) {
     EXPECT_NEAR(GetGroundHeight(-57700.0f, 0, -56080.0f), 26.2f, 1e-3f);
 }
 
-TEST_F(FullWorld, TheGeneratorsOwnChecksPassOnBothTileSets) {
-    EXPECT_EQ(worldgen::CheckWorld((dir->path / "Media/DATA").string()),
+// The generator's own checks pass on both tile sets.
+void CheckGeneratorsChecksPass(const fs::path& root) {
+    EXPECT_EQ(worldgen::CheckWorld((root / "Media/DATA").string()),
               std::vector<std::string>{});
 }
 
 // A damaged world is reported with the name of the file, not found later by a crash.
-TEST_F(FullWorld, AMissingOrTruncatedTileIsReportedByName) {
+void CheckDamagedTilesAreNamed(const fs::path& root) {
     struct Case {
         const char* file;
         bool truncate;  // else removed
@@ -155,7 +159,7 @@ TEST_F(FullWorld, AMissingOrTruncatedTileIsReportedByName) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.file);
         TempDir copy;
-        fs::copy(dir->path, copy.path, fs::copy_options::recursive);
+        fs::copy(root, copy.path, fs::copy_options::recursive);
         const fs::path victim = copy.path / "Media/DATA" / c.file;
         if (c.truncate) {
             const std::vector<uint8_t> bytes = ReadAll(victim);
@@ -169,5 +173,24 @@ TEST_F(FullWorld, AMissingOrTruncatedTileIsReportedByName) {
         bool named = false;
         for (const std::string& f : faults) named = named || f.find(c.file) != std::string::npos;
         EXPECT_TRUE(named) << "no fault names the file; faults: " << faults.size();
+    }
+}
+
+}  // namespace
+
+// The three read one full world: it takes minutes to generate in the sanitizer build, and each
+// test runs in a process of its own.
+TEST_F(FullWorld, RunwaysAndStartsOnTheirGroundTheGeneratorsChecksAndADamagedTileNamed) {
+    {
+        SCOPED_TRACE("runway points and starts");
+        CheckRunwaysAndStarts(dir->path);
+    }
+    {
+        SCOPED_TRACE("the generator's checks");
+        CheckGeneratorsChecksPass(dir->path);
+    }
+    {
+        SCOPED_TRACE("a damaged tile");
+        CheckDamagedTilesAreNamed(dir->path);
     }
 }
