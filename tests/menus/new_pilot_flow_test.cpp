@@ -13,8 +13,6 @@
 #include <memory>
 #include <string>
 #include <system_error>
-#include <thread>
-#include <chrono>
 #include <vector>
 
 #include "engine/obj/fade.h"
@@ -33,6 +31,7 @@
 #include "state/player_save.h"
 #include "tests/support/game_harness.h"
 #include "tests/support/game_steps.h"
+#include "tests/support/loader_wait.h"
 #include "tests/support/placeholder_scene.h"
 
 namespace fs = std::filesystem;
@@ -113,12 +112,12 @@ protected:
                 lastState = r->m_iState;
                 states += std::to_string(g_CurrentSceneId) + ":" + std::to_string(lastState) + " ";
             }
+            // The loader thread of the boot and loading screens works in real time.
+            gamesteps::LetTheLoaderFinish();
             if (!m_h.Step()) {
                 ADD_FAILURE() << "no game step ran";
                 return false;
             }
-            // The loader thread of the boot and loading screens works in real time.
-            std::this_thread::sleep_for(std::chrono::milliseconds(1));
         }
         CObjScene* running = Scene(g_CurrentSceneId);
         ADD_FAILURE() << "waiting for scene " << id << ": scene " << g_CurrentSceneId << " runs (state "
