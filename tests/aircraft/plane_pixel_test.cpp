@@ -18,7 +18,7 @@
 namespace {
 
 // The expected pictures, kept beside this test.
-const std::filesystem::path kGoldenDir = std::filesystem::path(__FILE__).parent_path() / "golden";
+const std::filesystem::path kGoldenDir = TORVANE_GOLDEN_DIR;
 
 constexpr uint32_t kW = 640, kH = 480;
 

@@ -18,7 +18,7 @@ namespace fs = std::filesystem;
 
 namespace {
 
-const fs::path kGoldenDir = fs::path(__FILE__).parent_path() / "golden";
+const fs::path kGoldenDir = TORVANE_GOLDEN_DIR;
 
 class ReplayListPixels : public GLGameFixture {
 protected:

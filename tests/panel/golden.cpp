@@ -57,7 +57,7 @@ bool WritePng(const std::string& path, const std::vector<uint32_t>& px, uint32_t
 
 GoldenResult CompareGolden(const std::string& name, const std::vector<uint32_t>& px, uint32_t w, uint32_t h,
                            int tolerance, int maxBad) {
-    const std::filesystem::path dir(TORVANE_PANEL_GOLDEN_DIR);
+    const std::filesystem::path dir(TORVANE_GOLDEN_DIR);
     const std::string golden = (dir / (name + ".png")).string();
     const std::string actual = (dir / (name + ".actual.png")).string();
     GoldenResult r;
