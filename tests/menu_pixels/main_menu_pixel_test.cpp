@@ -37,7 +37,7 @@ protected:
 // A pilot who has passed lesson 13: pictures 0, 5, 8, 9, 10, 13, 14 and 15 over the wall, the
 // six items with the cursor on the first, and the help bar.
 TEST_F(MainMenuPixels, MainMenuWithProgressPictures) {
-    if (!m_skip.empty()) GTEST_SKIP() << m_skip;
+    if (!m_skip.empty()) GL_SKIP(m_skip);
     g_GameStat.iLastPassedLesson = 13;
     g_GameStat.iPlayerSlot = 1;
     g_MainMenuCursor = 0;
@@ -59,7 +59,7 @@ TEST_F(MainMenuPixels, MainMenuWithProgressPictures) {
 // Eight pilots: six rows with their slot numbers and names, the cursor on the first row and the
 // scroll-down arrow.
 TEST_F(MainMenuPixels, LoadGameList) {
-    if (!m_skip.empty()) GTEST_SKIP() << m_skip;
+    if (!m_skip.empty()) GL_SKIP(m_skip);
     {
         CPlayerSave save;
         const char16_t* names[8] = {u"ACE", u"BRAVO", u"CHARLIE", u"DELTA", u"ECHO", u"FOXTROT", u"GOLF", u"HOTEL"};

@@ -36,7 +36,7 @@ protected:
 
 // The card of pilot 0001 with "ACE" typed on the capitals page, the cursor on E.
 TEST_F(NewPilotPixels, RegistrationCardWithANameEntered) {
-    if (!m_skip.empty()) GTEST_SKIP() << m_skip;
+    if (!m_skip.empty()) GL_SKIP(m_skip);
     auto* reg = new CObjScn0303;
     m_scene.reset(reg);
     ASSERT_EQ(reg->Create(), 1);
@@ -69,7 +69,7 @@ TEST_F(NewPilotPixels, RegistrationCardWithANameEntered) {
 
 // The first page once it has fully appeared: slide, the animated diagram and two captions.
 TEST_F(NewPilotPixels, TutorialFirstPage) {
-    if (!m_skip.empty()) GTEST_SKIP() << m_skip;
+    if (!m_skip.empty()) GL_SKIP(m_skip);
     auto* viewer = new CObjScn0306;
     m_scene.reset(viewer);
     ASSERT_EQ(viewer->Create(), 1);
