@@ -29,7 +29,8 @@ CScenario* MakeNumberedLesson(int lesson) {
     case 20: return new (std::nothrow) CScenario20();
     case 24: return new (std::nothrow) CScenario24();
     case 25: return new (std::nothrow) CScenario25();
-    default: return new (std::nothrow) CScenario15();  // 15
+    case 15:
+    default: return new (std::nothrow) CScenario15();
     }
 }
 
