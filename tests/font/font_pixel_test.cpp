@@ -17,10 +17,11 @@
 #include "platform/d3dx/texture_file.h"
 #include "platform/gfx/device.h"
 #include "tests/support/gl_test_device.h"
+#include "tests/support/golden.h"
 
 namespace {
 
-const std::filesystem::path kGoldenDir = std::filesystem::path(__FILE__).parent_path() / "golden";
+const std::filesystem::path kGoldenDir = golden::SourcePath(std::filesystem::path(__FILE__).parent_path() / "golden");
 
 void PutBE32(std::vector<uint8_t>& out, uint32_t v) {
     for (int s = 24; s >= 0; s -= 8) out.push_back(static_cast<uint8_t>(v >> s));

@@ -18,6 +18,14 @@
 
 namespace golden {
 
+// A folder named from __FILE__ as the program was built. A compiler handed relative source paths
+// (ccache's base_dir arranges that) makes it relative to the build folder, while each test runs
+// in a folder of its own: such a path is taken from the build folder.
+inline std::filesystem::path SourcePath(const std::filesystem::path& p) {
+    if (p.is_absolute()) return p;
+    return std::filesystem::path(TORVANE_BIN).parent_path().parent_path() / p;
+}
+
 inline void WritePng(const std::filesystem::path& path, const std::vector<uint32_t>& argb, uint32_t w, uint32_t h) {
     std::vector<uint8_t> rgba(argb.size() * 4);
     for (size_t i = 0; i < argb.size(); ++i) {
@@ -35,8 +43,8 @@ inline void WritePng(const std::filesystem::path& path, const std::vector<uint32
 // fraction of all) with a channel more than `tolerance` away. Otherwise what is wrong.
 inline std::string Compare(const std::filesystem::path& dir, const std::string& name, const std::vector<uint32_t>& argb,
                            uint32_t w, uint32_t h, int tolerance = 24, double allowed = 0.003) {
-    const std::filesystem::path expected = dir / (name + ".png");
-    const std::filesystem::path actual = dir / (name + ".actual.png");
+    const std::filesystem::path expected = SourcePath(dir) / (name + ".png");
+    const std::filesystem::path actual = SourcePath(dir) / (name + ".actual.png");
     std::string refusal;
     if (testci::UpdateGoldens(&refusal)) {
         WritePng(expected, argb, w, h);
