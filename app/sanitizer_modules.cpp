@@ -5,3 +5,7 @@
 #include <dlfcn.h>
 
 extern "C" int dlclose(void*) { return 0; }
+
+// Leaks inside other libraries that the game cannot free. In a real window SDL talks to the
+// session bus, and libdbus keeps a buffer (1,032 bytes) it never hands back.
+extern "C" const char* __lsan_default_suppressions() { return "leak:libdbus-1.so\n"; }

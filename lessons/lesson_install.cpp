@@ -3,6 +3,7 @@
 #include <new>
 
 #include "flightscene/lesson_link.h"
+#include "lessons/lesson_conditions.h"
 #include "lessons/lesson_scores.h"
 #include "lessons/lesson_scripts.h"
 #include "lessons/scenario.h"
@@ -10,7 +11,7 @@
 #include "lessons/scenario_replay.h"
 
 CScenario* MakeNumberedLesson(int lesson) {
-    switch (lesson) {
+    switch (FlownLessonNumber(lesson)) {
     case 1: return new (std::nothrow) CScenario01();
     case 2: return new (std::nothrow) CScenario02();
     case 3: return new (std::nothrow) CScenario03();
@@ -27,6 +28,7 @@ CScenario* MakeNumberedLesson(int lesson) {
     case 20: return new (std::nothrow) CScenario20();
     case 24: return new (std::nothrow) CScenario24();
     case 25: return new (std::nothrow) CScenario25();
+    case 15:
     default: return new (std::nothrow) CScenario15();
     }
 }

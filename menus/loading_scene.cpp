@@ -111,9 +111,11 @@ std::vector<std::string> LoadingFirstList(int sceneId, const CFlightStat& stat) 
     const std::string model = std::string("G ") + plane.model;
     switch (sceneId) {
         case SCENE_LOADING_FLIGHT: {
+            // A lesson flies in its own sky; a number without a lesson of its own flies lesson 15's.
             const bool lesson = stat.IsLesson() != 0;
-            const int timeOfDay = lesson ? GetLessonTimeOfDay(stat.iLessonNo) : stat.iTimeOfDay;
-            const int clouds = lesson ? GetLessonCloudLevel(stat.iLessonNo) : stat.iCloudLevel;
+            const int flown = FlownLessonNumber(stat.iLessonNo);
+            const int timeOfDay = lesson ? GetLessonTimeOfDay(flown) : stat.iTimeOfDay;
+            const int clouds = lesson ? GetLessonCloudLevel(flown) : stat.iCloudLevel;
             list.push_back(model);
             if (timeOfDay == 3) {
                 if (plane.nightTexture != nullptr) list.push_back(plane.nightTexture);

@@ -288,7 +288,8 @@ int CGroundTile::Render(int firstPass) {
                          (40000.0f - m_fDistance) * g_vTileColour[3] * 0.000025f};
         dev->SetRenderState(gfx::RS_TEXTUREFACTOR, WorldColourFactor(fade));
         if (!night) {
-            g_EffectMan.SelectEffect(g_bAircraftNearTile ? 7 : 3);
+            // The shadowed variant only when this frame's shadow was drawn, from an exterior model.
+            g_EffectMan.SelectEffect(g_bAircraftNearTile && WorldAircraftHasModel() ? 7 : 3);
             dx::MatrixIdentity(&g_mIdentity);
             for (int i = 0; i < n; ++i) {
                 if (!m_Visible[static_cast<size_t>(i)] || !Starts(model->m_Geom.GetSurface(i)->szName, "SANG")) continue;
@@ -385,8 +386,9 @@ int CGroundTile::DrawSurfaceDay(CGeomManEntry* model, int i) {
     gfx::Matrix view;
     dev->GetTransform(gfx::TS_VIEW, &view);
 
+    // The shadow map holds this frame's shadow only when an exterior model was drawn into it.
     bool inShadow = false;
-    if (g_pMyPlane != nullptr) {
+    if (WorldAircraftHasModel()) {
         const gfx::Matrix toShadow = Mul(Mul(world, view), g_EffectMan.GetShadowMatrix());
         dx::Vector3 corners[8];
         BoxCorners(m_Boxes[static_cast<size_t>(i)], corners);

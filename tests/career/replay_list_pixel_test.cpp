@@ -56,7 +56,7 @@ CFlightStat Lesson(int lesson) {
 }  // namespace
 
 TEST_F(ReplayListPixels, ReplayLevelWithTheDeleteBox) {
-    if (!m_skip.empty()) GTEST_SKIP() << m_skip;
+    if (!m_skip.empty()) GL_SKIP(m_skip);
     Record(Free(8, 5));
     Record(Lesson(24));
     Record(Lesson(12));

@@ -285,6 +285,10 @@ void CheckCareer(const WholeGame& run) {
         EXPECT_EQ(s.bPlaneOpen[3], held(10) ? 1 : 0);
         EXPECT_EQ(s.bPlaneOpen[4], held(15) ? 1 : 0);
         EXPECT_EQ(s.bPlaneOpen[5], held(25) ? 1 : 0);
+        // Practice and free flight: the main menu opens both on each visit of a career not yet
+        // cleared, and the player passes it before every lesson, so both are open from the first
+        // save on, though the passes alone open free flight only after lesson 3 (their rule is
+        // the career rules test's).
         EXPECT_EQ(s.bMenuOpen1, 1);
         EXPECT_EQ(s.bMenuOpen2, 1);
     }
@@ -655,6 +659,9 @@ TEST_F(CareerRun, ANewPilotFliesTheFirstTwoLessonsAndSaves) {
     }
     EXPECT_TRUE(Passed(run.career[1].flight)) << "lesson 2 scored " << run.career[1].flight.score;
     EXPECT_EQ(s.iLastPassedLesson, 2);
+    // Free flight is open before lesson 3: the main menu's visits opened it.
+    EXPECT_EQ(s.bMenuOpen1, 1);
+    EXPECT_EQ(s.bMenuOpen2, 1);
     int total = 0;
     for (int m : s.iTotalMinutes) total += m;
     EXPECT_EQ(total, run.career[0].flight.minutes + run.career[1].flight.minutes);

@@ -22,6 +22,7 @@
 #include "state/game_env.h"
 #include "state/game_stat.h"
 #include "tests/support/game_harness.h"
+#include "tests/support/gl_test_device.h"
 #include "tests/support/golden.h"
 
 namespace {
@@ -45,7 +46,7 @@ protected:
         m_h->Start();
         m_bStarted = true;
         if (g_pGraphMan == nullptr || g_pGraphMan->m_pd3dDevice == nullptr || g_pGraphMan->m_pd3dDevice->IsNull())
-            GTEST_SKIP() << "no OpenGL device on the offscreen video driver";
+            GL_SKIP("no OpenGL device on the offscreen video driver");
         g_GameStat.Init();
         g_GameEnv.iFadeSpeed = 8;
         for (int i = 0; i < 3; ++i) Keys({});

@@ -282,15 +282,24 @@ TEST_F(MainMenuFlow, LoadTheFifthPilotChangeAVolumeVisitTheTutorialAndGoBackToTh
     EXPECT_EQ(menu->m_bConfirm, 1);
     EXPECT_EQ(MainId(), SCENE_MAIN_MENU);
     Tap(di::DIK_RETURN);
+    // The title belongs to no pilot: the program's own options and bindings are back. The main
+    // menu sets them as it leaves, seen here before the logo (which sets them again) starts.
+    const auto titleOptions = [&](const char* when) {
+        SCOPED_TRACE(when);
+        EXPECT_EQ(g_GameStat.iControllerPreset, 0);
+        EXPECT_EQ(g_GameStat.bVibration, 1);
+        for (float v : g_GameStat.fVolume) EXPECT_EQ(v, 1.0f);
+        EXPECT_EQ(g_pSoundMan->GetMusicVolume(), 1.0f);
+        EXPECT_EQ(g_pSoundMan->GetSeVolume(), 1.0f);
+        EXPECT_EQ(g_pSoundMan->GetVoiceVolume(), 1.0f);
+        EXPECT_TRUE(Binds(g_GameEnv.KeyBind) == Binds(startup)) << "the start-up bindings are back";
+    };
+    ASSERT_TRUE(WaitState(SCENE_MAIN_MENU, 99, 200));
+    ASSERT_EQ(g_pObjMan->FindObject(SCENE_LOGO), nullptr) << "the logo has started already";
+    titleOptions("the main menu has left");
     ASSERT_TRUE(WaitMain(SCENE_LOGO));
     EXPECT_EQ(g_MainMenuCursor, 0);
-    EXPECT_EQ(g_GameStat.iControllerPreset, 0);
-    EXPECT_EQ(g_GameStat.bVibration, 1);
-    for (float v : g_GameStat.fVolume) EXPECT_EQ(v, 1.0f);
-    EXPECT_EQ(g_pSoundMan->GetMusicVolume(), 1.0f);
-    EXPECT_EQ(g_pSoundMan->GetSeVolume(), 1.0f);
-    EXPECT_EQ(g_pSoundMan->GetVoiceVolume(), 1.0f);
-    EXPECT_TRUE(Binds(g_GameEnv.KeyBind) == Binds(startup)) << "the start-up bindings are back";
+    titleOptions("the logo has started");
     // Nothing was saved on the way out: the slot keeps the options of the visit.
     CPlayerSave disk;
     ASSERT_EQ(disk.Read(), 1);

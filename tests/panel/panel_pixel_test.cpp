@@ -127,7 +127,7 @@ protected:
 #define OPEN_OR_SKIP()                                  \
     do {                                                \
         const std::string why = Open();                 \
-        if (!why.empty()) GTEST_SKIP() << why;          \
+        if (!why.empty()) GL_SKIP(why);          \
     } while (0)
 
 TEST_F(PanelPixels, AnalogCockpit) {

@@ -3,7 +3,7 @@
 // the commands a test gives, and its frame drawn over black and read back.
 //
 // A test's SetUp calls OpenGame and returns at once when it gave a reason to skip (each test
-// then starts with `if (!m_skip.empty()) GTEST_SKIP() << m_skip;`). A TearDown of a test's
+// then starts with `if (!m_skip.empty()) GL_SKIP(m_skip);`). A TearDown of a test's
 // own undoes its own settings, then calls GLGameFixture::TearDown.
 #pragma once
 #include <gtest/gtest.h>

@@ -334,6 +334,10 @@ TEST_F(LessonWorld, LightListsCarryAKnownTagAndDecimalFacings) {
                 dx::Vec3TransformCoord(&w, &p, &frame);
                 const float x = w.x + (rec.iCol - 18) * GROUND_TILE_WIDTH, z = w.z + (rec.iRow - 18) * GROUND_TILE_DEPTH;
                 EXPECT_GE(w.y, GetGroundHeight(x, 0, z));
+                // On the tile's own ground: a tile draws its lights after its own surfaces, and a
+                // neighbour drawn later would cover any light standing on the neighbour's ground.
+                EXPECT_TRUE(w.x >= 0.0f && w.x < GROUND_TILE_WIDTH && w.z >= 0.0f && w.z < GROUND_TILE_DEPTH)
+                    << g_GroundTileTable[row].szModel << " at " << x << ", " << z;
             }
         }
     }

@@ -1,6 +1,6 @@
 // The ground-tile models: per tile, a terrain frame (named after the tile, so that its name
 // starts with '3') holding the terrain grid, the pavements of any airfield on the tile, its zones
-// and named points, and a child frame holding the airfield's light lists.
+// and named points, and a child frame holding the airfield lights that stand on the tile.
 #include <cmath>
 #include <cstdio>
 #include <string>
@@ -103,7 +103,22 @@ SurfaceSpec Terrain(TileBuilder& t, int row) {
     return s;
 }
 
-void AddAirfield(TileBuilder& t, FrameSpec& ground, FrameSpec& lights, const Airfield& a) {
+// The airfield's lights that stand on this tile's ground. A tile draws its lights after its own
+// surfaces and without writing depth, so a neighbour drawn later would paint its ground over any
+// light of this tile standing on it: each light goes with the tile under it.
+void AddAirfieldLights(TileBuilder& t, int row, FrameSpec& lights, const Airfield& a) {
+    for (const LightList& l : a.lights) {
+        SurfaceSpec s;
+        s.name = l.name;
+        for (const Vec2& p : l.sl) {
+            const Vec2 w = a.frame.World(p.x, p.z);
+            if (TileRowAt(w.x, w.z) == row) s.vertices.push_back(t.Local(w, TerrainHeight(w.x, w.z) + l.height));
+        }
+        if (!s.vertices.empty()) lights.surfaces.push_back(s);
+    }
+}
+
+void AddAirfield(TileBuilder& t, FrameSpec& ground, const Airfield& a) {
     const double e = a.elevation;
     auto corner = [&](const Quad& q, int i, float u, float v) { return t.Local(a.frame.World(q.s[i], q.l[i]), e, u, v); };
 
@@ -145,16 +160,6 @@ void AddAirfield(TileBuilder& t, FrameSpec& ground, FrameSpec& lights, const Air
         s.vertices = {t.Local(w, y), t.Local({w.x, w.z + 1}, y), t.Local({w.x + 1, w.z}, y)};
         ground.surfaces.push_back(s);
     }
-
-    for (const LightList& l : a.lights) {
-        SurfaceSpec s;
-        s.name = l.name;
-        for (const Vec2& p : l.sl) {
-            const Vec2 w = a.frame.World(p.x, p.z);
-            s.vertices.push_back(t.Local(w, TerrainHeight(w.x, w.z) + l.height));
-        }
-        lights.surfaces.push_back(s);
-    }
 }
 
 }  // namespace
@@ -175,8 +180,10 @@ bool WriteGroundTiles(const Context& ctx) {
         // A tile that is all sea needs no terrain surface: the height there is 0 without one.
         SurfaceSpec terrain = Terrain(t, row);
         if (!terrain.indices.empty()) ground.surfaces.push_back(terrain);
-        for (const Airfield& a : Airfields())
-            if (a.tile == model) AddAirfield(t, ground, lights, a);
+        for (const Airfield& a : Airfields()) {
+            if (a.tile == model) AddAirfield(t, ground, a);
+            AddAirfieldLights(t, row, lights, a);
+        }
 
         t.spec.frames = {ground, lights};
         for (const FrameSpec& f : t.spec.frames)
