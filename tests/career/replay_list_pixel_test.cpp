@@ -85,3 +85,32 @@ TEST_F(ReplayListPixels, ReplayLevelWithTheDeleteBox) {
     const std::string diff = golden::Compare(kGoldenDir, "replay_level_delete_box", m_px, m_w, m_h);
     EXPECT_TRUE(diff.empty()) << diff;
 }
+
+// The same pilot's replays listed, the cursor on the first: the heading over the wall, each
+// row's date, kind and content, the damaged file's notice, the help bar.
+TEST_F(ReplayListPixels, ReplayLevelList) {
+    if (!m_skip.empty()) GTEST_SKIP() << m_skip;
+    Record(Free(8, 5));
+    Record(Lesson(24));
+    Record(Lesson(12));
+    const std::string cut = Record(Free(0, 0));
+    fs::resize_file(m_dir / "Media" / "SAVE" / cut, 500);
+    Record(Free(13, 11));
+    CObjScn0801* list = Show(new CObjScn0801);
+    ASSERT_EQ(list->Create(), 1);
+    for (int i = 0; i < 5 && list->m_iState != 11; ++i) Step();
+    ASSERT_EQ(list->m_iState, 11);
+    for (int i = 0; i < list->m_iFileCount; ++i)
+        list->m_pFiles[i].ftCreated = plat::FileTimeFromUnix(1717243200 + 86400 * 3 * i + 3540 * i, 0);
+    Step({MENU_DECIDE});
+    for (int i = 0; i < 5 && list->m_iState != 28; ++i) Step();
+    ASSERT_EQ(list->m_iState, 28);
+    for (int i = 0; i < 5; ++i) Step();
+    Draw();
+    // The heading stands off the wall; the rows' dates and contents read on the list.
+    EXPECT_GE(TextContrast(90, 70, 290, 26), 120) << "heading";
+    for (uint32_t row = 0; row < 5; ++row)
+        EXPECT_GE(TextContrast(88, 157 + 27 * row, 460, 22), 120) << "row " << row;
+    const std::string diff = golden::Compare(kGoldenDir, "replay_list", m_px, m_w, m_h);
+    EXPECT_TRUE(diff.empty()) << diff;
+}
