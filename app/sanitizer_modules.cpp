@@ -5,3 +5,8 @@
 #include <dlfcn.h>
 
 extern "C" int dlclose(void*) { return 0; }
+
+// When the display goes away under the game, SDL is not shut down at the end (its window
+// system's teardown would wait on the dead connection for ever), so the D-Bus connection it
+// opened on the way stays with the process.
+extern "C" const char* __lsan_default_suppressions() { return "leak:libdbus-1.so\n"; }

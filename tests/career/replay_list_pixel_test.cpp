@@ -37,6 +37,9 @@ protected:
         EXPECT_EQ(g_ReplayData.SaveNew(), 1);
         return g_ReplayData.szFileName;
     }
+    // Five replays of the pilot (the fourth file cut short), the list opened on them with fixed
+    // recording dates, and the pilot's level entered: the list in state 28.
+    void OpenPilotLevel(CObjScn0801** out);
 };
 
 CFlightStat Free(int plane, int cloud) {
@@ -53,10 +56,7 @@ CFlightStat Lesson(int lesson) {
     return s;
 }
 
-}  // namespace
-
-TEST_F(ReplayListPixels, ReplayLevelWithTheDeleteBox) {
-    if (!m_skip.empty()) GTEST_SKIP() << m_skip;
+void ReplayListPixels::OpenPilotLevel(CObjScn0801** out) {
     Record(Free(8, 5));
     Record(Lesson(24));
     Record(Lesson(12));
@@ -75,6 +75,15 @@ TEST_F(ReplayListPixels, ReplayLevelWithTheDeleteBox) {
     Step({MENU_DECIDE});
     for (int i = 0; i < 5 && list->m_iState != 28; ++i) Step();
     ASSERT_EQ(list->m_iState, 28);
+    *out = list;
+}
+
+}  // namespace
+
+TEST_F(ReplayListPixels, ReplayLevelWithTheDeleteBox) {
+    if (!m_skip.empty()) GTEST_SKIP() << m_skip;
+    CObjScn0801* list = nullptr;
+    ASSERT_NO_FATAL_FAILURE(OpenPilotLevel(&list));
     Step({MENU_DOWN});
     for (int i = 0; i < 5; ++i) Step();
     Step({MENU_D});
@@ -90,21 +99,8 @@ TEST_F(ReplayListPixels, ReplayLevelWithTheDeleteBox) {
 // row's date, kind and content, the damaged file's notice, the help bar.
 TEST_F(ReplayListPixels, ReplayLevelList) {
     if (!m_skip.empty()) GTEST_SKIP() << m_skip;
-    Record(Free(8, 5));
-    Record(Lesson(24));
-    Record(Lesson(12));
-    const std::string cut = Record(Free(0, 0));
-    fs::resize_file(m_dir / "Media" / "SAVE" / cut, 500);
-    Record(Free(13, 11));
-    CObjScn0801* list = Show(new CObjScn0801);
-    ASSERT_EQ(list->Create(), 1);
-    for (int i = 0; i < 5 && list->m_iState != 11; ++i) Step();
-    ASSERT_EQ(list->m_iState, 11);
-    for (int i = 0; i < list->m_iFileCount; ++i)
-        list->m_pFiles[i].ftCreated = plat::FileTimeFromUnix(1717243200 + 86400 * 3 * i + 3540 * i, 0);
-    Step({MENU_DECIDE});
-    for (int i = 0; i < 5 && list->m_iState != 28; ++i) Step();
-    ASSERT_EQ(list->m_iState, 28);
+    CObjScn0801* list = nullptr;
+    ASSERT_NO_FATAL_FAILURE(OpenPilotLevel(&list));
     for (int i = 0; i < 5; ++i) Step();
     Draw();
     // The heading stands off the wall; the rows' dates and contents read on the list.
