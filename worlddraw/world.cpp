@@ -559,9 +559,21 @@ int CObjWorld::UpdateProc() {
     return 1;
 }
 
-int CObjWorld::AddRender() { return QueueSkyRender(this, 1); }
+int CObjWorld::AddRender() {
+    QueueSkyRender(this, 1);
+    // The frame-rate read-out is drawn over the rest of the view (clouds, aircraft, panel):
+    // the world asks to be called once more in the flight scenes' last layer.
+    if (g_pFpsFont != nullptr) QueueSkyRender(this, kFrameRateLayer);
+    m_bReadOutNext = false;
+    return 1;
+}
 
 int CObjWorld::Render() {
+    if (m_bReadOutNext) {
+        m_bReadOutNext = false;
+        DrawFrameRate();
+        return 1;
+    }
     gfx::Device* dev = WorldDevice();
     if (dev == nullptr) return 1;
     gfx::Matrix view;
@@ -631,17 +643,20 @@ int CObjWorld::Render() {
     for (CGroundTile& t : m_Tiles) t.Render(0);
     for (uint32_t st : {1u, 2u}) dev->SetTextureStageState(st, gfx::TSS_MIPMAPLODBIAS, gfx::FloatBits(0.0f));
 
-    if (g_pFpsFont != nullptr) {
-        static uint32_t previous = 0;
-        static bool first = true;
-        const uint32_t now = plat::GetClock().Milliseconds();
-        if (first) previous = now;
-        first = false;
-        char text[64];
-        if (FormatFpsText(text, sizeof text, now, previous)) DrawFpsText(text);
-        previous = now;
-    }
+    m_bReadOutNext = g_pFpsFont != nullptr;
     return 1;
+}
+
+void CObjWorld::DrawFrameRate() {
+    if (g_pFpsFont == nullptr) return;
+    static uint32_t previous = 0;
+    static bool first = true;
+    const uint32_t now = plat::GetClock().Milliseconds();
+    if (first) previous = now;
+    first = false;
+    char text[64];
+    if (FormatFpsText(text, sizeof text, now, previous)) DrawFpsText(text);
+    previous = now;
 }
 
 void CreateFpsFont() {

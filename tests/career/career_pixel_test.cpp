@@ -8,6 +8,7 @@
 
 #include "career/briefing_scene.h"
 #include "career/debriefing_scene.h"
+#include "career/practice_menu.h"
 #include "career/logbook_page.h"
 #include "career/save_scene.h"
 #include "engine/graph/graph_man.h"
@@ -194,5 +195,29 @@ TEST_F(CareerPixels, SaveScreenWithItsQuestion) {
     ASSERT_EQ(screen->m_bAskSave, 1);
     Draw();
     const std::string diff = golden::Compare(kGoldenDir, "save_question", m_px, m_w, m_h);
+    EXPECT_TRUE(diff.empty()) << diff;
+}
+
+// The practice menu of a pilot who passed lessons 1 to 4 of the first course: the title over
+// the wall, the course tab, four rows of mark, title and best score, the cursor on the first.
+TEST_F(CareerPixels, PracticeMenuWithFourLessons) {
+    if (!m_skip.empty()) GTEST_SKIP() << m_skip;
+    const int best[] = {0, 92, 85, 78, 100};
+    for (int n = 1; n <= 4; ++n) {
+        g_GameStat.LessonTable[n].bPassed = 1;
+        g_GameStat.LessonTable[n].iBestScore = best[n];
+    }
+    auto* menu = new CObjScn1401;
+    m_scene.reset(menu);
+    ASSERT_EQ(menu->Create(), 1);
+    for (int i = 0; i < 5 && menu->m_iState != 11; ++i) Step();
+    ASSERT_EQ(menu->m_iState, 11);
+    Draw();
+    // The title stands off the wall; the course tab, a row's title and its score read.
+    EXPECT_GE(TextContrast(130, 60, 383, 23), 120) << "title";
+    EXPECT_GE(TextContrast(258, 105, 123, 24), 120) << "course tab";
+    EXPECT_GE(TextContrast(240, 158, 256, 23), 120) << "first row's title";
+    EXPECT_GE(TextContrast(505, 157, 40, 24), 120) << "first row's best score";
+    const std::string diff = golden::Compare(kGoldenDir, "practice_menu", m_px, m_w, m_h);
     EXPECT_TRUE(diff.empty()) << diff;
 }

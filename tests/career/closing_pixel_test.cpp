@@ -116,6 +116,17 @@ TEST_F(CertificatePixels, LessonMenuStatusTab) {
     // Ink of the name and of the hours' digits on the panel.
     EXPECT_LT(Darkest(117, 129, 141, 154), 200);
     EXPECT_LT(Darkest(364, 355, 408, 375), 200);
+    // Every piece of the two lesson lines reads: the course marks, the words around the lesson
+    // numbers and the titles stand off their ground (the tab draws them without blending).
+    struct Box {
+        const char* what;
+        uint32_t x, y, w, h;
+    } boxes[] = {
+        {"last course", 99, 187, 75, 25},  {"last 第", 179, 217, 24, 25}, {"last 課目", 232, 217, 49, 25},
+        {"last title", 290, 218, 256, 24}, {"next course", 99, 282, 75, 24}, {"next 第", 179, 312, 24, 25},
+        {"next 課目", 232, 312, 49, 25},   {"next title", 290, 313, 256, 24}, {"name", 117, 129, 160, 25},
+    };
+    for (const Box& b : boxes) EXPECT_GE(TextContrast(b.x, b.y, b.w, b.h), 120) << b.what;
     const std::string diff = golden::Compare(kGoldenDir, "lesson_menu_status", m_px, m_w, m_h);
     EXPECT_TRUE(diff.empty()) << diff;
 }

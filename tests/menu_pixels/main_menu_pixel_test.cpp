@@ -96,6 +96,12 @@ TEST_F(MainMenuPixels, LoadGameList) {
     // themselves are dark.
     EXPECT_GT(Brightness(340, 152, 590, 172), 120.0);
     EXPECT_LT(Brightness(170, 152, 186, 172), Brightness(340, 152, 590, 172) - 20.0);
+    // Every row's number and name read clearly against the picture behind them, down to the
+    // sixth (the title's picture is the list's background).
+    for (uint32_t row = 0; row < 6; ++row) {
+        EXPECT_GE(TextContrast(111, 150 + 40 * row, 50, 25), 120) << "number of row " << row;
+        EXPECT_GE(TextContrast(164, 150 + 40 * row, 96, 25), 120) << "name of row " << row;
+    }
     const std::string diff = golden::Compare(kGoldenDir, "load_list", m_px, m_w, m_h);
     EXPECT_TRUE(diff.empty()) << diff;
 }

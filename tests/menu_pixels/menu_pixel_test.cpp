@@ -43,13 +43,22 @@ TEST_F(MenuPixels, TitleWithItsThreeItemsAndCursor) {
     for (int i = 0; i < 40 && title->m_iState != 13; ++i) Step();
     ASSERT_EQ(title->m_iState, 13);
     Step({MENU_DECIDE});
+    // The press-start line, fully opaque while it blinks, reads over the sky and the sea.
+    for (int i = 0; i < 5 && title->m_iState != 16; ++i) Step();
+    ASSERT_EQ(title->m_iState, 16);
+    Draw();
+    EXPECT_GE(TextContrast(197, 287, 246, 26), 120) << "press start";
     for (int i = 0; i < 80 && title->m_iState != 22; ++i) Step();
     ASSERT_EQ(title->m_iState, 22);
     Step();
     Draw();
-    // The selected item is lit and the cursor stands left of it; the others are dimmer.
+    // The selected item is lit and the gold cursor stands left of it; the others are dimmer.
     EXPECT_GT(Brightness(283, 262, 358, 285), Brightness(277, 322, 363, 345) + 10.0);
-    EXPECT_GT(Brightness(240, 262, 256, 286), Brightness(240, 322, 256, 346) + 20.0);
+    EXPECT_LT(BlueOverRed(240, 262, 256, 286), BlueOverRed(240, 322, 256, 346) - 40.0);
+    // Each item's word stands off its plate.
+    EXPECT_GE(TextContrast(283, 260, 75, 27), 120) << "new game";
+    EXPECT_GE(TextContrast(277, 320, 86, 27), 120) << "load game";
+    EXPECT_GE(TextContrast(277, 380, 86, 27), 120) << "quit";
     const std::string diff = golden::Compare(kGoldenDir, "title_menu", m_px, m_w, m_h);
     EXPECT_TRUE(diff.empty()) << diff;
 }

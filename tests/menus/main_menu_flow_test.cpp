@@ -18,6 +18,7 @@
 #include "engine/input/key_bind.h"
 #include "engine/obj/obj_man.h"
 #include "engine/sound/sound_man.h"
+#include "engine/tex/tex_man.h"
 #include "menus/controller_presets.h"
 #include "menus/load_game_scene.h"
 #include "menus/main_menu_scene.h"
@@ -264,12 +265,21 @@ TEST_F(MainMenuFlow, LoadTheFifthPilotChangeAVolumeVisitTheTutorialAndGoBackToTh
     menu = dynamic_cast<CObjScn0401*>(g_pObjMan->FindObject(SCENE_MAIN_MENU));
     ASSERT_NE(menu, nullptr);
     EXPECT_EQ(menu->m_iCursor, 4);
+    plat::DebugCapture log;
     Tap(di::DIK_L);
     ASSERT_TRUE(WaitMain(SCENE_TUTORIAL));
     for (int i = 0; i < 91; ++i) ASSERT_TRUE(H().Step());
+    Tap(di::DIK_RIGHT);   // page 2
+    ASSERT_NE(GetTexMan(), nullptr);
+    EXPECT_TRUE(GetTexMan()->Holds("T02_01.DDS"));
     Tap(di::DIK_RETURN);  // the end confirmation
     Tap(di::DIK_RETURN);  // leave
     ASSERT_TRUE(WaitMain(SCENE_MAIN_MENU));
+    // The viewer gives back the pictures of the two pages it showed, and only those.
+    for (const char* name : {"T01_00.DDS", "T01_01.DDS", "T02_00.DDS", "T02_01.DDS"})
+        EXPECT_FALSE(GetTexMan()->Holds(name)) << name;
+    EXPECT_FALSE(log.Contains("Free() Failed")) << log.All();
+    EXPECT_TRUE(log.Contains("**** CTexMan::UnloadFree() : Completed. file = T02_01.DDS \n"));
     ASSERT_TRUE(WaitState(SCENE_MAIN_MENU, 11, 200));
     menu = dynamic_cast<CObjScn0401*>(g_pObjMan->FindObject(SCENE_MAIN_MENU));
     ASSERT_NE(menu, nullptr);

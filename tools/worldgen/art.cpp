@@ -24,6 +24,21 @@ void Blend(Image& img, int x, int y, Rgba c, int coverage) {
 
 void FillRect(Image& img, int x, int y, int w, int h, Rgba c) { img.Fill(x, y, x + w, y + h, c.r, c.g, c.b, c.a); }
 
+const AirfieldName kAirfieldNames[5] = {
+    {"SHC", "白浜"}, {"MIC", "岬"}, {"TRC", "鳥島"}, {"ISC", "石浦"}, {"HTC", "浜館"},
+};
+
+std::string AirfieldFullName(int airfield) { return std::string(kAirfieldNames[airfield].name) + "飛行場"; }
+
+void Underlay(Image& img, int x, int y, int w, int h, Rgba under) {
+    const uint8_t u[3] = {under.r, under.g, under.b};
+    for (int j = std::max(y, 0); j < std::min(y + h, img.height); ++j)
+        for (int i = std::max(x, 0); i < std::min(x + w, img.width); ++i) {
+            uint8_t* p = img.At(i, j);
+            for (int k = 0; k < 3; ++k) p[k] = static_cast<uint8_t>((p[k] * p[3] + u[k] * (255 - p[3]) + 127) / 255);
+        }
+}
+
 void Outline(Image& img, int x, int y, int w, int h, int t, Rgba c) {
     FillRect(img, x, y, w, t, c);
     FillRect(img, x, y + h - t, w, t, c);

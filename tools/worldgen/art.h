@@ -23,12 +23,25 @@ struct Rgba {
 // colour. Pixels outside the image are left alone.
 void Blend(Image& img, int x, int y, Rgba c, int coverage);
 void FillRect(Image& img, int x, int y, int w, int h, Rgba c);
+// Lays a colour under what the box holds without changing its transparency: a cell that a
+// screen draws without blending shows its pixels over that colour, while blended it stays as
+// it was (a transparent pixel stays transparent).
+void Underlay(Image& img, int x, int y, int w, int h, Rgba under);
 void Outline(Image& img, int x, int y, int w, int h, int thickness, Rgba c);
 void Disc(Image& img, double cx, double cy, double r, Rgba c);
 void Line(Image& img, double x0, double y0, double x1, double y1, double width, Rgba c);
 void Ellipse(Image& img, double cx, double cy, double rx, double ry, Rgba c);
 // A plate with cut corners and a rim, for captions and menu items.
 void Plate(Image& img, int x, int y, int w, int h, Rgba fill, Rgba rim);
+
+// The airfields' names as every picture writes them, by airfield number (0 "SHC" to 4 "HTC"):
+// the three-letter code and the name; in full the name is followed by 飛行場.
+struct AirfieldName {
+    const char* code;
+    const char* name;
+};
+extern const AirfieldName kAirfieldNames[5];
+std::string AirfieldFullName(int airfield);
 
 // The face of a pixel height, or null (said once on stderr) where the system has none: the
 // pictures are then drawn without their text.

@@ -56,6 +56,8 @@ void ClippedTextIn(Image& img, int x, int y, int w, int h, const std::string& te
     }
 }
 
+}  // namespace
+
 // The lesson titles, by lesson number.
 const char* LessonTitle(int n) {
     switch (n) {
@@ -63,14 +65,14 @@ const char* LessonTitle(int n) {
     case 2: return "離陸";
     case 3: return "水平旋回";
     case 4: return "離陸と上昇";
-    case 5: return "離陸中止";
+    case 5: return "離陸と着陸";
     case 10: return "自家用操縦士 試験";
     case 11: return "上昇旋回と降下旋回";
     case 12: return "着陸";
     case 13: return "着陸 進入から接地まで";
     case 15: return "双発機 試験";
     case 16: return "ジェット機の離陸";
-    case 17: return "ジェット機の離陸と上昇";
+    case 17: return "離陸中止";
     case 18: return "離陸後のエンジン故障";
     case 19: return "ジェット機の着陸";
     case 20: return "ジェット機の計器進入";
@@ -80,12 +82,18 @@ const char* LessonTitle(int n) {
     }
 }
 
+const char* CourseName(int course) {
+    static const char* const kNames[3] = {"単発機", "双発機", "旅客機"};
+    return kNames[course >= 0 && course < 3 ? course : 0];
+}
+
+namespace {
+
 // What the sheet and the logbook share: course marks and the lesson titles.
 void CourseAndTitles(Image& img) {
-    const char* courses[3] = {"初級", "中級", "上級"};
     for (int c = 0; c < 3; ++c) {
         FillRect(img, 75 * c, 28, 75, 25, kCourse[c]);
-        ClippedTextIn(img, 75 * c, 28, 75, 25, courses[c], 18, kWhite);
+        ClippedTextIn(img, 75 * c, 28, 75, 25, CourseName(c), 18, kWhite);
     }
     for (int n = 1; n <= 25; ++n) {
         const int u = n % 2 != 0 ? 0 : 256, v = 98 + 24 * ((n - 1) / 2);

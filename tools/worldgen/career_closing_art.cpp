@@ -151,30 +151,6 @@ Image CertificateAtlas() {
 
 // ---- the practice menu: "14-01.dds" ----
 
-constexpr const char* kLessonTitles[26] = {
-    "",
-    "地上滑走と点検",
-    "離陸",
-    "上昇と水平旋回",
-    "場周経路",
-    "着陸",
-    "単独飛行試験",
-    "", "", "",
-    "自家用操縦士試験",
-    "上昇旋回と降下旋回",
-    "進入と着陸",
-    "横風着陸",
-    "",
-    "計器飛行試験",
-    "ジェット機の離陸",
-    "離陸中止",
-    "エンジン故障",
-    "ジェット機の着陸",
-    "夜間着陸",
-    "", "", "",
-    "総合訓練",
-    "双発ジェット機の着陸",
-};
 
 void HelpButton(Image& img, int u, int v, const char* key, const char* label) {
     KeyCap(img, u, v, 42, 34, key);
@@ -198,21 +174,24 @@ void Cursor(Image& img, int u, int v) {
 
 Image PracticeAtlas() {
     Image img(512, 512, 0x00000000u);
-    for (int n = 1; n <= 25; ++n) {
-        if (kLessonTitles[n][0] == 0) continue;
+    // The titles of the career's lessons (the menu lists no others), drawn without blending
+    // over the list's panel: the cells carry its colour under their ink.
+    for (int n : {1, 2, 3, 4, 5, 10, 11, 12, 13, 15, 16, 17, 18, 19, 20, 24, 25}) {
         const int u = n % 2 == 0 ? 256 : 0, v = ((n - 1) / 2) * 24 + 1;
-        TextLeft(img, u, v, 256, 23, kLessonTitles[n], 17, kInk);
+        TextLeft(img, u, v, 256, 23, LessonTitle(n), 17, kInk);
     }
-    const char* courses[3] = {"初級コース", "中級コース", "上級コース"};
+    Underlay(img, 0, 1, 512, 12 * 24 + 24, kPanel);
     for (int c = 0; c < 3; ++c) {
         FillRect(img, 1 + 124 * c, 313, 123, 24, kNavy);
-        TextInCell(img, 1 + 124 * c, 313, 123, 24, courses[c], 17, kWhite);
+        TextInCell(img, 1 + 124 * c, 313, 123, 24, std::string(CourseName(c)) + "コース", 17, kWhite);
     }
     FillRect(img, 373, 312, 23, 24, {255, 255, 255, 0});
     for (int k = 0; k < 23; ++k) Blend(img, 373 + k, 312, kLine, 255), Blend(img, 373 + k, 335, kLine, 255);
     for (int k = 0; k < 24; ++k) Blend(img, 373, 312 + k, kLine, 255), Blend(img, 395, 312 + k, kLine, 255);
     TextInCell(img, 396, 312, 49, 25, "課目", 16, kInk);
-    TextInCell(img, 0, 338, 383, 23, "プラクティス　レッスン", 20, kNavy);
+    Underlay(img, 396, 312, 49, 25, kPanel);
+    // The title stands on the wall above the panel: light on its dark blue.
+    TextInCell(img, 0, 338, 383, 23, "プラクティス　レッスン", 20, kWhite);
     Arrow(img, 465, 330, 16, 17, true);
     Arrow(img, 482, 330, 16, 17, false);
     TextInCell(img, 264, 495, 42, 15, "No.", 12, kNavy);
@@ -313,11 +292,12 @@ void DrawLessonMenuParts(Image& img) {
     for (int i = 0; i < 6; ++i) {
         const int u = 76 * (i % 3);
         const int vSel = i < 3 ? 0 : 33, vNorm = i < 3 ? 66 : 95;
+        // The names keep inside the tab's fill with a margin on either side.
         FillRect(img, u + 1, vSel + 1, 74, 32, {40, 80, 160, 255});
         FillRect(img, u + 1, vSel + 1, 74, 2, {255, 214, 96, 255});
-        TextInCell(img, u, vSel + 2, 76, 29, names[i], 14, kWhite);
+        TextInCell(img, u + 5, vSel + 2, 66, 29, names[i], 13, kWhite);
         FillRect(img, u + 1, vNorm + 1, 74, 28, {30, 40, 70, 255});
-        TextInCell(img, u, vNorm + 1, 76, 28, names[i], 13, {170, 178, 190, 255});
+        TextInCell(img, u + 5, vNorm + 1, 66, 28, names[i], 12, {200, 206, 218, 255});
     }
     // The keys that turn the tabs, and their marks.
     for (int k = 0; k < 2; ++k) {
@@ -350,6 +330,20 @@ void PaintStatusCaptions(Image& img) {
     }
     // The lesson menu's own help label: decide opens the question of the next lesson.
     TextInCell(img, 1, 477, 88, 34, "レッスンへ", 16, kWhite);
+    // The status tab draws the course marks, the lesson titles and the words around the lesson
+    // numbers without blending too: they show on the same paper. (The logbook blends them in
+    // black, the flight-record table blends the marks: for them the cells stay transparent.)
+    struct Box {
+        int u, v, w, h;
+    };
+    const Box unblended[] = {
+        {0, 28, 225, 26},    // the three course marks (rows 28 and 29 on)
+        {296, 53, 49, 25},   // コース
+        {345, 53, 50, 25},   // 課目
+        {415, 50, 24, 25},   // 第
+        {0, 98, 512, 312},   // the lesson titles, two a band
+    };
+    for (const Box& b : unblended) Underlay(img, b.u, b.v, b.w, b.h, kPaperTone);
 }
 
 bool WriteCareerClosingArt(const Context& ctx) {

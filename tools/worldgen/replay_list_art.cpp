@@ -109,9 +109,7 @@ Image ReplayListSheet() {
     // Courses and the lesson's place in its course.
     FillRect(img, 260, 1, 100, 62, kPanel);
     FillRect(img, 260, 64, 61, 20, kPanel);
-    TextAt(img, 260, 1, 100, 20, "基礎コース", 15, kInk, false);
-    TextAt(img, 260, 22, 100, 20, "応用コース", 15, kInk, false);
-    TextAt(img, 260, 43, 100, 20, "上級コース", 15, kInk, false);
+    for (int c = 0; c < 3; ++c) TextAt(img, 260, 1 + 21 * c, 100, 20, std::string(CourseName(c)) + "コース", 15, kInk, false);
     TextAt(img, 260, 64, 20, 20, "第", 15, kInk, true);
     TextAt(img, 281, 64, 40, 20, "課目", 15, kInk, false);
 

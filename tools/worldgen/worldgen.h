@@ -60,6 +60,11 @@ bool WriteCareerClosingArt(const Context& ctx);   // career_closing_art.cpp: cer
 void DrawLessonMenuParts(Image& img);
 // career_closing_art.cpp: the status tab's captions and the menu's help label in "09-01.dds".
 void PaintStatusCaptions(Image& img);
+// A career lesson's title as every picture writes it ("訓練" for a number outside the career).
+const char* LessonTitle(int lesson);
+// A course's name as every picture writes it, by course 0..2: named by its aircraft (the
+// status tab shows a course with the flight-record table's aircraft-group label).
+const char* CourseName(int course);
 bool WriteCareerTabArt(const Context& ctx);       // career_tab_art.cpp: map, record book, aircraft viewer
 // The key caps of the lesson menu's tabs, in "09-00.dds" (career_tab_art.cpp).
 void PaintCareerTabKeys(Image& img);
