@@ -34,8 +34,8 @@ Image TileTexture(int row, int size) {
             auto H = [&](int i, int k) { return h[static_cast<size_t>(k + 1) * n + (i + 1)]; };
             const double gx = (H(x + 1, y) - H(x - 1, y)) / (2 * dx), gz = (H(x, y + 1) - H(x, y - 1)) / (2 * dz);
             const double wx = x0 + (x + 0.5) * dx, wz = z0 + GROUND_TILE_DEPTH - (y + 0.5) * dz;
-            const Rgb c = TerrainColour(wx, wz, H(x, y), std::sqrt(gx * gx + gz * gz));
-            img.Set(x, y, c.r, c.g, c.b);
+            const Rgba c = GroundTexel(wx, wz, H(x, y), std::sqrt(gx * gx + gz * gz));
+            img.Set(x, y, c.r, c.g, c.b, c.a);
         }
     return img;
 }

@@ -43,6 +43,9 @@ namespace {
 
 constexpr uint32_t kZoneFlag = 0x80;
 constexpr uint32_t kNeverDrawnFlag = 0x2;
+// Drawn with the tile's blended surfaces, alpha tested: the terrain's texels under the sea are
+// clear, so the coast frays into the sea drawn beneath it.
+constexpr uint32_t kBlendedFlag = 0x1;
 // The paint on the pavements is drawn a step of depth bias in front of them.
 constexpr uint32_t kBsoZBias = 130;
 constexpr uint32_t kPaintZBias = 1;
@@ -505,8 +508,10 @@ bool WriteGroundTiles(const Context& ctx) {
                 terrain.flags = kNeverDrawnFlag;
                 ground.surfaces.push_back(terrain);
                 drawn->second.name = "GROU_" + name + "_CUT";
+                drawn->second.flags = kBlendedFlag;
                 ground.surfaces.push_back(drawn->second);
             } else {
+                terrain.flags = kBlendedFlag;
                 ground.surfaces.push_back(terrain);
             }
         }
