@@ -81,7 +81,8 @@ Rgba GroundTexel(double x, double z, double height, double slope) {
     const double woods = std::clamp((height - 60.0) / 100.0, 0.0, 1.0) +
                          std::clamp((GroundNoise(x - 7700.0, z + 2900.0, 2200.0) - 0.2) * 4.0, 0.0, 1.0);
     Rgb c = Mix(grass, forest, woods);
-    if (height < 3.0) c = Mix(sand, c, (height - 1.0) / 2.0);
+    // A narrow beach along the shore.
+    if (height < 2.0) c = Mix(sand, c, (height - 0.6) / 1.4);
     if (height >= 320.0) c = Mix(c, rock, (height - 320.0) / 100.0);
     if (height >= 600.0) c = Mix(c, bare, (height - 600.0) / 200.0);
     // Mown grass along the airfields' pavements.
