@@ -96,16 +96,8 @@ protected:
         m_scene = std::make_unique<worldscene::Scene>();
         ASSERT_TRUE(m_scene->Create());
         const dx::Vector3 eye(static_cast<float>(c.eye.x), static_cast<float>(c.eye.y), static_cast<float>(c.eye.z));
-        const dx::Vector3 at(static_cast<float>(c.at.x), static_cast<float>(c.at.y), static_cast<float>(c.at.z)), up(0, 1, 0);
-        gfx::Matrix view, proj;
-        dx::MatrixLookAtLH(&view, &eye, &at, &up);
-        dx::MatrixPerspectiveFovLH(&proj, static_cast<float>(kFov), static_cast<float>(kAspect), 1.0f, 200000.0f);
-        m_dev->SetTransform(gfx::TS_VIEW, &view);
-        m_dev->SetTransform(gfx::TS_PROJECTION, &proj);
-        gfx::Viewport vp;
-        vp.Width = kW;
-        vp.Height = kH;
-        m_dev->SetViewport(&vp);
+        const dx::Vector3 at(static_cast<float>(c.at.x), static_cast<float>(c.at.y), static_cast<float>(c.at.z));
+        worldscene::LookFrom(m_dev, kW, kH, eye, at);
         for (int i = 0; i < 3; ++i) {
             m_scene->Step(eye);
             GetGroundHeight(eye.x, eye.y, eye.z);

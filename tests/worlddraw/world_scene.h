@@ -429,10 +429,10 @@ inline void SetLessonFlight(int timeOfDay, int cloudLevel) {
     g_GameStat.bEffects = 1;
 }
 
-// The fixed camera: south-south-west of airfield 0, 250 m up, looking past the runway's northern
-// end towards the coast.
-inline void AirfieldCamera(gfx::Device* dev, uint32_t w, uint32_t h, dx::Vector3* eyeOut = nullptr) {
-    const dx::Vector3 eye(38900.0f, 250.0f, -2600.0f), at(40300.0f, 0.0f, 600.0f), up(0, 1, 0);
+// A camera at eye looking at a point, up being up, with the flight's field of view and clip
+// planes, over the whole w x h target.
+inline void LookFrom(gfx::Device* dev, uint32_t w, uint32_t h, const dx::Vector3& eye, const dx::Vector3& at) {
+    const dx::Vector3 up(0, 1, 0);
     gfx::Matrix view, proj;
     dx::MatrixLookAtLH(&view, &eye, &at, &up);
     dx::MatrixPerspectiveFovLH(&proj, 0.7853982f, static_cast<float>(w) / static_cast<float>(h), 1.0f, 200000.0f);
@@ -442,6 +442,13 @@ inline void AirfieldCamera(gfx::Device* dev, uint32_t w, uint32_t h, dx::Vector3
     vp.Width = w;
     vp.Height = h;
     dev->SetViewport(&vp);
+}
+
+// The fixed camera: south-south-west of airfield 0, 250 m up, looking past the runway's northern
+// end towards the coast.
+inline void AirfieldCamera(gfx::Device* dev, uint32_t w, uint32_t h, dx::Vector3* eyeOut = nullptr) {
+    const dx::Vector3 eye(38900.0f, 250.0f, -2600.0f), at(40300.0f, 0.0f, 600.0f);
+    LookFrom(dev, w, h, eye, at);
     if (eyeOut != nullptr) *eyeOut = eye;
 }
 

@@ -16,15 +16,8 @@ namespace worldgen {
 
 namespace {
 
-uint8_t Byte(double v) { return static_cast<uint8_t>(v < 0 ? 0 : (v > 255 ? 255 : v)); }
-
-// Repeatable noise in -1..1 (no generator state: the same texel gives the same value).
-double Noise(int x, int y, int seed) {
-    uint32_t n = static_cast<uint32_t>(x) * 374761393u + static_cast<uint32_t>(y) * 668265263u +
-                 static_cast<uint32_t>(seed) * 2246822519u;
-    n = (n ^ (n >> 13)) * 1274126177u;
-    return static_cast<double>((n ^ (n >> 16)) & 0xFFFF) / 32767.5 - 1.0;
-}
+uint8_t Byte(double v) { return TexelByte(v); }
+double Noise(int x, int y, int seed) { return TexelNoise(x, y, seed); }
 
 // Smooth noise on a grid of cell texels, wrapping at the image's size (the texture tiles).
 double Smooth(int x, int y, int cell, int size, int seed) {

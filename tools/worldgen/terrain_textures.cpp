@@ -40,16 +40,6 @@ Image TileTexture(int row, int size) {
     return img;
 }
 
-// Repeatable texel noise in -1..1.
-double Grain(int x, int y, int seed) {
-    uint32_t n = static_cast<uint32_t>(x) * 374761393u + static_cast<uint32_t>(y) * 668265263u +
-                 static_cast<uint32_t>(seed) * 2246822519u;
-    n = (n ^ (n >> 13)) * 1274126177u;
-    return static_cast<double>((n ^ (n >> 16)) & 0xFFFF) / 32767.5 - 1.0;
-}
-
-uint8_t Byte(double v) { return static_cast<uint8_t>(std::clamp(v, 0.0, 255.0)); }
-
 // A runway's asphalt, its width across and its length from the start threshold (top) to the far
 // one (bottom): dark, a little uneven, darker with rubber where the wheels touch down at either
 // end. Its paint is laid over it separately.
@@ -60,15 +50,15 @@ Image RunwayTexture(const Airfield& a) {
     for (int y = 0; y < h; ++y)
         for (int x = 0; x < w; ++x) {
             const double s = (y + 0.5) * mPerRow, l = (x + 0.5) * mPerCol - a.runwayWidth / 2;
-            double v = 118 + Grain(x, y, 5) * 5 + Grain(x / 4, y / 16, 6) * 4;
+            double v = 118 + TexelNoise(x, y, 5) * 5 + TexelNoise(x / 4, y / 16, 6) * 4;
             // Rubber in the touchdown zones, heaviest along the main wheels' tracks.
             const double in = std::min(s, a.runwayLength - s);
             if (in > 100 && in < 1000) {
                 const double along = std::min(1.0, (in - 100) / 150) * std::max(0.0, 1.0 - (in - 500) / 500);
                 const double across = std::exp(-std::pow((std::fabs(l) - 4.0) / 3.0, 2.0));
-                v -= 28 * std::clamp(along, 0.0, 1.0) * across * (0.8 + 0.2 * Grain(x, y / 4, 7));
+                v -= 28 * std::clamp(along, 0.0, 1.0) * across * (0.8 + 0.2 * TexelNoise(x, y / 4, 7));
             }
-            img.Set(x, y, Byte(v), Byte(v), Byte(v + 3));
+            img.Set(x, y, TexelByte(v), TexelByte(v), TexelByte(v + 3));
         }
     return img;
 }
@@ -80,8 +70,8 @@ Image PavementTexture() {
     Image img(s, s);
     for (int y = 0; y < s; ++y)
         for (int x = 0; x < s; ++x) {
-            const double v = 164 + Grain(x / 3, y / 3, 11) * 7 + Grain(x, y, 12) * 4;
-            img.Set(x, y, Byte(v), Byte(v - 1), Byte(v - 6));
+            const double v = 164 + TexelNoise(x / 3, y / 3, 11) * 7 + TexelNoise(x, y, 12) * 4;
+            img.Set(x, y, TexelByte(v), TexelByte(v - 1), TexelByte(v - 6));
         }
     return img;
 }
