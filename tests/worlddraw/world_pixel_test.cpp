@@ -49,7 +49,7 @@ protected:
         worldscene::SetLessonFlight(timeOfDay, cloudLevel);
         m_scene = std::make_unique<worldscene::Scene>();
         ASSERT_TRUE(m_scene->Create());
-        worldscene::LookAt(m_dev, kW, kH, eye, at);
+        worldscene::LookFrom(m_dev, kW, kH, eye, at);
         for (int i = 0; i < steps; ++i) {
             m_scene->Step(eye);
             m_scene->Draw(m_dev);

@@ -430,8 +430,9 @@ inline void SetLessonFlight(int timeOfDay, int cloudLevel) {
     g_GameStat.bEffects = 1;
 }
 
-// A camera at eye looking at `at`, with a 45-degree field of view over a w x h picture.
-inline void LookAt(gfx::Device* dev, uint32_t w, uint32_t h, const dx::Vector3& eye, const dx::Vector3& at) {
+// A camera at eye looking at a point, up being up, with the flight's field of view and clip
+// planes, over the whole w x h target.
+inline void LookFrom(gfx::Device* dev, uint32_t w, uint32_t h, const dx::Vector3& eye, const dx::Vector3& at) {
     const dx::Vector3 up(0, 1, 0);
     gfx::Matrix view, proj;
     dx::MatrixLookAtLH(&view, &eye, &at, &up);
@@ -448,7 +449,7 @@ inline void LookAt(gfx::Device* dev, uint32_t w, uint32_t h, const dx::Vector3& 
 // end towards the coast.
 inline const dx::Vector3 kAirfieldEye(38900.0f, 250.0f, -2600.0f), kAirfieldAt(40300.0f, 0.0f, 600.0f);
 inline void AirfieldCamera(gfx::Device* dev, uint32_t w, uint32_t h, dx::Vector3* eyeOut = nullptr) {
-    LookAt(dev, w, h, kAirfieldEye, kAirfieldAt);
+    LookFrom(dev, w, h, kAirfieldEye, kAirfieldAt);
     if (eyeOut != nullptr) *eyeOut = kAirfieldEye;
 }
 

@@ -6,6 +6,15 @@
 
 namespace worldgen {
 
+uint8_t TexelByte(double v) { return static_cast<uint8_t>(v < 0 ? 0 : (v > 255 ? 255 : v)); }
+
+double TexelNoise(int x, int y, int seed) {
+    uint32_t n = static_cast<uint32_t>(x) * 374761393u + static_cast<uint32_t>(y) * 668265263u +
+                 static_cast<uint32_t>(seed) * 2246822519u;
+    n = (n ^ (n >> 13)) * 1274126177u;
+    return static_cast<double>((n ^ (n >> 16)) & 0xFFFF) / 32767.5 - 1.0;
+}
+
 namespace {
 
 void Put16(std::vector<uint8_t>& out, uint32_t v) {
