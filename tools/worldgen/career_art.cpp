@@ -11,6 +11,7 @@
 #include "career/career_atlas.h"
 #include "platform/d3dx/font_face.h"
 #include "tools/worldgen/art.h"
+#include "tools/worldgen/briefing_text.h"
 #include "tools/worldgen/worldgen.h"
 
 namespace worldgen {
@@ -58,28 +59,11 @@ void ClippedTextIn(Image& img, int x, int y, int w, int h, const std::string& te
 
 }  // namespace
 
-// The lesson titles, by lesson number.
+// The lesson titles, by lesson number: the titles of the briefing books, so that a lesson is
+// called the same on every screen.
 const char* LessonTitle(int n) {
-    switch (n) {
-    case 1: return "地上滑走";
-    case 2: return "離陸";
-    case 3: return "水平旋回";
-    case 4: return "離陸と上昇";
-    case 5: return "離陸と着陸";
-    case 10: return "自家用操縦士 試験";
-    case 11: return "上昇旋回と降下旋回";
-    case 12: return "着陸";
-    case 13: return "着陸 進入から接地まで";
-    case 15: return "双発機 試験";
-    case 16: return "ジェット機の離陸";
-    case 17: return "離陸中止";
-    case 18: return "離陸後のエンジン故障";
-    case 19: return "ジェット機の着陸";
-    case 20: return "ジェット機の計器進入";
-    case 24: return "定期運送用操縦士 試験";
-    case 25: return "特別訓練";
-    default: return "訓練";
-    }
+    const Briefing* b = FindBriefing(n);
+    return b != nullptr && !b->title.empty() ? b->title.c_str() : "訓練";
 }
 
 const char* CourseName(int course) {
