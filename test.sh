@@ -1,32 +1,114 @@
 #!/usr/bin/env bash
 # Installs what is missing, builds everything and runs every test: first a plain build,
 # then an AddressSanitizer + UndefinedBehaviorSanitizer build (clang), then each fuzz
-# target briefly (FUZZ_SECONDS each, default 15).
+# target briefly (FUZZ_SECONDS each, default 15). At the end (or at the phase that failed) it
+# prints the wall time of each phase and the slowest tests of each pass.
 set -euo pipefail
 here="$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)"
 jobs="$(nproc)"
+
+# ---- the budget: each phase's wall and CPU time, the slowest tests of each test pass ----
+phases=()
+phase_start=0
+phase_cpu=0
+phase_name=""
+started="$(date +%s)"
+tick="$(getconf CLK_TCK)"
+# CPU time (user + system, in clock ticks) of every finished process this script waited for.
+children_cpu() {
+  local stat
+  stat="$(cat /proc/$$/stat)"
+  stat="${stat##*) }"
+  # After the command name: state is field 3, cutime 16 and cstime 17.
+  awk '{ print $14 + $15 }' <<<"$stat"
+}
+begin_phase() {
+  end_phase
+  phase_name="$1"
+  phase_start="$(date +%s)"
+  phase_cpu="$(children_cpu)"
+  echo "== $1 =="
+}
+end_phase() {
+  if [ -n "$phase_name" ]; then
+    phases+=("$(printf '%-16s %6d s   CPU %6d s' "$phase_name" $(( $(date +%s) - phase_start )) \
+                $(( ($(children_cpu) - phase_cpu) / tick )))")
+    phase_name=""
+  fi
+}
+# The ten slowest tests of a pass, from the JUnit file ctest wrote.
+slowest_tests() {
+  local junit="$1"
+  [ -f "$junit" ] || return 0
+  grep -o '<testcase [^>]*>' "$junit" \
+    | sed -E 's/^<testcase name="([^"]*)".* time="([^"]*)".*/\2 \1/' \
+    | sort -rn | head -n 10 | awk '{ t = $1; $1 = ""; printf "  %8.1f s %s\n", t, $0 }' || true
+}
+budget() {
+  local rc=$?
+  local failed="$phase_name"
+  end_phase
+  echo
+  echo "== budget ($jobs cores) =="
+  for p in "${phases[@]}"; do echo "  $p"; done
+  printf '  %-16s %6d s   CPU %6d s\n' "in all" $(( $(date +%s) - started )) $(( $(children_cpu) / tick ))
+  for pass in release asan; do
+    if [ -f "$here/build/$pass/junit.xml" ]; then
+      echo "-- slowest tests, $( [ $pass = release ] && echo plain || echo sanitizer ) pass:"
+      slowest_tests "$here/build/$pass/junit.xml"
+    fi
+  done
+  if [ "$rc" != 0 ]; then echo "FAILED in phase: $failed"; fi
+  exit "$rc"
+}
+trap budget EXIT
+rm -f "$here/build/release/junit.xml" "$here/build/asan/junit.xml"
+
+# Ninja when it is there (deps/debian-packages.txt installs it); a build folder configured
+# with another generator is configured anew.
+configure() {
+  local dir="$1"; shift
+  local gen="Unix Makefiles"
+  if command -v ninja >/dev/null; then gen="Ninja"; fi
+  if [ -f "$dir/CMakeCache.txt" ] && ! grep -qx "CMAKE_GENERATOR:INTERNAL=$gen" "$dir/CMakeCache.txt"; then
+    rm -rf "$dir/CMakeCache.txt" "$dir/CMakeFiles"
+  fi
+  cmake -S "$here" -B "$dir" -G "$gen" "$@" >/dev/null
+}
+# Runs a test pass; ctest keeps each test's time in the JUnit file.
+run_tests() {
+  local dir="$1" timeout="$2"
+  rm -f "$dir/junit.xml"
+  (cd "$dir" && ctest --output-on-failure -j"$jobs" --timeout "$timeout" --output-junit junit.xml)
+}
+
+begin_phase "install"
 "$here/scripts/setup.sh"
 
-echo "== module layers =="
+begin_phase "module layers"
 "$here/scripts/check_layers.sh"
 
-echo "== plain build =="
-cmake -S "$here" -B "$here/build/release" -DCMAKE_BUILD_TYPE=RelWithDebInfo \
-  -DTORVANE_VOICE_CACHE="$here/build/voice-cache" >/dev/null
+begin_phase "plain build"
+configure "$here/build/release" -DCMAKE_BUILD_TYPE=RelWithDebInfo \
+  -DTORVANE_VOICE_CACHE="$here/build/voice-cache"
 cmake --build "$here/build/release" -j"$jobs"
-(cd "$here/build/release" && ctest --output-on-failure -j"$jobs" --timeout 300)
 
-echo "== sanitizer build (ASan + UBSan) =="
-CC=clang CXX=clang++ cmake -S "$here" -B "$here/build/asan" -DCMAKE_BUILD_TYPE=Debug \
-  -DTORVANE_SANITIZE=ON -DTORVANE_FUZZ=ON -DTORVANE_VOICE_CACHE="$here/build/voice-cache" >/dev/null
+begin_phase "plain tests"
+run_tests "$here/build/release" 300
+
+begin_phase "sanitizer build"
+CC=clang CXX=clang++ configure "$here/build/asan" -DCMAKE_BUILD_TYPE=Debug \
+  -DTORVANE_SANITIZE=ON -DTORVANE_FUZZ=ON -DTORVANE_VOICE_CACHE="$here/build/voice-cache"
 cmake --build "$here/build/asan" -j"$jobs"
+
+begin_phase "sanitizer tests"
 # Mesa's software rasteriser draws on the calling thread (LP_NUM_THREADS=0): with its worker
 # threads, LeakSanitizer's exit-time tracer could crash while stopping them on a busy machine.
-(cd "$here/build/asan" && LP_NUM_THREADS=0 ASAN_OPTIONS=detect_leaks=1:abort_on_error=1 \
+LP_NUM_THREADS=0 ASAN_OPTIONS=detect_leaks=1:abort_on_error=1 \
   UBSAN_OPTIONS=halt_on_error=1:print_stacktrace=1 \
-  ctest --output-on-failure -j"$jobs" --timeout 600)
+  run_tests "$here/build/asan" 600
 
-echo "== fuzz targets =="
+begin_phase "fuzz"
 # Each target runs on one core; they run side by side, one per core.
 secs="${FUZZ_SECONDS:-15}"
 export secs here
@@ -44,4 +126,5 @@ run_fuzz() {
 export -f run_fuzz
 find "$here/build/asan/fuzz" -maxdepth 1 -name 'fuzz_*' -type f -executable | sort \
   | xargs -r -P "$jobs" -I{} bash -c 'run_fuzz "$1"' _ {}
+end_phase
 echo "all tests passed"

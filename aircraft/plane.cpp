@@ -107,6 +107,7 @@ void EvaluateSoundCurve(const CPlaneSound& s, float x, float* volume, float* pit
 
 CObjPlane::CObjPlane() {
     g_pMyPlane = this;
+    g_pPanelAircraft = this;
     g_WorldAircraft.getPosition = HookPosition;
     g_WorldAircraft.getModelWorld = HookModelWorld;
     g_WorldAircraft.drawShadowParts = HookShadow;
@@ -133,6 +134,7 @@ CObjPlane::~CObjPlane() {
             if (g_pSoundMan->IsSoundLoaded(slot)) g_pSoundMan->ReleaseSound(slot);
     }
     if (g_pMyPlane == this) g_pMyPlane = nullptr;
+    if (g_pPanelAircraft == this) g_pPanelAircraft = nullptr;
     m_InstPanel.Release();
 }
 

@@ -1,6 +1,7 @@
 // The aircraft the player flies: its frame chain, flight model and instruments, control state,
-// sounds, exterior model and instrument panel. The lessons, the world, the panel and the
-// flight scene reach the current one through g_pMyPlane.
+// sounds, exterior model and instrument panel. The lessons and the flight scene reach the
+// current one through g_pMyPlane; the world drawing and the panel, below this module, read it
+// through their own small interfaces, which the aircraft fills.
 #pragma once
 #include <cstdint>
 #include <optional>
@@ -12,6 +13,7 @@
 #include "engine/util/vec.h"
 #include "flight/instruments.h"
 #include "panel/inst_panel.h"
+#include "panel/panel_aircraft.h"
 
 class CNamedFrame;
 class CObjPlane;
@@ -70,7 +72,7 @@ public:
 };
 extern CObjMyShipBase* g_pCameraShip;
 
-class CObjPlane {
+class CObjPlane : public IPanelAircraft {
 public:
     CObjPlane();
     ~CObjPlane();
@@ -104,6 +106,19 @@ public:
     float IndicatedAirspeed() const;
     float VerticalSpeedFpm() const;
     int IsAirborne() const;
+
+    // What the panel reads as it draws.
+    int PanelPlaneType() const override { return m_iPlaneType; }
+    int PanelFlapLever() const override { return m_ControlState.GetFlapLever(); }
+    float PanelSpoiler() const override { return m_ControlState.GetSpoiler(); }
+    int PanelEnginesRunning() const override { return m_ControlState.AreEnginesRunning(); }
+    int PanelEngineCut(int engine) const override { return m_ControlState.IsEngineCut(engine); }
+    int PanelEngineCutBits() const override { return m_ControlState.GetEngineCutBits(); }
+    int PanelReverserState() const override { return m_ControlState.GetReverserState(); }
+    float PanelReverse() const override { return m_ControlState.GetReverse(); }
+    const CPlaneFlightModel* PanelFlightModel() const override { return m_pFlightModel; }
+    CVec3 PanelPosition() const override { return m_vPos; }
+    CVec3 PanelForward() const override { return m_vForward; }
 
     CNamedFrame* m_pTurnFrame = nullptr;    // turned 180 degrees about the vertical axis
     CNamedFrame* m_pInnerFrame = nullptr;   // innermost; its world matrix is read back each frame

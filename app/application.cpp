@@ -52,6 +52,14 @@ bool ReadNumber(const char* p, const char* end, long* out) {
     return true;
 }
 
+// The word after a switch (white space before it skipped), as given, for a log line.
+std::string WordAt(const char* p, const char* end) {
+    while (p < end && std::isspace(static_cast<unsigned char>(*p))) ++p;
+    std::string word;
+    while (p < end && word.size() < 24 && *p != '/' && !std::isspace(static_cast<unsigned char>(*p))) word += *p++;
+    return word;
+}
+
 bool MatchKeyword(const char* p, const char* end, const char* keyword) {
     size_t n = std::strlen(keyword);
     if (static_cast<size_t>(end - p) < n) return false;
@@ -98,6 +106,11 @@ void CXBoxSample::ScanCommandLine() {
             if (ReadNumber(p, end, &v) && v > 0 && v <= kMaxWidth) {
                 m_iWidth = static_cast<int>(v);
                 m_iHeight = static_cast<int>(v * 3 / 4);
+            } else {
+                // The window keeps its size; the log says why the switch did nothing.
+                const std::string given = WordAt(p, end);
+                DebugPrintf("*** CXBoxSample::Create() : /WIDTH \"%s\" is not a width from 1 to %ld; the window stays %d x %d. \n",
+                            given.c_str(), kMaxWidth, m_iWidth, m_iHeight);
             }
         }
     }
@@ -137,6 +150,16 @@ void ConnectGameModules() {
     SetEffectsOptionSource([] { return g_GameStat.bEffects; });
 }
 
+std::string MissingGameDataText() {
+    const char* missing = nullptr;
+    if (!plat::DirectoryExists("Media")) missing = "Media";
+    else if (!plat::DirectoryExists("Media\\DATA")) missing = "Media/DATA";
+    if (missing == nullptr) return std::string();
+    return "The folder " + plat::ProgramDir() + missing +
+           " is missing (or is not a folder): it holds the game's data, and the game cannot run without it.\n"
+           "Build the game again to make it: ./run.sh in the game's source folder (or cmake --build with its build folder).";
+}
+
 int GameMain(int argc, const char* const* argv) {
     std::string cmd;
     for (int i = 0; i < argc; ++i) {
@@ -147,8 +170,23 @@ int GameMain(int argc, const char* const* argv) {
         plat::ShowMessageBox("PILOT TORVANE", "The program's own folder could not be found.", plat::BoxIcon::Error);
         return 1;
     }
-    // Only one game at a time: a second one leaves quietly before it opens anything.
-    if (!CheckSingleInstance("PILOT TORVANE")) return 0;
+    // Without its data the game could only show an empty window: it says what is missing and
+    // how to make it, and stops before it opens anything.
+    const std::string missing = MissingGameDataText();
+    if (!missing.empty()) {
+        plat::ShowMessageBox("PILOT TORVANE", missing.c_str(), plat::BoxIcon::Error);
+        return 1;
+    }
+    // The save folder is the game's own to make.
+    if (!plat::DirectoryExists(kSaveFolder)) {
+        DebugPrintf("*** GameMain() : the save folder is missing; made afresh: %s. \n",
+                    plat::MakeDirectories(kSaveFolder) ? "done" : "FAILED");
+    }
+    // Only one game at a time: a second one says so and leaves before it opens anything.
+    if (!CheckSingleInstance("PILOT TORVANE")) {
+        std::fprintf(stderr, "PILOT TORVANE: another copy of the game is already running; this one leaves.\n");
+        return 0;
+    }
     // A save killed part-way (a crash, a power cut) leaves its temporary file behind; this is
     // the one game running, so none of them is still being written.
     plat::RemoveLeftoverTempFiles("Media\\SAVE\\");

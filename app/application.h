@@ -1,5 +1,7 @@
 // The application: folder layout, defaults, command line, the first view and the first objects.
 #pragma once
+#include <string>
+
 #include "engine/core/game_core.h"
 
 class CXBoxSample : public CGameCore {
@@ -15,6 +17,10 @@ public:
 // Connects the game's modules to the engine before anything starts: every object class is
 // registered with the factory, and the engine's settings hooks read the progress record.
 void ConnectGameModules();
+
+// "" when the folders the game cannot run without (Media and Media/DATA beside the program)
+// are there; else the one message that names the missing folder and how to make it.
+std::string MissingGameDataText();
 
 // The program: builds the application, checks for a running instance, runs the message loop.
 // args are the program's arguments (without the program name).

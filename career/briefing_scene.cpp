@@ -2,7 +2,6 @@
 
 #include <cmath>
 #include <cstdio>
-#include <new>
 #include <numbers>
 
 #include "engine/graph/graph_man.h"
@@ -170,19 +169,7 @@ void CObjScn1001::StartFlight() {
     fs.iReturnScene = 0;
     fs.iPlaneType = planeType;
     fs.iPlayMode = g_GameEnv.iStartMode;
-    void* rec = NewFlightStart(g_GameEnv.iStartMode, 0);
-    SceneParam* param = new (std::nothrow) SceneParam;
-    if (rec == nullptr || param == nullptr) {
-        DeleteFlightStart(rec);
-        delete param;
-        return;
-    }
-    param->iNextID = OBJID_FLIGHT_SCENE;
-    param->pNext = rec;
-    if (ChangeScene(SCENE_LOADING_FLIGHT, param) == 0) {
-        DeleteFlightStart(rec);
-        delete param;
-    }
+    StartFlightThroughLoading(*this, g_GameEnv.iStartMode, 0);
 }
 
 int CObjScn1001::UpdateProc() {

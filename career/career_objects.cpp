@@ -13,8 +13,6 @@
 #include "engine/obj/factory.h"
 
 void RegisterCareerObjects() {
-    // The ids still without a class are served by the placeholder scene the application
-    // registers.
     RegisterObjectClass(SCENE_BRIEFING, &MakeObject<CObjScn1001>);
     RegisterObjectClass(SCENE_DEBRIEFING, &MakeObject<CObjScn1010>);
     RegisterObjectClass(SCENE_LOGBOOK_PAGE, &MakeObject<CObjScn1011>);

@@ -7,6 +7,7 @@
 #include "engine/util/debug.h"
 #include "flightscene/scene_flight.h"
 #include "menus/background_flight.h"
+#include "menus/popup_windows.h"
 #include "state/game_stat.h"
 #include "state/player_save.h"
 
@@ -26,8 +27,8 @@ const CGameOverScene::Script kGameOverB = {
 
 // The game over follows the debriefing straight away, without the save screen: the flight's
 // results (the failure count back at 0, its logbook line) are written here, or the next
-// failure of the lesson would be another game over.
-void SaveBeforeGameOver() {
+// failure of the lesson would be another game over. False when either file was not written.
+bool SaveBeforeGameOver() {
     const int record = g_GameStat.SaveGameUpdate();
     const int slot = g_PlayerSave.StoreGameStat(g_GameStat, g_GameStat.iPlayerSlot) == 1 && g_PlayerSave.Write() == 1;
     if (record != 1 || !slot) {
@@ -35,8 +36,11 @@ void SaveBeforeGameOver() {
         DebugPrintf("*** game over : the pilot's record could not be saved (%s%s). \n", record != 1 ? "SaveGame.sav " : "",
                     slot ? "" : "PlayerSave.SAV");
         DebugPrintf("**************************************** \n");
+        return false;
     }
+    return true;
 }
+
 
 }  // namespace
 
@@ -94,13 +98,16 @@ CObjScn1033::CObjScn1033(void*) : CSpokenScene(kBonusDone) {}
 
 CGameOverScene::CGameOverScene(const Script& script) : m_Script(script) {}
 
+CGameOverScene::~CGameOverScene() = default;
+
 int CGameOverScene::Create() {
     DebugPrintf("*** %s::Create() : Started. \n", m_Script.pszName);
     CObjScene::Create();
     g_CurrentSceneId = m_Script.iSceneId;
     m_iFrame = 0;
     m_iVoiceVariant = 0;
-    SaveBeforeGameOver();
+    // A save that failed is told as the save screen tells it: its caution, until decide.
+    if (!SaveBeforeGameOver()) m_SaveFailed.Create();
     DebugPrintf("*** %s::Create() : Completed. \n", m_Script.pszName);
     return 1;
 }
@@ -116,9 +123,17 @@ int CGameOverScene::UpdateProc() {
         return 1;
     switch (m_iState) {
         case 10:
+            if (m_SaveFailed.pWindow != nullptr && m_bCautionDone == 0) {
+                m_bCautionDone = 1;
+                m_iState = m_SaveFailed.Show(10, kCautionState);
+                break;
+            }
             if (g_pSoundMan != nullptr) g_pSoundMan->PlayVoice(m_Script.pszVoice[m_iVoiceVariant]);
             m_iFrame = 0;
             m_iState = 11;
+            break;
+        case kCautionState:
+            m_SaveFailed.Wait(HasCommand(MENU_DECIDE_PAD) || HasCommand(MENU_DECIDE), m_iState);
             break;
         case 11:
             if (++m_iFrame > m_Script.iFrames[m_iVoiceVariant]) m_iState = 90;
@@ -126,6 +141,11 @@ int CGameOverScene::UpdateProc() {
         default:
             break;
     }
+    return 1;
+}
+
+int CGameOverScene::Render() {
+    m_SaveFailed.Draw();
     return 1;
 }
 

@@ -3,8 +3,11 @@
 // pictures. None takes input but the credits (while the career has just been completed) and
 // the still picture.
 #pragma once
+
 #include "engine/sprite/sprite_anime.h"
+#include "menus/popup_windows.h"
 #include "menus/scene.h"
+
 
 // A scene spoken over the background flight: it starts the flight, fades in, waits, speaks,
 // waits and hands over, ending the flight on its way out.
@@ -43,7 +46,9 @@ public:
     explicit CObjScn1033(void* pParam = nullptr);
 };
 
-// A game over: the farewell over the background flight, then back to the publisher's logo.
+// A game over: the pilot's record is saved, then the farewell over the background flight, then
+// back to the publisher's logo. A save that failed shows the failed-save caution once the
+// screen has faded in, and the farewell waits for decide.
 class CGameOverScene : public CObjScene {
 public:
     struct Script {
@@ -52,15 +57,23 @@ public:
         const char* pszVoice[2];   // male, female
         int iFrames[2];
     };
+    // The state that shows the failed-save caution and waits for decide.
+    static constexpr int kCautionState = 12;
+
     CGameOverScene(const Script& script);
+    ~CGameOverScene() override;
     int Create() override;
     int UpdateProc() override;
-    int Render() override { return 1; }
+    // The background flight draws itself; the scene draws only the caution, while it shows.
+    int Render() override;
 
     const Script& m_Script;
     int m_iFrame = 0;
     // 0: the male instructor's file. Nothing sets it otherwise: the farewell is always his.
     int m_iVoiceVariant = 0;
+    // Made only when the save failed; shown from the fade-in until decide.
+    CSaveFailedCaution m_SaveFailed;
+    int m_bCautionDone = 0;
 };
 
 class CObjScn1101 : public CGameOverScene {

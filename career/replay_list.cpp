@@ -659,21 +659,7 @@ int CObjScn0801::StartPlayback() {
     g_ReplayData.GetHeaderToStat(g_GameEnv.FlightStat);
     g_GameEnv.FlightStat.iReturnScene = SCENE_REPLAY_LIST;
     g_GameEnv.FlightStat.SetPlayMode(4);
-    void* rec = NewFlightStart(4, SCENE_REPLAY_LIST);
-    SceneParam* param = new (std::nothrow) SceneParam;
-    if (rec == nullptr || param == nullptr) {
-        DeleteFlightStart(rec);
-        delete param;
-        return 0;
-    }
-    param->iNextID = OBJID_FLIGHT_SCENE;
-    param->pNext = rec;
-    if (ChangeScene(SCENE_LOADING_FLIGHT, param) == 0) {
-        DeleteFlightStart(rec);
-        delete param;
-        return 0;
-    }
-    return 1;
+    return StartFlightThroughLoading(*this, 4, SCENE_REPLAY_LIST);
 }
 
 int CObjScn0801::Update() {

@@ -5,7 +5,6 @@
 #include "career/career_atlas.h"
 #include "career/flight_results.h"
 #include "engine/input/input_man.h"
-#include "engine/obj/factory.h"
 #include "engine/util/debug.h"
 #include "menus/flight_start.h"
 #include "menus/popup_windows.h"
@@ -42,10 +41,8 @@ CObjScn1012::~CObjScn1012() {
     m_pTable.reset();
     delete m_pSaveA;
     delete m_pSaveB;
-    delete m_pSaveC;
     m_pSaveA = nullptr;
     m_pSaveB = nullptr;
-    m_pSaveC = nullptr;
     UnloadMenuTexture("debno01.dds");
     UnloadMenuTexture("13-02.dds");
 }
@@ -107,7 +104,7 @@ int CObjScn1012::Create() {
     };
     m_pSaveA = hidden(new (std::nothrow) CPopupSaveA);
     m_pSaveB = hidden(new (std::nothrow) CPopupSaveB);
-    m_pSaveC = hidden(new (std::nothrow) CPopupSaveC);
+    m_SaveC.Create();
     DebugOutputString("*** CObjScn1012::Create() : Completed. \n");
     return 1;
 }
@@ -182,13 +179,7 @@ bool CObjScn1012::WriteSaves() {
 
 void CObjScn1012::ShowSaveFailed(int next) {
     // The player is told before the screen moves on; the files already there stay as they were.
-    if (m_pSaveC == nullptr) {
-        m_iState = next;
-        return;
-    }
-    m_pSaveC->bVisible = 1;
-    m_iAfterCaution = next;
-    m_iState = 45;
+    m_iState = m_SaveC.Show(next, 45);
 }
 
 void CObjScn1012::StartReplay() {
@@ -201,21 +192,8 @@ void CObjScn1012::StartReplay() {
     fs.iReturnScene = SCENE_SAVE;
     fs.iPlayMode = 4;
     fs.iPlaneType = planeType;
-    void* rec = NewFlightStart(4, SCENE_SAVE);
-    SceneParam* param = new (std::nothrow) SceneParam;
-    if (rec == nullptr || param == nullptr) {
-        DeleteFlightStart(rec);
-        delete param;
-        return;
-    }
-    param->iNextID = OBJID_FLIGHT_SCENE;
-    param->pNext = rec;
     g_bSaveReplayRunning = 1;
-    if (ChangeScene(SCENE_LOADING_FLIGHT, param) == 0) {
-        g_bSaveReplayRunning = 0;
-        DeleteFlightStart(rec);
-        delete param;
-    }
+    if (StartFlightThroughLoading(*this, 4, SCENE_SAVE) == 0) g_bSaveReplayRunning = 0;
 }
 
 int CObjScn1012::UpdateProc() {
@@ -275,14 +253,10 @@ int CObjScn1012::UpdateProc() {
         m_iState = 50;
         break;
     case 45:
-        if (HasCommand(MENU_DECIDE_PAD) || HasCommand(MENU_DECIDE)) {
-            PlayMenuSound(CUE_DECIDE);
-            if (m_pSaveC != nullptr) m_pSaveC->bVisible = 0;
-            m_iState = m_iAfterCaution;
-        }
+        m_SaveC.Wait(HasCommand(MENU_DECIDE_PAD) || HasCommand(MENU_DECIDE), m_iState);
         break;
     case 50:
-        if (m_pSaveC != nullptr) m_pSaveC->bVisible = 0;
+        m_SaveC.Hide();
         m_iState = 90;
         break;
     case 90:
@@ -331,6 +305,6 @@ int CObjScn1012::Render() {
     }
     if (m_pSaveA != nullptr) m_pSaveA->Draw();
     if (m_pSaveB != nullptr) m_pSaveB->Draw();
-    if (m_pSaveC != nullptr) m_pSaveC->Draw();
+    m_SaveC.Draw();
     return CObjScene::Render();
 }

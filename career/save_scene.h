@@ -6,12 +6,12 @@
 #include <memory>
 
 #include "engine/sprite/sprite_anime.h"
+#include "menus/popup_windows.h"
 #include "menus/scene.h"
 
 class CRecordTable;
 class CPopupSaveA;
 class CPopupSaveB;
-class CPopupSaveC;
 
 // The replay of the last flight may be saved and watched.
 extern int g_bReplayOffered;
@@ -51,9 +51,7 @@ public:
     // The caution windows; the third tells the player a save failed, until decide.
     CPopupSaveA* m_pSaveA = nullptr;
     CPopupSaveB* m_pSaveB = nullptr;
-    CPopupSaveC* m_pSaveC = nullptr;
-    // Where the screen goes on once the player has seen the caution.
-    int m_iAfterCaution = 0;
+    CSaveFailedCaution m_SaveC;
 
 private:
     // False when the progress record or the pilot's slot could not be written.

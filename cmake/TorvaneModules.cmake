@@ -1,6 +1,6 @@
 # One static library per folder. A module's CMakeLists.txt says which modules it uses; the
 # libraries link one way (platform <- engine <- ... <- app), and scripts/check_layers.sh
-# checks that no header of a higher module is included.
+# checks that no header of a higher module is included and that no two modules include each other.
 
 # torvane_module(<name> [DEPS <module>...] [EXCLUDE <regex>...])
 # Library torvane_<name> from every .cpp below the calling folder.
@@ -31,7 +31,10 @@ function(torvane_test name)
   foreach(lib ${T_LIBS})
     target_link_libraries(test_${name} PRIVATE torvane_${lib})
   endforeach()
-  target_compile_definitions(test_${name} PRIVATE TORVANE_BIN="$<TARGET_FILE:torvane>")
+  # The program under test, and the folder of the program's golden pictures (named here, not
+  # taken from __FILE__, which a compiler launcher may have made relative to the build).
+  target_compile_definitions(test_${name} PRIVATE TORVANE_BIN="$<TARGET_FILE:torvane>"
+                             TORVANE_GOLDEN_DIR="${CMAKE_CURRENT_SOURCE_DIR}/golden")
   add_dependencies(test_${name} torvane)
   if(T_NO_LEAK_CHECK AND TORVANE_SANITIZE)
     gtest_discover_tests(test_${name} DISCOVERY_TIMEOUT 60

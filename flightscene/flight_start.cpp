@@ -28,6 +28,12 @@ const char* FlightSoundBank(int planeType, int slot) {
 }
 
 int StartFlight(CFlightStartRec* rec) {
+    // A full object table is found before anything is loaded or made: the flight scene's
+    // constructor already sets up the flight's shared state.
+    if (g_pObjMan == nullptr || g_pObjMan->HasRoom() == 0) {
+        delete rec;
+        return -1;
+    }
     const int kind = g_GameEnv.FlightStat.iPlaneType;
     if (g_pSoundMan != nullptr) {
         for (int slot = 1; slot <= 12; ++slot)
@@ -40,8 +46,8 @@ int StartFlight(CFlightStartRec* rec) {
         delete rec;
         return -1;
     }
-    const int seq = g_pObjMan != nullptr ? g_pObjMan->AddObjectReq(scene, 1, nullptr, 1) : -1;
-    if (seq < 0) delete scene;
+    const int seq = g_pObjMan->AddObjectReq(scene, 1, nullptr, 1);
+    if (seq < 0) delete scene;  // with the record it took
     return seq;
 }
 

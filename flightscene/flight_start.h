@@ -7,8 +7,9 @@ struct CFlightStartRec;
 // The sound bank of a slot 1..12 for an aircraft kind; null for a slot the kind leaves empty.
 const char* FlightSoundBank(int planeType, int slot);
 
-// rec: made with new; the flight scene takes it (also on failure it is not leaked). Returns the
-// scene's sequence number, or -1 when it could not be made or registered.
+// rec: made with new (null: the flight's defaults), taken on every path: the flight scene owns it
+// once made, and a start that fails deletes it. Returns the scene's sequence number, or -1 when
+// the scene could not be made or registered; nothing is loaded when the object table is full.
 int StartFlight(CFlightStartRec* rec);
 
 // Registers the player's aircraft (920) and the flight scene (952) with the object factory.

@@ -187,14 +187,15 @@ void CObjSceneFlight::ResetResources() {
         for (const char* name : kBaseModels) geom->NewLoad(name);
 }
 
-void CObjSceneFlight::AddChild(CObj* obj) {
-    if (obj == nullptr || g_pObjMan == nullptr) return;
+int CObjSceneFlight::AddChild(CObj* obj) {
+    if (obj == nullptr || g_pObjMan == nullptr) return 0;
     const int seq = g_pObjMan->AddObjectReq(obj, 0, nullptr, 1);
     if (seq < 0) {
         delete obj;
-        return;
+        return 0;
     }
     if (m_iChildCount < kMaxChildren) m_ChildSeq[m_iChildCount++] = seq;
+    return 1;
 }
 
 int CObjSceneFlight::Create() {
@@ -252,7 +253,9 @@ int CObjSceneFlight::Create() {
     auto* shipRec = new uint8_t[kMyShipRecordSize]();
     std::memcpy(shipRec, &m_iPlaneType, sizeof(int));
     m_pMyShip = new (std::nothrow) CObjMyShip(shipRec);
-    AddChild(m_pMyShip);
+    // A full object table refuses the aircraft: the flight goes on without one rather than
+    // keep a pointer to an object that is gone.
+    if (AddChild(m_pMyShip) == 0) m_pMyShip = nullptr;
     AddChild(new (std::nothrow) CObjWeather(nullptr));
     AddChild(new (std::nothrow) StarVertex());
     AddChild(new (std::nothrow) CObjCloudBack());

@@ -151,7 +151,8 @@ public:
 
 private:
     void ResetResources();
-    void AddChild(CObj* obj);
+    // Registers an object of the flight; one that cannot be registered is deleted (0).
+    int AddChild(CObj* obj);
     void StepFlight();
     void Resume();
     void PauseStreams();

@@ -62,14 +62,15 @@ CObjSceneFlight2::~CObjSceneFlight2() {
         if (CTexMan* tex = GetTexMan()) tex->UnloadFree("INST_PNL.tga");
 }
 
-void CObjSceneFlight2::AddChild(CObj* obj) {
-    if (obj == nullptr || g_pObjMan == nullptr) return;
+int CObjSceneFlight2::AddChild(CObj* obj) {
+    if (obj == nullptr || g_pObjMan == nullptr) return 0;
     const int seq = g_pObjMan->AddObjectReq(obj, 0, nullptr, 1);
     if (seq < 0) {
         delete obj;
-        return;
+        return 0;
     }
     if (m_iChildCount < kMaxChildren) m_ChildSeq[m_iChildCount++] = seq;
+    return 1;
 }
 
 int CObjSceneFlight2::Create() {
@@ -90,7 +91,7 @@ int CObjSceneFlight2::Create() {
     auto* shipRec = new uint8_t[CObjMyShip2::kRecordSize]();
     std::memcpy(shipRec, &m_iVariant, sizeof(int));
     m_pMyShip2 = new (std::nothrow) CObjMyShip2(shipRec);
-    AddChild(m_pMyShip2);
+    if (AddChild(m_pMyShip2) == 0) m_pMyShip2 = nullptr;
     AddChild(new (std::nothrow) CObjWeather(nullptr));
     AddChild(new (std::nothrow) StarVertex());
     AddChild(new (std::nothrow) CObjCloudBack());

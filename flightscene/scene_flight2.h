@@ -33,7 +33,8 @@ public:
     int m_bProjDone = 0;
 
 private:
-    void AddChild(CObj* obj);
+    // Registers an object of the flight; one that cannot be registered is deleted (0).
+    int AddChild(CObj* obj);
     void EndNow();
     // The panel texture is shared with a flight: given back only when this backdrop loaded it.
     int m_bOwnsPanelTexture = 0;

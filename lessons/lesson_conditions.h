@@ -5,3 +5,6 @@
 
 int GetLessonTimeOfDay(int lesson);
 int GetLessonCloudLevel(int lesson);
+// The lesson a flight of that lesson number flies: the number's own lesson, or lesson 15 (its
+// script and its sky) for a number that has none.
+int FlownLessonNumber(int lesson);

@@ -3,15 +3,15 @@
 #include <new>
 
 #include "flightscene/lesson_link.h"
+#include "lessons/lesson_conditions.h"
 #include "lessons/lesson_scores.h"
 #include "lessons/lesson_scripts.h"
-#include "lessons/lesson_standin.h"
 #include "lessons/scenario.h"
 #include "lessons/scenario01.h"
 #include "lessons/scenario_replay.h"
 
 CScenario* MakeNumberedLesson(int lesson) {
-    switch (lesson) {
+    switch (FlownLessonNumber(lesson)) {
     case 1: return new (std::nothrow) CScenario01();
     case 2: return new (std::nothrow) CScenario02();
     case 3: return new (std::nothrow) CScenario03();
@@ -28,6 +28,7 @@ CScenario* MakeNumberedLesson(int lesson) {
     case 20: return new (std::nothrow) CScenario20();
     case 24: return new (std::nothrow) CScenario24();
     case 25: return new (std::nothrow) CScenario25();
+    case 15:
     default: return new (std::nothrow) CScenario15();
     }
 }
@@ -38,7 +39,6 @@ CLessonSlots* MakeLesson(int iLessonNo) { return MakeNumberedLesson(iLessonNo); 
 CLessonSlots* MakeReplay() { return new (std::nothrow) CScenarioReplay(); }
 // Every lesson object the maker hands out is a CScenario.
 void SetCurrent(CLessonSlots* pLesson) { g_pScenario = static_cast<CScenario*>(pLesson); }
-void ClearChecks() { ClearLessonChecks(); }
 
 }  // namespace
 

@@ -197,7 +197,3 @@ void ClearLessonChecks() {
 }
 
 void ClearAdviceCounts() { std::memset(g_AdviceCount, 0, sizeof(g_AdviceCount)); }
-
-int JudgedLessonScore(int tally, int aborted) { return aborted ? 0 : tally; }
-
-int IsLessonPassed(int judgedScore) { return judgedScore > 79 ? 1 : 0; }

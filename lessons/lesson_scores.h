@@ -34,7 +34,3 @@ void ClearLessonChecks();
 // The briefing's clearing of the advice counters before a lesson flight.
 void ClearAdviceCounts();
 
-// The score a finished lesson flight is judged by: its tally, or 0 when the lesson failed.
-int JudgedLessonScore(int tally, int aborted);
-// A lesson flight passes with a judged score of 80 or more.
-int IsLessonPassed(int judgedScore);

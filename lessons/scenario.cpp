@@ -230,6 +230,16 @@ int LessonTally(int lesson) {
     return RunTally(kStdTally);
 }
 
+int FlownLessonNumber(int lesson) {
+    switch (lesson) {
+    case 1: case 2: case 3: case 4: case 5: case 10: case 11: case 12: case 13: case 15: case 16: case 17: case 18:
+    case 19: case 20: case 24: case 25:
+        return lesson;
+    default:
+        return 15;
+    }
+}
+
 // ---- sky tables ----
 
 int GetLessonTimeOfDay(int lesson) {

@@ -4,6 +4,7 @@
 // airborne start states). The flight scene drives it through the lesson slots.
 #pragma once
 #include "flightscene/lesson_link.h"
+#include "lessons/lesson_conditions.h"
 
 struct CPlaneState;
 
@@ -123,10 +124,6 @@ extern int g_bLandGearUp;
 // The tally of a lesson with its own categories (1, 2, 3, 4, 10, 11, 15, 17, 18); any other
 // lesson number gets the standard tally.
 int LessonTally(int lesson);
-
-// Per-lesson sky tables.
-int GetLessonTimeOfDay(int lesson);
-int GetLessonCloudLevel(int lesson);
 
 // The level-flight airborne preset, written by the Init of the level-turn lessons themselves
 // (engine records: 1 for lessons 3 and 10, 2 for 11 and 15; count field 4, lesson 11: 2).

@@ -62,12 +62,17 @@ int AppendCommonKeys(CKeyBindTable& table, int slot) {
 void FromFile(CKeyBindTable& table, const CControllerDef& def, int preset, const PresetOptions& options) {
     const int kind = preset <= 1 ? kKindKey : kKindController;
     int slot = 0;
+    int entries = 0;
     for (int i = 0; i < def.GetCount(); ++i) {
         const CControllerEntry e = def.GetEntry(i);
         if (e.GetDevice() != preset) continue;
         table.Set(slot++, e.GetAction(), kind, e.GetValue());
-        if (preset == 0 && options.bLogPreset0) DebugPrintf("%d %d %x\n", e.GetDevice(), e.GetAction(), e.GetValue());
+        ++entries;
     }
+    // One line however large the file: what it gave and what the table could hold.
+    if (preset == 0 && options.bLogPreset0)
+        DebugPrintf("*** ApplyControllerPreset() : keyboard 1 from the controller file: %d of its %d entries, %d bound. \n",
+                    entries, def.GetCount(), entries < CKeyBindTable::kSlotCount ? entries : CKeyBindTable::kSlotCount);
     if (preset >= 2) AppendCommonKeys(table, slot);
 }
 

@@ -14,7 +14,7 @@ constexpr int kPreset3YawInOptions = 0x2D;
 
 struct PresetOptions {
     int iPreset3YawAxis = kPreset3YawOnLoad;
-    // Each binding keyboard 1 takes from the file goes to the debug log.
+    // Keyboard 1 taken from the file logs one summary line (its entries, how many were bound).
     int bLogPreset0 = 0;
 };
 

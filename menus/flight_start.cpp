@@ -4,7 +4,6 @@
 
 #include "engine/obj/factory.h"
 #include "flightscene/scene_flight.h"
-#include "menus/scene.h"
 #include "state/game_env.h"
 
 void* NewFlightStart(int playMode, int returnScene) {
@@ -19,7 +18,13 @@ void* NewFlightStart(int playMode, int returnScene) {
 
 void DeleteFlightStart(void* rec) { delete static_cast<CFlightStartRec*>(rec); }
 
-int StartFlightThroughLoading(CObjScene& from, int playMode, int returnScene) {
+void DeleteSceneParam(SceneParam* param) {
+    if (param == nullptr) return;
+    if (param->iNextID == OBJID_FLIGHT_SCENE) DeleteFlightStart(param->pNext);
+    delete param;
+}
+
+int StartFlightThroughLoading(CObjScene& from, int playMode, int returnScene, int loadingScene) {
     void* rec = NewFlightStart(playMode, returnScene);
     SceneParam* param = new (std::nothrow) SceneParam;
     if (rec == nullptr || param == nullptr) {
@@ -29,10 +34,5 @@ int StartFlightThroughLoading(CObjScene& from, int playMode, int returnScene) {
     }
     param->iNextID = OBJID_FLIGHT_SCENE;
     param->pNext = rec;
-    if (from.ChangeScene(SCENE_LOADING_FLIGHT, param) == 0) {
-        DeleteFlightStart(rec);
-        delete param;
-        return 0;
-    }
-    return 1;
+    return from.ChangeScene(loadingScene, param);
 }

@@ -91,6 +91,8 @@ int CObjScn0211::Create() {
     m_Notice.Init(0, 0);
     m_Notice.Create();
     m_Notice.bVisible = 0;
+    m_DamagedNotice.Create();
+    m_DamagedNotice.bVisible = 0;
     BuildList();
     m_pControllerDef = std::make_unique<CControllerDef>();
     m_pControllerDef->Load((g_szExeDir + "CONTROLLER.DEF").c_str());
@@ -133,7 +135,11 @@ void CObjScn0211::BuildSprites() {
 
 void CObjScn0211::BuildList() {
     g_PlayerSave.Read();
-    m_iPilotCount = g_PlayerSave.CountUsed();
+    // A pilot file that is there but cannot be read is not an empty one: the player is told it
+    // is damaged and kept, and no pilot of an earlier reading is listed from memory.
+    m_bFileDamaged = g_PlayerSave.FileIsDamaged() ? 1 : 0;
+    m_DamagedNotice.bVisible = m_bFileDamaged;
+    m_iPilotCount = m_bFileDamaged ? 0 : g_PlayerSave.CountUsed();
     const bool any = m_iPilotCount > 0;
     if (any) {
         m_Entries.assign(static_cast<size_t>(m_iPilotCount), Entry{});
@@ -153,7 +159,7 @@ void CObjScn0211::BuildList() {
         m_Entries.clear();
     }
     RefreshRows();
-    m_NoData.SetVisible(any ? 0 : 1);
+    m_NoData.SetVisible(any || m_bFileDamaged ? 0 : 1);
     m_HeadingLeft.SetVisible(any ? 1 : 0);
     m_HeadingRight.SetVisible(any ? 1 : 0);
     m_Cursor.SetVisible(any ? 1 : 0);
@@ -332,7 +338,7 @@ int CObjScn0211::UpdateProc() {
             break;
         case 10:
             m_bGlide = 0;
-            m_iState = 11;
+            m_iState = m_bFileDamaged ? 70 : 11;
             break;
         case 11:
             ReadCommands();
@@ -351,6 +357,15 @@ int CObjScn0211::UpdateProc() {
         case 69:
             m_Notice.bVisible = 0;
             m_iState = 11;
+            break;
+        case 70:
+            // The damaged-file notice stays until decide or cancel; nothing can be loaded.
+            if (HasCommand(MENU_DECIDE_PAD) || HasCommand(MENU_DECIDE) || HasCommand(MENU_CANCEL_PAD) ||
+                HasCommand(MENU_CANCEL)) {
+                PlayMenuSound(CUE_CANCEL);
+                g_NextSceneId = SCENE_TITLE;
+                m_iState = 90;
+            }
             break;
         case 90:
             if (FadeOut()) m_iState = 92;
@@ -391,5 +406,6 @@ int CObjScn0211::Render() {
         for (CSpriteItem& s : m_Delete) s.Render();
     }
     m_Notice.Draw();
+    m_DamagedNotice.Draw();
     return CObjScene::Render();
 }

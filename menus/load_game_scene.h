@@ -1,6 +1,7 @@
 // The load-game screen: the pilots of the pilot file in a scrolling list of six rows; decide
 // loads the pilot (its record, its controller preset and its volumes) and goes on through the
 // menu loading screen to the main menu; D then decide deletes one; cancel returns to the title.
+// A pilot file that cannot be read is told as damaged and kept, and the screen returns to the title.
 #pragma once
 #include <memory>
 #include <vector>
@@ -41,11 +42,14 @@ public:
     int m_iVisibleRows = kVisibleRows;
     int m_bDeletePending = 0;
     int m_bGlide = 0;
+    // The pilot file is there but could not be read: the notice says so and the screen leaves.
+    int m_bFileDamaged = 0;
 
     std::vector<Entry> m_Entries;
     std::unique_ptr<CPilotList> m_pSlots;
     Row m_Rows[kVisibleRows];
     CPopupLoad m_Notice;
+    CPopupPilotFileDamaged m_DamagedNotice;
     std::unique_ptr<CControllerDef> m_pControllerDef;
 
     CSpriteItem m_Background;

@@ -111,9 +111,11 @@ std::vector<std::string> LoadingFirstList(int sceneId, const CFlightStat& stat) 
     const std::string model = std::string("G ") + plane.model;
     switch (sceneId) {
         case SCENE_LOADING_FLIGHT: {
+            // A lesson flies in its own sky; a number without a lesson of its own flies lesson 15's.
             const bool lesson = stat.IsLesson() != 0;
-            const int timeOfDay = lesson ? GetLessonTimeOfDay(stat.iLessonNo) : stat.iTimeOfDay;
-            const int clouds = lesson ? GetLessonCloudLevel(stat.iLessonNo) : stat.iCloudLevel;
+            const int flown = FlownLessonNumber(stat.iLessonNo);
+            const int timeOfDay = lesson ? GetLessonTimeOfDay(flown) : stat.iTimeOfDay;
+            const int clouds = lesson ? GetLessonCloudLevel(flown) : stat.iCloudLevel;
             list.push_back(model);
             if (timeOfDay == 3) {
                 if (plane.nightTexture != nullptr) list.push_back(plane.nightTexture);
@@ -303,9 +305,8 @@ int CObjLoadingScene::UpdateProc() {
             } else if (iNextID == OBJID_FLIGHT_SCENE) {
                 HandOverToFlight();
             } else {
-                void* payload = pNext;
-                pNext = nullptr;  // the next object owns it from here
-                if (ChangeScene(iNextID, payload) == 0) pNext = payload;
+                // Only a flight carries a payload: any other scene is made without one.
+                ChangeScene(iNextID, nullptr);
             }
             return 1;
         }
@@ -334,16 +335,21 @@ void CObjLoadingScene::TurnIcon() {
 
 void CObjLoadingScene::HandOverToFlight() {
     g_NextSceneId = OBJID_FLIGHT_SCENE;
+    // The flight start takes the record it is given, whether the flight starts or not: it gets
+    // a copy, and this screen keeps its own until the flight is registered, to try again with.
+    auto* held = static_cast<CFlightStartRec*>(pNext);
+    CFlightStartRec* rec =
+        held != nullptr ? new (std::nothrow) CFlightStartRec(*held) : new (std::nothrow) CFlightStartRec;
+    const int prevSceneId = g_PrevSceneId;
     g_PrevSceneId = g_CurrentSceneId;
-    m_iState = 0;
-    CFlightStartRec* rec = static_cast<CFlightStartRec*>(pNext);
-    pNext = nullptr;  // the flight start owns it from here, made or not
-    if (rec == nullptr) rec = new (std::nothrow) CFlightStartRec;
-    if (StartFlight(rec) < 0) {
-        DebugPrintf("*** CObjLoadingScene::UpdateProc() : the flight could not be started; scene %d stays. \n",
-                    m_iSceneId);
+    if (rec == nullptr || StartFlight(rec) < 0) {
+        g_PrevSceneId = prevSceneId;
+        RefuseChange("started");
         return;
     }
+    delete held;
+    pNext = nullptr;
+    m_iState = 0;
     if (g_pObjMan != nullptr) g_pObjMan->DeleteObjectReq(m_iObjSeq);
 }
 

@@ -14,12 +14,17 @@
 #include "state/player_save.h"
 
 int g_MainMenuCursor = 0;
+int g_MainMenuToldSaveFailures = 0;
 
 namespace {
 
 constexpr const char* kWall = "wall01.dds";
 constexpr const char* kAtlas = "04-01.dds";
 constexpr const char* kConfirmPicture = "04-02.dds";
+
+// The two saves, as bits of a failure mask.
+constexpr int kProgressSave = 1;
+constexpr int kPilotSave = 2;
 
 // The screens the items lead to, built elsewhere and reached by id.
 constexpr int kLessonMenu = 31;
@@ -93,17 +98,29 @@ T* MakeHiddenPopup() {
 
 }  // namespace
 
-void SaveBothRecords(const char* who) {
-    char line[160];
-    if (g_GameStat.SaveGameUpdate() == 0) {
-        std::snprintf(line, sizeof line, "**** %s::UpdateProc() : SaveGameUpdate Failed !!\n", who);
-        FailureBlock("*********************************************************", line);
-    }
+int SaveBothRecords() {
+    int failed = 0;
+    if (g_GameStat.SaveGameUpdate() == 0) failed |= kProgressSave;
     g_PlayerSave.StoreGameStat(g_GameStat, g_GameStat.iPlayerSlot);
-    if (g_PlayerSave.Write() == 0) {
-        std::snprintf(line, sizeof line, "**** %s::UpdateProc() : Save Failed !!\n", who);
-        FailureBlock("******************************************************", line);
-    }
+    if (g_PlayerSave.Write() == 0) failed |= kPilotSave;
+    return failed;
+}
+
+void CObjScn0401::SaveAndTell() {
+    const int failed = SaveBothRecords();
+    const int fresh = failed & ~g_MainMenuToldSaveFailures;
+    g_MainMenuToldSaveFailures = failed;
+    if ((fresh & kProgressSave) != 0)
+        FailureBlock("*********************************************************",
+                     "**** CObjScn0401::UpdateProc() : SaveGameUpdate Failed !!\n");
+    if ((fresh & kPilotSave) != 0)
+        FailureBlock("******************************************************", "**** CObjScn0401::UpdateProc() : Save Failed !!\n");
+    if (fresh != 0) m_bTellSaveFailed = 1;
+}
+
+void CObjScn0401::ShowSaveFailed(int next) {
+    m_bTellSaveFailed = 0;
+    m_iState = m_SaveFailed.Show(next, 110);
 }
 
 CObjScn0401::CObjScn0401(void*) { m_iCursor = g_MainMenuCursor; }
@@ -147,7 +164,7 @@ int CObjScn0401::Create() {
     if (g_GameStat.bGameCleared == 0) {
         g_GameStat.bMenuOpen1 = 1;
         g_GameStat.bMenuOpen2 = 1;
-        SaveBothRecords("CObjScn0401");
+        SaveAndTell();
     }
     CObjScene::Create();
     g_CurrentSceneId = SCENE_MAIN_MENU;
@@ -208,6 +225,7 @@ void CObjScn0401::BuildSprites() {
     m_pPopupC = MakeHiddenPopup<CPopupMenuC>();
     m_pPopupD = MakeHiddenPopup<CPopupMenuD>();
     m_pPopupA = MakeHiddenPopup<CPopupMenuA>();
+    m_SaveFailed.Create();
 }
 
 void CObjScn0401::StartGlide() {
@@ -309,10 +327,11 @@ void CObjScn0401::CheckExUnlock(int exKeys) {
     if (all) return;
     DebugPrintf("*** CObjScn0401::Update() : ************ EX ACTIVATE ************ \n");
     for (int k = 6; k <= 11; ++k) g_GameStat.bPlaneOpen[k] = 1;
-    SaveBothRecords("CObjScn0401");
+    SaveAndTell();
     g_NextSceneId = SCENE_MAIN_MENU;
     g_MainMenuCursor = m_iCursor;
     HandOver();
+    if (m_bTellSaveFailed) ShowSaveFailed(m_iState);
 }
 
 void CObjScn0401::LeaveScene() {
@@ -321,6 +340,8 @@ void CObjScn0401::LeaveScene() {
                             next == kPracticeMenu;
     if (!keepsMusic && g_pSoundMan != nullptr) g_pSoundMan->StopMusic();
     if (next == SCENE_LOGO) {
+        // The next pilot hears of a failing save afresh.
+        g_MainMenuToldSaveFailures = 0;
         // The title belongs to no pilot: its options and its bindings are the program's own.
         g_GameStat.iControllerPreset = 0;
         g_GameStat.bVibration = 1;
@@ -347,6 +368,7 @@ int CObjScn0401::UpdateProc() {
         case 10:
             m_bGlide = 0;
             m_iState = 11;
+            if (m_bTellSaveFailed) ShowSaveFailed(11);
             break;
         case 11:
             MenuStep();
@@ -381,6 +403,10 @@ int CObjScn0401::UpdateProc() {
         case 100:
             if (m_pPopupA != nullptr) m_pPopupA->bVisible = 1;
             m_iState = 101;
+            break;
+        case 110:
+            // The failed-save caution stays until decide.
+            m_SaveFailed.Wait(HasCommand(MENU_DECIDE_PAD) || HasCommand(MENU_DECIDE), m_iState);
             break;
         case 101:
             if (HasCommand(MENU_DECIDE_PAD) || HasCommand(MENU_DECIDE)) {
@@ -420,5 +446,6 @@ int CObjScn0401::Render() {
     if (m_pPopupC != nullptr) m_pPopupC->Draw();
     if (m_pPopupD != nullptr) m_pPopupD->Draw();
     if (m_pPopupA != nullptr) m_pPopupA->Draw();
+    m_SaveFailed.Draw();
     return CObjScene::Render();
 }

@@ -3,6 +3,7 @@
 // for the tutorial, and a key combination that opens the EX aircraft once the career is done.
 #pragma once
 #include "engine/sprite/sprite_anime.h"
+#include "menus/popup_windows.h"
 #include "menus/scene.h"
 
 class CPopupMenuA;
@@ -12,6 +13,10 @@ class CPopupMenuD;
 
 // The item to highlight on the next visit.
 extern int g_MainMenuCursor;
+// The saves whose failure the player has been told of at the main menu (1 the progress record,
+// 2 the pilot file): a save that keeps failing the same way is told once, not at every visit.
+// A save that works clears its bit; leaving for the title clears them all.
+extern int g_MainMenuToldSaveFailures;
 
 class CObjScn0401 : public CObjScene {
 public:
@@ -47,6 +52,10 @@ public:
     CPopupMenuC* m_pPopupC = nullptr;
     CPopupMenuD* m_pPopupD = nullptr;
     CPopupMenuA* m_pPopupA = nullptr;
+    // The save screen's caution: a save here failed. Shown until decide.
+    CSaveFailedCaution m_SaveFailed;
+    // A failed save waits to be told once the menu has faded in.
+    int m_bTellSaveFailed = 0;
     CSpriteItem m_Picture[kPictures];
     int m_bPicture[kPictures] = {};
 
@@ -58,7 +67,13 @@ private:
     void PlaceCursor();
     void CheckExUnlock(int exKeys);
     void LeaveScene();
+    // Both saves; a failure the player has not been told of yet is logged and its caution
+    // made to wait (m_bTellSaveFailed). Play goes on either way.
+    void SaveAndTell();
+    // Shows the caution, then the menu goes on in state next.
+    void ShowSaveFailed(int next);
 };
 
-// The pilot's record and pilot file written together; failures are logged and play goes on.
-void SaveBothRecords(const char* who);
+// The pilot's record and pilot file written together: the saves that failed (1 the progress
+// record, 2 the pilot file), 0 when both were written.
+int SaveBothRecords();

@@ -38,6 +38,9 @@ constexpr PopupLayout kMenuB = {62,  178, 516, 100, 0, 0, 0, 127, 7,
                                  {334, 228, 227, 270, 64},
                                  {64, 244, 194, 0, 80},
                                  {64, 260, 375, 0, 96}}};
+// The pilot file is damaged and kept as it is; Y goes on.
+constexpr PopupLayout kPilotFileDamaged = {
+    62, 178, 516, 52, 0, 0, 0, 127, 3, {{64, 180, 330, 0, 128}, {64, 196, 330, 0, 144}, {64, 212, 194, 0, 80}}};
 constexpr PopupLayout kMenuC = {62, 278, 516, 40, 0, 0, 0, 127, 2, {{64, 280, 466, 0, 400}, {64, 296, 380, 0, 448}}};
 constexpr PopupLayout kMenuD = {62, 278, 516, 40, 0, 0, 0, 127, 2, {{64, 280, 473, 0, 112}, {64, 296, 245, 149, 0}}};
 
@@ -106,9 +109,45 @@ CPopupSaveB::CPopupSaveB() : CPopupWindow(kSaveB) {}
 CPopupSaveC::CPopupSaveC() : CPopupWindow(kSaveC) {}
 CPopupLoad::CPopupLoad() : CPopupWindow(kLoad) {}
 CPopupReplay::CPopupReplay() : CPopupWindow(kReplay) {}
+CPopupPilotFileDamaged::CPopupPilotFileDamaged() : CPopupWindow(kPilotFileDamaged) {}
 CPopupMenuA::CPopupMenuA() : CPopupWindow(kMenuA) {}
 CPopupMenuC::CPopupMenuC() : CPopupWindow(kMenuC) {}
 CPopupMenuD::CPopupMenuD() : CPopupWindow(kMenuD) {}
+
+CSaveFailedCaution::~CSaveFailedCaution() {
+    delete pWindow;
+    pWindow = nullptr;
+}
+
+void CSaveFailedCaution::Create() {
+    if (pWindow != nullptr) return;
+    pWindow = new (std::nothrow) CPopupSaveC;
+    if (pWindow == nullptr) return;
+    pWindow->bVisible = 0;
+    pWindow->Create();
+}
+
+int CSaveFailedCaution::Show(int next, int waitState) {
+    if (pWindow == nullptr) return next;
+    pWindow->bVisible = 1;
+    m_iNext = next;
+    return waitState;
+}
+
+void CSaveFailedCaution::Wait(bool decide, int& state) {
+    if (!decide) return;
+    CObjScene::PlayMenuSound(CUE_DECIDE);
+    Hide();
+    state = m_iNext;
+}
+
+void CSaveFailedCaution::Hide() {
+    if (pWindow != nullptr) pWindow->bVisible = 0;
+}
+
+void CSaveFailedCaution::Draw() {
+    if (pWindow != nullptr) pWindow->Draw();
+}
 
 CPopupMenuB::CPopupMenuB() : CPopupWindow(kMenuB) {}
 

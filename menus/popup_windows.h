@@ -61,9 +61,37 @@ class CPopupSaveB : public CPopupWindow { public: CPopupSaveB(); };
 class CPopupSaveC : public CPopupWindow { public: CPopupSaveC(); };
 class CPopupLoad : public CPopupWindow { public: CPopupLoad(); };
 class CPopupReplay : public CPopupWindow { public: CPopupReplay(); };
+// The pilot file is there but cannot be read: it is kept as it is (load and registration).
+class CPopupPilotFileDamaged : public CPopupWindow { public: CPopupPilotFileDamaged(); };
 class CPopupMenuA : public CPopupWindow { public: CPopupMenuA(); };
 class CPopupMenuC : public CPopupWindow { public: CPopupMenuC(); };
 class CPopupMenuD : public CPopupWindow { public: CPopupMenuD(); };
+
+// The caution that a save failed, as the save screen and the main menu show it: the save
+// screen's window until decide, then the scene goes on in the state it chose.
+class CSaveFailedCaution {
+public:
+    CSaveFailedCaution() = default;
+    ~CSaveFailedCaution();
+    CSaveFailedCaution(const CSaveFailedCaution&) = delete;
+    CSaveFailedCaution& operator=(const CSaveFailedCaution&) = delete;
+
+    // Builds the window, hidden.
+    void Create();
+    // Shows the window; next is the state to go on in once the player has seen it. The state
+    // to wait in: waitState, or next at once when there is no window.
+    int Show(int next, int waitState);
+    // One step of the wait: on decide the window is hidden, the decide cue plays and state
+    // becomes the one to go on in.
+    void Wait(bool decide, int& state);
+    void Hide();
+    void Draw();
+
+    CPopupSaveC* pWindow = nullptr;
+
+private:
+    int m_iNext = 0;
+};
 
 // The main menu's window with a three-digit number between two pictures of its fourth row.
 class CPopupMenuB : public CPopupWindow {

@@ -38,10 +38,13 @@ constexpr Label kCardLabels[15] = {
     {{456, 393, 48, 16}, 60, 84},     // pilot card heading
 };
 
-// The help strips: eight pieces for the character pages, four for the end tab.
+// The help strips: eight pieces for the character pages, four for the end tab, eight for the
+// profile.
 constexpr int kPageHelpV = 252;
 constexpr int kPageHelpW = 60;
 constexpr int kEndHelpV = 409;
 constexpr int kEndHelpW = 100;
+constexpr int kProfileHelpV = 359;
+constexpr int kProfileHelpW = 60;
 
 }  // namespace registration_atlas

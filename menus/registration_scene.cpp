@@ -110,20 +110,21 @@ int CObjScn0303::Create() {
         m_pSaveB->bVisible = 0;
         m_pSaveB->Create();
     }
-    if (m_iRefusal != REFUSE_NONE) {
+    if (m_iRefusal == REFUSE_UNREADABLE) {
+        m_pRefusalNotice = new (std::nothrow) CPopupPilotFileDamaged;
+    } else if (m_iRefusal != REFUSE_NONE) {
         m_pRefusalNotice = new (std::nothrow) CPopupNotice;
-        if (m_pRefusalNotice != nullptr) m_pRefusalNotice->Create();
     }
+    if (m_pRefusalNotice != nullptr) m_pRefusalNotice->Create();
     DebugOutputString("*** CObjScn0303::Create() : Completed. \n");
     return 1;
 }
 
 void CObjScn0303::WorkOutPilotNumber() {
-    const bool exists = plat::FileExists(g_PlayerSave.szFileName);
     const int read = g_PlayerSave.Read();
-    // A pilot file that is there but cannot be read holds pilots all the same: writing the
-    // image over it would lose them.
-    if (read != 1 && exists) {
+    // A pilot file that is there but cannot be read (whatever it is: a damaged file, a folder,
+    // a FIFO) holds pilots all the same: writing the image over it would lose them.
+    if (read != 1 && g_PlayerSave.FileIsDamaged()) {
         DebugPrintf("**** CObjScn0303::Create() : the pilot file cannot be read; no new pilot. \n");
         m_iRefusal = REFUSE_UNREADABLE;
         m_bMayWritePilotFile = 0;
@@ -192,6 +193,9 @@ void CObjScn0303::BuildSprites() {
     for (int i = 0; i < kEndHelp; ++i)
         SetupMenuSprite(m_EndHelp[i], kAtlas, 512, 512, 120 + kEndHelpW * i, 418, kEndHelpW, 16, kEndHelpW * i, kEndHelpV,
                         1, 0);
+    for (int i = 0; i < kProfileHelp; ++i)
+        SetupMenuSprite(m_ProfileHelp[i], kAtlas, 512, 512, 80 + kProfileHelpW * i, 418, kProfileHelpW, 16,
+                        kProfileHelpW * i, kProfileHelpV, 1, 1);
     // Profile widgets, shown as their items are set.
     SetupMenuSprite(m_Plate, kAtlas, 512, 512, 122, 251, 96, 25, 1, 1, 1, 1);
     m_Plate.SetUVRect(1, 1, 95, 24);
@@ -613,6 +617,8 @@ int CObjScn0303::Render() {
     if (m_bProfile == 0) {
         for (CSpriteItem& h : m_PageHelp) h.Render();
         for (CSpriteItem& h : m_EndHelp) h.Render();
+    } else if (!m_bConfirm) {
+        for (CSpriteItem& h : m_ProfileHelp) h.Render();
     }
     if (m_pSaveA != nullptr) m_pSaveA->Draw();
     if (m_pSaveB != nullptr) m_pSaveB->Draw();

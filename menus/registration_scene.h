@@ -7,7 +7,7 @@
 #include "menus/pilot_profile.h"
 #include "menus/scene.h"
 
-class CPopupNotice;
+class CPopupWindow;
 class CPopupSaveA;
 class CPopupSaveB;
 
@@ -23,6 +23,7 @@ public:
     static constexpr int kCardLabels = 15;
     static constexpr int kPageHelp = 8;
     static constexpr int kEndHelp = 4;
+    static constexpr int kProfileHelp = 8;
 
     explicit CObjScn0303(void* pParam = nullptr);
     ~CObjScn0303() override;
@@ -77,6 +78,7 @@ public:
     CSpriteItem m_HelpBar;
     CSpriteItem m_PageHelp[kPageHelp];
     CSpriteItem m_EndHelp[kEndHelp];
+    CSpriteItem m_ProfileHelp[kProfileHelp];  // keys and what they do while the profile is asked
     // Profile widgets.
     CSpriteItem m_Plate;
     CSpriteItem m_Sex;
@@ -98,7 +100,7 @@ public:
 
     CPopupSaveA* m_pSaveA = nullptr;
     CPopupSaveB* m_pSaveB = nullptr;
-    CPopupNotice* m_pRefusalNotice = nullptr;
+    CPopupWindow* m_pRefusalNotice = nullptr;
 
 private:
     void WorkOutPilotNumber();

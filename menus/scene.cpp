@@ -11,6 +11,7 @@
 #include "engine/sprite/sprite_anime.h"
 #include "engine/tex/tex_man.h"
 #include "engine/util/debug.h"
+#include "menus/flight_start.h"
 #include "menus/popup_windows.h"
 #include "platform/input/dik.h"
 #include "state/game_env.h"
@@ -140,24 +141,43 @@ void CObjScene::PlayMenuSound(int iCue) {
 
 int CObjScene::ChangeScene(int iNextID, void* pParam) {
     if (iNextID != 0) g_NextSceneId = iNextID;
-    g_PrevSceneId = g_CurrentSceneId;
-    m_iState = 0;
-    CObj* next = CreateObject(g_NextSceneId, pParam);
-    // A scene that cannot be made must not leave the game without one: this scene stays and
-    // starts again, so the player still sees something and the input still goes somewhere.
-    if (next == nullptr) {
-        DebugPrintf("*** CObjScene::ChangeScene() : scene %d could not be made; scene %d stays. \n", g_NextSceneId,
-                    g_CurrentSceneId);
+    SceneParam* param = static_cast<SceneParam*>(pParam);
+    // A full object table is found before anything is made: a scene's constructor may already
+    // take over its parameter and set up shared state.
+    if (g_pObjMan == nullptr || g_pObjMan->HasRoom() == 0) {
+        RefuseChange("registered");
+        DeleteSceneParam(param);
         return 0;
     }
-    if (g_pObjMan == nullptr || g_pObjMan->AddObjectReq(next, 1, nullptr, 1) < 0) {
-        DebugPrintf("*** CObjScene::ChangeScene() : scene %d could not be registered; scene %d stays. \n",
-                    g_NextSceneId, g_CurrentSceneId);
+    const int prevSceneId = g_PrevSceneId;
+    g_PrevSceneId = g_CurrentSceneId;
+    CObj* next = CreateObject(g_NextSceneId, pParam);
+    // A scene that cannot be made must not leave the game without one: this scene stays as it
+    // was, so the player still sees something and the input still goes somewhere.
+    if (next == nullptr) {
+        g_PrevSceneId = prevSceneId;
+        RefuseChange("made");
+        DeleteSceneParam(param);
+        return 0;
+    }
+    if (g_pObjMan->AddObjectReq(next, 1, nullptr, 1) < 0) {
+        // The new scene holds the parameter now; it goes with it.
+        g_PrevSceneId = prevSceneId;
+        RefuseChange("registered");
         delete next;
         return 0;
     }
     g_pObjMan->DeleteObjectReq(m_iObjSeq);
+    m_iState = 0;
     return 1;
+}
+
+void CObjScene::RefuseChange(const char* why) {
+    const int step = g_pObjMan != nullptr ? g_pObjMan->GetStepCount() : 0;
+    if (step - m_iRefusedStep > 1)
+        DebugPrintf("*** CObjScene::ChangeScene() : scene %d could not be %s; scene %d stays. \n", g_NextSceneId, why,
+                    g_CurrentSceneId);
+    m_iRefusedStep = step;
 }
 
 int CObjScene::FadeOut() {

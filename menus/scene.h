@@ -107,8 +107,11 @@ public:
     int Render() override;
 
     // Creates the scene of the id (id 0: g_NextSceneId) with the parameter as the new main
-    // object and deletes this one at the end of the step. A scene that cannot be made is
-    // logged and this scene stays, starting again from its state 0.
+    // object and deletes this one at the end of the step; 1. pParam is null or a SceneParam made
+    // with new, and it is taken on every path: the new scene owns it once made, and a change
+    // that cannot happen deletes it (with the flight record it carries). Then this scene stays,
+    // in the state it was in, and 0 is returned: a scene that calls again every step is logged
+    // once.
     int ChangeScene(int iNextID, void* pParam);
     // Polled waits on the screen fader: 1 when the fade is complete.
     int FadeOut();
@@ -132,8 +135,15 @@ public:
     int m_iCount = 0;
 
 protected:
+    // Logs that the hand-over to g_NextSceneId cannot happen now ("could not be <why>"): once,
+    // however many steps in a row the scene tries again.
+    void RefuseChange(const char* why);
+
     // The background of a still-picture scene, drawn by RenderBackground.
     CSpriteItem* m_pBackground = nullptr;
+
+private:
+    int m_iRefusedStep = -2;  // the object manager's step of the last refused hand-over
 };
 
 // Sets up a sprite of the 640 x 480 screen cut from a texture the manager holds (loaded when

@@ -88,21 +88,7 @@ int CObjScn0103::StartDemo() {
     g_GameEnv.FlightStat.SetPlayMode(6);
     g_GameEnv.FlightStat.iReturnScene = SCENE_TITLE;
     g_GameEnv.FlightStat.SetFlightKind(2);
-    void* rec = NewFlightStart(6, SCENE_TITLE);
-    SceneParam* param = new (std::nothrow) SceneParam;
-    if (rec == nullptr || param == nullptr) {
-        DeleteFlightStart(rec);
-        delete param;
-        return 0;
-    }
-    param->iNextID = OBJID_FLIGHT_SCENE;
-    param->pNext = rec;
-    if (ChangeScene(SCENE_LOADING_DEMO, param) == 0) {
-        DeleteFlightStart(rec);
-        delete param;
-        return 0;
-    }
-    return 1;
+    return StartFlightThroughLoading(*this, 6, SCENE_TITLE, SCENE_LOADING_DEMO);
 }
 
 int CObjScn0103::UpdateProc() {
@@ -268,11 +254,12 @@ int CObjScn0103::UpdateProc() {
             if (g_NextSceneId == SCENE_LOAD_GAME) {
                 ChangeScene(0, nullptr);
             } else {
+                // ChangeScene takes the parameter, whether the change happens or not.
                 SceneParam* param = new (std::nothrow) SceneParam;
                 if (param != nullptr) {
                     param->iNextID = SCENE_PROLOGUE;
                     param->pNext = nullptr;
-                    if (ChangeScene(SCENE_LOADING_PROLOGUE, param) == 0) delete param;
+                    ChangeScene(SCENE_LOADING_PROLOGUE, param);
                 }
             }
             break;

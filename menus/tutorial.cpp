@@ -250,14 +250,14 @@ CTutorial::~CTutorial() {
     delete pConfirm;
     DeletePageSprites();
     delete pVoice;
+    // The pictures go back with the viewer: those of the pages it showed (and the first
+    // slide, which the confirmation cuts from). Pages never shown were never loaded.
     if (CTexMan* tm = GetTexMan()) {
         char name[32];
         for (int p = 0; p < kPages; ++p) {
-            std::snprintf(name, sizeof name, "T%02d_00.DDS", p + 1);
-            tm->UnloadFree(name);
-            if (p < 12) {
-                std::snprintf(name, sizeof name, "T%02d_01.DDS", p + 1);
-                tm->UnloadFree(name);
+            for (int picture = 0; picture < (p < 12 ? 2 : 1); ++picture) {
+                std::snprintf(name, sizeof name, "T%02d_%02d.DDS", p + 1, picture);
+                if (tm->Holds(name)) tm->UnloadFree(name);
             }
         }
     }

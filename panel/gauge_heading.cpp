@@ -3,8 +3,8 @@
 #include <algorithm>
 #include <cmath>
 
-#include "aircraft/plane.h"
 #include "panel/line2d.h"
+#include "panel/panel_aircraft.h"
 #include "panel/panel_sprite.h"
 #include "world/area.h"
 
@@ -202,9 +202,11 @@ int CGaugeHeading::Render(int compact) {
     if (m_iTargetAirfield >= 0 && m_iTargetAirfield <= 4 &&
         g_AirportPoints.Get(static_cast<unsigned>(m_iTargetAirfield), &target) != 0)
         m_vTarget = target;
-    if (g_pMyPlane != nullptr) {
-        CVec3 T(m_vTarget.x - g_pMyPlane->m_vPos.x, 0.0f, m_vTarget.z - g_pMyPlane->m_vPos.z);
-        CVec3 F(g_pMyPlane->m_vForward.x, 0.0f, g_pMyPlane->m_vForward.z);
+    if (g_pPanelAircraft != nullptr) {
+        const CVec3 pos = g_pPanelAircraft->PanelPosition();
+        const CVec3 forward = g_pPanelAircraft->PanelForward();
+        CVec3 T(m_vTarget.x - pos.x, 0.0f, m_vTarget.z - pos.z);
+        CVec3 F(forward.x, 0.0f, forward.z);
         T.Normalize();
         F.Normalize();
         const float dot = T.x * F.x + T.y * F.y + T.z * F.z;

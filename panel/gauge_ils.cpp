@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
-#include "aircraft/plane.h"
+#include "panel/panel_aircraft.h"
 #include "panel/panel_sprite.h"
 #include "world/runway.h"
 
@@ -27,9 +27,8 @@ void CGaugeILS::Release() {
 }
 
 int CGaugeILS::Render(int compact) {
-    if (g_pMyPlane == nullptr) return 1;
-    CVec3 P;
-    g_pMyPlane->GetPosition(&P.x, &P.y, &P.z);
+    if (g_pPanelAircraft == nullptr) return 1;
+    CVec3 P = g_pPanelAircraft->PanelPosition();
     if (!std::isfinite(P.x) || !std::isfinite(P.y) || !std::isfinite(P.z)) return 1;
     const int loc = FindNearestIlsRunway(&P);
     const int gs = FindNearestApproachRunway(&P);

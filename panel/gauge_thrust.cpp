@@ -2,8 +2,8 @@
 
 #include <cmath>
 
-#include "aircraft/plane.h"
 #include "flight/plane_flight_model.h"
+#include "panel/panel_aircraft.h"
 #include "panel/panel_sprite.h"
 
 namespace {
@@ -53,18 +53,18 @@ int CThrustBar::Render(int n) {
     m_pFrame->SetAlpha(102);
     m_pFill->SetPosF(x + 4.0f, base - c);
     m_pFill->SetSizeF(9.0f, c);
-    const CControlState* cs = g_pMyPlane != nullptr ? &g_pMyPlane->m_ControlState : nullptr;
-    const bool running = cs != nullptr && cs->AreEnginesRunning() != 0;
+    const IPanelAircraft* plane = g_pPanelAircraft;
+    const bool running = plane != nullptr && plane->PanelEnginesRunning() != 0;
     if (running) {
         m_pFill->SetColor(0, 255, 0, 255);
         m_pFill->SetVisible(1);
         m_pMarker->SetPosF(x, base - throttle * 80.0f - 7.0f);
-        if (cs->IsEngineCut(n) != 0) {
+        if (plane->PanelEngineCut(n) != 0) {
             m_pFrame->SetColor(255, 132, 0, 102);
             m_pFill->SetVisible(0);
             m_pMarker->SetPosF(x, base - 7.0f);
-        } else if (cs->GetReverserState() != 0) {
-            const float r = Finite(cs->GetReverse());
+        } else if (plane->PanelReverserState() != 0) {
+            const float r = Finite(plane->PanelReverse());
             m_pFill->SetPosF(x + 4.0f, base);
             m_pFill->SetSizeF(9.0f, r * 22.0f);
             m_pFill->SetColor(255, 0, 0, 255);
@@ -119,9 +119,9 @@ void CGaugeThrust::SetValue(float value) {
 }
 
 int CGaugeThrust::Render(int compact) {
-    const CControlState* cs = g_pMyPlane != nullptr ? &g_pMyPlane->m_ControlState : nullptr;
-    const bool running = cs != nullptr && cs->AreEnginesRunning() != 0;
-    const CPlaneFlightModel* model = g_pMyPlane != nullptr ? g_pMyPlane->m_pFlightModel : nullptr;
+    const IPanelAircraft* plane = g_pPanelAircraft;
+    const bool running = plane != nullptr && plane->PanelEnginesRunning() != 0;
+    const CPlaneFlightModel* model = plane != nullptr ? plane->PanelFlightModel() : nullptr;
     for (int i = 0; i < UsedBars(); ++i) {
         float spool = 0.0f;
         if (running && model != nullptr) spool = static_cast<float>(model->m_Engines.m_Engine[i].dSpool);
@@ -142,8 +142,8 @@ int CGaugeThrust::Render(int compact) {
 
     CSpriteItem* state = nullptr;
     if (!running) state = m_pOffCaption;
-    else if (cs->GetReverserState() != 0) state = m_pReverseCaption;
-    else if (cs->GetEngineCutBits() != 0) state = m_pCutCaption;
+    else if (plane->PanelReverserState() != 0) state = m_pReverseCaption;
+    else if (plane->PanelEngineCutBits() != 0) state = m_pCutCaption;
     if (state == nullptr || m_pCaption == nullptr) return 1;
     int cx = 550, cy = 271, sx = 557, sy = 274;
     if (compact == 1) {

@@ -3,13 +3,13 @@
 #include <algorithm>
 #include <cmath>
 
-#include "aircraft/plane.h"
 #include "panel/gauge_airspeed.h"
 #include "panel/gauge_altimeter.h"
 #include "panel/gauge_attitude.h"
 #include "panel/gauge_heading.h"
 #include "panel/gauge_ils.h"
 #include "panel/gauge_thrust.h"
+#include "panel/panel_aircraft.h"
 #include "panel/panel_sprite.h"
 
 int g_iPanelBlinkCounter = 0;
@@ -94,7 +94,7 @@ int CInstPanel::Create(int panelKind) {
     m_pVsiBar = NewPanelSprite(269, 330, 6, 11, 198, 328, 203, 337, 255, 255, 255, PANEL_BLEND);
 
     // The thrust gauge exists for the aircraft kinds 0..14 only; every draw skips a missing one.
-    const int kind = g_pMyPlane != nullptr ? g_pMyPlane->m_iPlaneType : -1;
+    const int kind = g_pPanelAircraft != nullptr ? g_pPanelAircraft->PanelPlaneType() : -1;
     if (kind >= 0 && kind <= 14) {
         m_pThrust = new CGaugeThrust(kThrustKinds[kind].panelKind, kThrustKinds[kind].engines);
         m_pThrust->Create();
@@ -186,9 +186,11 @@ int CInstPanel::TargetAirfield() {
     return m_iGoodTarget;
 }
 
-int CInstPanel::FlapLever() const { return g_pMyPlane != nullptr ? g_pMyPlane->m_ControlState.GetFlapLever() : 0; }
+int CInstPanel::FlapLever() const { return g_pPanelAircraft != nullptr ? g_pPanelAircraft->PanelFlapLever() : 0; }
 
-float CInstPanel::SpoilerValue() const { return g_pMyPlane != nullptr ? g_pMyPlane->m_ControlState.GetSpoiler() : 0.0f; }
+float CInstPanel::SpoilerValue() const {
+    return g_pPanelAircraft != nullptr ? g_pPanelAircraft->PanelSpoiler() : 0.0f;
+}
 
 void CInstPanel::ShowCaption(CSpriteItem* const* captions) {
     for (int i = 0; i < 5; ++i) Show(captions[i], 0);

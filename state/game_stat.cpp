@@ -58,10 +58,6 @@ bool FolderOfExists(const std::string& gamePath) {
     return plat::DirectoryExists(gamePath.substr(0, cut + 1));
 }
 
-namespace {
-
-}  // namespace
-
 CGameStat::CGameStat() { Init(); }
 
 void CGameStat::Init() {
@@ -296,28 +292,47 @@ int CGameStat::SaveGame(const char* path) {
     std::vector<uint8_t> bytes(kStoredSize);
     Serialize(bytes.data());
     if (path == nullptr || !FolderOfExists(path)) {
-        DebugOutputString("**** CGameStat::SaveGame() : ERROR !!  Create Failed.\n");
+        DebugPrintf("**** CGameStat::SaveGame() : ERROR !!  Create Failed. file = %s \n", path != nullptr ? path : "NONE");
         return 0;
     }
     if (!plat::WriteFileAtomic(path, bytes.data(), bytes.size())) {
-        DebugOutputString("**** CGameStat::SaveGame() : ERROR !!  Write Failed.\n");
+        DebugPrintf("**** CGameStat::SaveGame() : ERROR !!  Write Failed. file = %s \n", path);
         return 0;
     }
     DebugOutputString("**** CGameStat::SaveGame() : Completed !!\n");
     return 1;
 }
 
+namespace {
+// Why "SaveGame.sav" was last refused, so that a refusal is told once for as long as it lasts.
+std::string g_saveGameRefusal;
+}  // namespace
+
 // The folder kept in szSaveDir comes from the caller of LoadGame (the load screen passes a
 // pilot's name read from "PlayerSave.SAV"), so it never names the file written here: the
-// record always goes to the save folder.
+// record always goes to the save folder. A missing file is written afresh: it holds the same
+// record as the pilot's slot. Something there that is not a plain file (a folder, a FIFO, a
+// device) is left alone.
 int CGameStat::SaveGameUpdate() {
     DebugOutputString("**** CGameStat::SaveGameUpdate() : Started !!\n");
-    std::string path = SaveGamePath();
-    if (!plat::FileExists(path)) return 0;
+    const std::string path = SaveGamePath();
+    std::string why;
+    const plat::PathKind kind = plat::KindOfPath(path, &why);
+    if (kind == plat::PathKind::Other) {
+        if (why != g_saveGameRefusal) {
+            DebugPrintf("**** CGameStat::SaveGameUpdate() : ERROR !!  Refused (%s). file = %s \n", why.c_str(), path.c_str());
+            g_saveGameRefusal = why;
+        }
+        return 0;
+    }
+    g_saveGameRefusal.clear();
+    if (kind == plat::PathKind::Missing) {
+        DebugPrintf("**** CGameStat::SaveGameUpdate() : %s is missing; written afresh.\n", path.c_str());
+    }
     std::vector<uint8_t> bytes(kStoredSize);
     Serialize(bytes.data());
     if (!plat::WriteFileAtomic(path, bytes.data(), bytes.size())) {
-        DebugOutputString("**** CGameStat::SaveGame() : ERROR !!  Write Failed.\n");
+        DebugPrintf("**** CGameStat::SaveGameUpdate() : ERROR !!  Write Failed. file = %s \n", path.c_str());
         return 0;
     }
     DebugOutputString("**** CGameStat::SaveGameUpdate() : Completed !!\n");
@@ -332,8 +347,12 @@ int CGameStat::LoadGame(const char16_t* saveName, const char* folder) {
     DebugOutputString("**** CGameStat::LoadGame() : Started !!\n");
     std::vector<uint8_t> bytes;
     std::string why;
-    const plat::FileRead r = plat::ReadOutsideFile(SaveGamePath(), plat::ExactFileSize("progress file", kStoredSize), bytes, &why);
+    plat::FileRead r = plat::ReadOutsideFile(SaveGamePath(), plat::ExactFileSize("progress file", kStoredSize), bytes, &why);
     if (r == plat::FileRead::Missing) return 0;
+    if (r == plat::FileRead::Ok && IsZeroFilled(bytes.data(), bytes.size())) {
+        r = plat::FileRead::Refused;
+        why = kZeroFilledWhy;
+    }
     if (r != plat::FileRead::Ok) {
         DebugPrintf("**** CGameStat::LoadGame() : ERROR !!  Refused (%s).\n", why.c_str());
         return 0;

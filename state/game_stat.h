@@ -97,12 +97,14 @@ public:
 
     // Writes the record to a game path. 1 or 0; the old file survives any failure.
     int SaveGame(const char* path);
-    // Rewrites "SaveGame.sav" in the save folder; the file must already exist.
+    // Rewrites "SaveGame.sav" in the save folder, or writes it afresh when it is missing. One
+    // that is not a plain file is left alone: 0, and its reason logged once while it lasts.
     int SaveGameUpdate();
     // Writes "SaveGame.sav" into the save folder, creating it.
     int SaveToSaveDir();
     // Keeps the name and folder given and reads the record from the save folder's
-    // "SaveGame.sav". A file of the wrong size or with bad values is refused: 0, nothing changes.
+    // "SaveGame.sav". A file of the wrong size, zero-filled or with bad values is refused: 0,
+    // nothing changes.
     int LoadGame(const char16_t* saveName, const char* folder);
     // Only logs (the pilot's slot is cleared elsewhere).
     int RemoveGame(const char16_t* saveName = nullptr, const char* name = nullptr);

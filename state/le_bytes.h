@@ -148,3 +148,13 @@ constexpr bool LayoutIsContiguous(std::initializer_list<LayoutField> fields, siz
     }
     return pos == total;
 }
+
+// True when every byte is zero. The game never writes a stored record whose bytes are all zero
+// (each carries its header strings or numbers), so such a file is one a crash or a disk left
+// zero-filled, and it is refused like any other damaged file.
+inline constexpr const char* kZeroFilledWhy = "zero-filled: every byte is zero";
+inline bool IsZeroFilled(const uint8_t* p, size_t n) {
+    for (size_t i = 0; i < n; ++i)
+        if (p[i] != 0) return false;
+    return true;
+}

@@ -7,6 +7,7 @@
 #include "engine/util/debug.h"
 #include "platform/sys/byte_order.h"
 #include "platform/sys/files.h"
+#include "state/le_bytes.h"
 #include "state/text_codec.h"
 
 CPlayerSave g_PlayerSave;
@@ -122,11 +123,11 @@ int CPlayerSave::Write() {
         hFile = nullptr;
     }
     if (!FolderOfExists(szFileName)) {
-        DebugOutputString("**** CPlayerSave::Write() : ERROR !!  Create Failed.\n");
+        DebugPrintf("**** CPlayerSave::Write() : ERROR !!  Create Failed. file = %s \n", szFileName);
         return 0;
     }
     if (!plat::WriteFileAtomic(szFileName, Image.data(), Image.size())) {
-        DebugOutputString("**** CPlayerSave::Write() : ERROR !!  Write Failed.\n");
+        DebugPrintf("**** CPlayerSave::Write() : ERROR !!  Write Failed. file = %s \n", szFileName);
         return 0;
     }
     return 1;
@@ -140,17 +141,27 @@ int CPlayerSave::Read() {
     std::vector<uint8_t> bytes;
     std::string why;
     const plat::FileRead r = plat::ReadOutsideFile(szFileName, plat::ExactFileSize("pilot file", kFileSize), bytes, &why);
+    m_bDamaged = false;
     if (r == plat::FileRead::Missing) return 0;
     if (r != plat::FileRead::Ok) {
         DebugPrintf("**** CPlayerSave::Read() : ERROR !!  Refused (%s).\n", why.c_str());
+        m_bDamaged = true;
         return 0;
     }
-    return SetImage(bytes.data(), bytes.size()) ? 1 : 0;
+    if (!SetImage(bytes.data(), bytes.size())) {
+        m_bDamaged = true;
+        return 0;
+    }
+    return 1;
 }
 
 bool CPlayerSave::SetImage(const uint8_t* data, size_t size) {
     if (data == nullptr || size != kFileSize) {
         DebugPrintf("**** CPlayerSave::Read() : ERROR !!  Bad Size (%zu bytes).\n", size);
+        return false;
+    }
+    if (IsZeroFilled(data, size)) {
+        DebugPrintf("**** CPlayerSave::Read() : ERROR !!  Refused (%s).\n", kZeroFilledWhy);
         return false;
     }
     // Each slot is judged where it lies, so a refused image costs no copy.

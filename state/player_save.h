@@ -49,12 +49,17 @@ public:
     int LoadGameStat(CGameStat& record, int slot);
     // Writes the whole image; the old file survives any failure.
     int Write();
-    // Reads the whole file. A file of the wrong size or with a bad slot is refused with a log
-    // line and the image is left as it was.
+    // Reads the whole file. A file that is not a plain file, has the wrong size, is zero-filled
+    // or has a bad slot is refused with a log line, the image is left as it was and the file
+    // counts as damaged.
     int Read();
+    // Whether the last Read found a pilot file it could not take (not missing: there, and
+    // refused). The file may still hold pilots: the screens that would write a new image over
+    // it (a new pilot, a deletion) ask this first and leave it as it is.
+    bool FileIsDamaged() const { return m_bDamaged; }
 
-    // Takes a whole file image when it has the right size and every used slot is consistent;
-    // false (with a log line) and the image unchanged otherwise.
+    // Takes a whole file image when it has the right size, is not zero-filled and every used
+    // slot is consistent; false (with a log line) and the image unchanged otherwise.
     bool SetImage(const uint8_t* data, size_t size);
 
     static bool IsValidSlot(int slot) { return slot >= 0 && slot < kSlotCount; }
@@ -62,6 +67,7 @@ public:
     bool SlotIsConsistent(int slot) const;
 
 private:
+    bool m_bDamaged = false;
     // SlotIsConsistent for a slot's bytes wherever they lie.
     static bool SlotBytesAreConsistent(const uint8_t* slot);
     const uint8_t* SlotData(int slot) const { return Image.data() + kHeaderSize + kSlotSize * static_cast<size_t>(slot); }

@@ -31,6 +31,12 @@ bool IsDigit(char c) { return c >= '0' && c <= '9'; }
 
 std::string InSaveFolder(const char* name) { return std::string(kReplayFolder) + name; }
 
+// The head of a replay file: everything before the recording, up to its length. The game
+// writes its header numbers there (the second one always 2), so a zero-filled head is never
+// one it wrote.
+constexpr size_t kHeadSize = CReplayData::kLengthOffset + 4;
+constexpr const char* kZeroHeadWhy = "zero-filled: its head is all zeros";
+
 }  // namespace
 
 CReplayData::CReplayData() : pBuffer(new uint8_t[kCapacity]()) {
@@ -224,19 +230,19 @@ bool CReplayData::Deserialize(const uint8_t* in, size_t size) {
 }
 
 int CReplayData::SaveGame(const char* path) {
-    DebugOutputString("**** CGameStat::SaveGame() : Started !!\n");
+    DebugOutputString("**** CReplayData::SaveGame() : Started !!\n");
     if (path == nullptr || !FolderOfExists(path)) {
-        DebugOutputString("**** CGameStat::SaveGame() : ERROR !!  Create Failed.\n");
+        DebugPrintf("**** CReplayData::SaveGame() : ERROR !!  Create Failed. file = %s \n", path != nullptr ? path : "NONE");
         return 0;
     }
     iHeaderNo2 = 2;
     std::vector<uint8_t> bytes(kFileSize);
     Serialize(bytes.data());
     if (!plat::WriteFileAtomic(path, bytes.data(), bytes.size())) {
-        DebugOutputString("**** CGameStat::SaveGame() : ERROR !!  Write Failed.\n");
+        DebugPrintf("**** CReplayData::SaveGame() : ERROR !!  Write Failed. file = %s \n", path);
         return 0;
     }
-    DebugOutputString("**** CGameStat::SaveGame() : Completed !!\n");
+    DebugOutputString("**** CReplayData::SaveGame() : Completed !!\n");
     return 1;
 }
 
@@ -252,6 +258,10 @@ int CReplayData::LoadFromFile(const char* path) {
     }
     if (r != plat::FileRead::Ok) {
         DebugPrintf("**** CReplayData::LoadFromFile() : ERROR !!  Refused (%s).\n", why.c_str());
+        return 0;
+    }
+    if (IsZeroFilled(bytes.data(), kHeadSize)) {
+        DebugPrintf("**** CReplayData::LoadFromFile() : ERROR !!  Refused (%s).\n", kZeroHeadWhy);
         return 0;
     }
     if (!Deserialize(bytes.data(), bytes.size())) {
@@ -315,9 +325,13 @@ int CReplayData::ReadHeader(const char* name, CFlightStat& out) {
                     r == plat::FileRead::Missing ? "missing" : why.c_str());
         return 0;
     }
-    uint8_t head[kLengthOffset + 4];
+    uint8_t head[kHeadSize];
     const size_t got = std::fread(head, 1, sizeof head, file);
     std::fclose(file);
+    if (got == sizeof head && IsZeroFilled(head, sizeof head)) {
+        DebugPrintf("**** CReplayData::ReadHeader() : ERROR !!  Refused (%s).\n", kZeroHeadWhy);
+        return 0;
+    }
     CFlightStat stat;
     // The recording's length too, which Load would refuse out of range.
     const int32_t length = static_cast<int32_t>(le::Get32(head + kLengthOffset));

@@ -13,3 +13,8 @@ int WorldAircraftModelWorld(gfx::Matrix* out) {
     if (g_pMyPlane == nullptr || g_WorldAircraft.getModelWorld == nullptr) return 0;
     return g_WorldAircraft.getModelWorld(g_pMyPlane, out);
 }
+
+int WorldAircraftHasModel() {
+    gfx::Matrix unused;
+    return WorldAircraftModelWorld(&unused);
+}

@@ -23,3 +23,5 @@ extern WorldAircraftHooks g_WorldAircraft;
 int WorldAircraftPosition(CVec3* out);
 // The exterior model's world matrix: 1 when there is an aircraft with an exterior model.
 int WorldAircraftModelWorld(gfx::Matrix* out);
+// 1 when there is an aircraft with an exterior model: only such an aircraft casts a shadow.
+int WorldAircraftHasModel();

@@ -60,10 +60,13 @@ LightLook ComputeLightLook(const char* name, const gfx::Matrix& V, int waveFrame
     float s = night ? 1.5f : 1.0f;
     float u = 1.0f;
     look.szTexture = LightTagTexture(tag);
-    // The cosine between the camera's horizontal view and the light facing k x 10 degrees.
+    // The cosine between the camera's horizontal view and the light facing k x 10 degrees:
+    // V33 cos - V31 sin. For a level view towards heading h (clockwise from +z) the view's third
+    // row is (-sin h, 0, cos h), so D = cos(h - 10k): full when the camera looks along the
+    // light's facing, as an aircraft on final looks along the runway its lights are named for.
     auto D = [&](int k) {
         const float a = 10.0f * static_cast<float>(k) * 0.017453292f;
-        return V.m[2][0] * std::cos(a) - V.m[2][2] * std::sin(a);
+        return V.m[2][2] * std::cos(a) - V.m[2][0] * std::sin(a);
     };
     if (std::memcmp(part, "ALSF", 4) == 0) {
         u = Clamp01(D(k2));

@@ -160,7 +160,8 @@ int CSeaGrid::Render(int) {
         dev->SetTextureStageState(1, gfx::TSS_MIPFILTER, gfx::TEXF_NONE);
         g_EffectMan.SelectEffect(12);
     } else {
-        g_EffectMan.SelectEffect(g_pMyPlane != nullptr ? 7 : 3);
+        // The shadowed variant only when this frame's shadow was drawn, from an exterior model.
+        g_EffectMan.SelectEffect(WorldAircraftHasModel() ? 7 : 3);
     }
     gfx::Matrix world;
     dx::MatrixScaling(&world, b, 1.0f, b);

@@ -293,7 +293,8 @@ int CGroundTile::Render(int firstPass) {
                          (40000.0f - m_fDistance) * g_vTileColour[3] * 0.000025f};
         dev->SetRenderState(gfx::RS_TEXTUREFACTOR, WorldColourFactor(fade));
         if (!night) {
-            g_EffectMan.SelectEffect(g_bAircraftNearTile ? 7 : 3);
+            // The shadowed variant only when this frame's shadow was drawn, from an exterior model.
+            g_EffectMan.SelectEffect(g_bAircraftNearTile && WorldAircraftHasModel() ? 7 : 3);
             dx::MatrixIdentity(&g_mIdentity);
             for (int i = 0; i < n; ++i) {
                 if (!m_Visible[static_cast<size_t>(i)] || !Starts(model->m_Geom.GetSurface(i)->szName, "SANG")) continue;
@@ -390,8 +391,9 @@ int CGroundTile::DrawSurfaceDay(CGeomManEntry* model, int i) {
     gfx::Matrix view;
     dev->GetTransform(gfx::TS_VIEW, &view);
 
+    // The shadow map holds this frame's shadow only when an exterior model was drawn into it.
     bool inShadow = false;
-    if (g_pMyPlane != nullptr) {
+    if (WorldAircraftHasModel()) {
         const gfx::Matrix toShadow = Mul(Mul(world, view), g_EffectMan.GetShadowMatrix());
         dx::Vector3 corners[8];
         BoxCorners(m_Boxes[static_cast<size_t>(i)], corners);
@@ -562,9 +564,21 @@ int CObjWorld::UpdateProc() {
     return 1;
 }
 
-int CObjWorld::AddRender() { return QueueSkyRender(this, 1); }
+int CObjWorld::AddRender() {
+    QueueSkyRender(this, 1);
+    // The frame-rate read-out is drawn over the rest of the view (clouds, aircraft, panel):
+    // the world asks to be called once more in the flight scenes' last layer.
+    if (g_pFpsFont != nullptr) QueueSkyRender(this, kFrameRateLayer);
+    m_bReadOutNext = false;
+    return 1;
+}
 
 int CObjWorld::Render() {
+    if (m_bReadOutNext) {
+        m_bReadOutNext = false;
+        DrawFrameRate();
+        return 1;
+    }
     gfx::Device* dev = WorldDevice();
     if (dev == nullptr) return 1;
     gfx::Matrix view;
@@ -634,17 +648,20 @@ int CObjWorld::Render() {
     for (CGroundTile& t : m_Tiles) t.Render(0);
     for (uint32_t st : {1u, 2u}) dev->SetTextureStageState(st, gfx::TSS_MIPMAPLODBIAS, gfx::FloatBits(0.0f));
 
-    if (g_pFpsFont != nullptr) {
-        static uint32_t previous = 0;
-        static bool first = true;
-        const uint32_t now = plat::GetClock().Milliseconds();
-        if (first) previous = now;
-        first = false;
-        char text[64];
-        if (FormatFpsText(text, sizeof text, now, previous)) DrawFpsText(text);
-        previous = now;
-    }
+    m_bReadOutNext = g_pFpsFont != nullptr;
     return 1;
+}
+
+void CObjWorld::DrawFrameRate() {
+    if (g_pFpsFont == nullptr) return;
+    static uint32_t previous = 0;
+    static bool first = true;
+    const uint32_t now = plat::GetClock().Milliseconds();
+    if (first) previous = now;
+    first = false;
+    char text[64];
+    if (FormatFpsText(text, sizeof text, now, previous)) DrawFpsText(text);
+    previous = now;
 }
 
 void CreateFpsFont() {

@@ -85,12 +85,20 @@ public:
     int Create() override;
     int UpdateProc() override;
     int AddRender() override;
+    // Called twice a frame with /FPS: the sea and the ground, then (in the last layer) the
+    // frame-rate read-out.
     int Render() override;
+    void DrawFrameRate();
+
+    // The layer of the read-out's call: the flight scenes' last, after clouds and aircraft.
+    static constexpr int kFrameRateLayer = 4;
 
     CGroundTile m_Tiles[WORLD_TILE_COUNT];
     CSeaGrid* m_pSeaGrid = nullptr;
     // Create took a reference on the effects, which the destructor gives back.
     bool m_bEffectsLoaded = false;
+    // The ground of this view is drawn: the next call draws the read-out.
+    bool m_bReadOutNext = false;
 };
 
 // The landing-light projection of the aircraft for the current view: the beam (light0.dds) and

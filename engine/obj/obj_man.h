@@ -40,6 +40,7 @@ public:
     CObjEntryNode* UsedHead() const { return m_pUsedHead; }
     CObjEntryNode* NodeAt(int index) { return (index >= 0 && index < kCapacity) ? &m_pNodes[index] : nullptr; }
     int InUseCount() const { return m_iInUse; }
+    int HasFreeNode() const { return m_pFreeHead != nullptr ? 1 : 0; }
 
     // State changes of nodes in use go through these, so the end-of-step passes know whether
     // they have anything to do without looking at every node.
@@ -77,6 +78,8 @@ public:
 
     // Registers an object (created at the end of the step). Returns its sequence number or -1.
     int AddObjectReq(CObj* obj, int bMain, void* pParam, int iValue);
+    // Whether AddObjectReq would find a free entry now (the table holds kCapacity objects).
+    int HasRoom() const { return m_pEntry->HasFreeNode(); }
     // Marks the object with this sequence number for deletion at the end of the step.
     int DeleteObjectReq(int iObjSeq);
     CObj* GetObject(int iObjSeq);

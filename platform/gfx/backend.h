@@ -56,6 +56,8 @@ public:
     virtual NullRecorder* Recorder() { return nullptr; }
     // GL state calls made by flushes before draws so far (tests).
     virtual uint64_t StateCallCount() const { return 0; }
+    // True when what the backend draws into is gone for good (its display ended).
+    virtual bool Gone() const { return false; }
 };
 
 std::unique_ptr<Backend> MakeNullBackend();

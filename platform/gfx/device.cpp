@@ -590,6 +590,9 @@ void Device::SimulateLost(bool lost) {
 }
 
 HRESULT Device::TestCooperativeLevel() {
+    Guard g(m_lock);
+    // A device whose display has gone is lost for good.
+    if (m_backend->Gone()) m_lost = 1;
     if (m_lost == 1) return ERR_DEVICELOST;
     if (m_lost == 2) return ERR_DEVICENOTRESET;
     return OK;

@@ -19,6 +19,7 @@
 #include "platform/gfx/backend.h"
 #include "platform/gfx/ff_shader.h"
 #include "platform/sys/debug_output.h"
+#include "platform/sys/window.h"
 
 namespace gfx {
 
@@ -269,7 +270,9 @@ void ColorFloats(const ColorValue& c, float out[4]) {
 class GLBackend : public Backend {
 public:
     ~GLBackend() override {
-        if (m_ctx) {
+        // Without its display the context cannot be made current again (the driver would wait
+        // on the dead connection): it goes with the process.
+        if (m_ctx && !Gone()) {
             Acquire();
             FlushDeletes();
             for (auto& [k, p] : m_programs) glDeleteProgram(p.id);
@@ -292,6 +295,7 @@ public:
 
     bool IsNull() const override { return false; }
     uint64_t StateCallCount() const override { return m_stateCalls; }
+    bool Gone() const override { return plat::DisplayLost(); }
 
     HRESULT Init(void* nativeWindow, const PresentParameters& params) override {
         m_window = static_cast<SDL_Window*>(nativeWindow);
@@ -344,6 +348,7 @@ public:
     }
 
     HRESULT Reset(const PresentParameters& params) override {
+        if (Gone()) return ERR_DEVICELOST;
         Acquire();
         DestroyBackBuffer();
         bool ok = MakeBackBuffer(params);
@@ -353,6 +358,7 @@ public:
     }
 
     HRESULT Clear(const DeviceState& s, DWORD count, const Rect* rects, DWORD flags, COLOR color, float z, DWORD stencil) override {
+        if (Gone()) return ERR_DEVICELOST;
         Acquire();
         uint32_t tw, th;
         BindTarget(s, &tw, &th);
@@ -396,6 +402,7 @@ public:
     }
 
     HRESULT Present() override {
+        if (Gone()) return ERR_DEVICELOST;
         Acquire();
         int dw = 0, dh = 0;
         SDL_GL_GetDrawableSize(m_window, &dw, &dh);
@@ -416,6 +423,7 @@ public:
     }
 
     HRESULT RenderTargetCreated(Texture* t) override {
+        if (Gone()) return ERR_DEVICELOST;
         Acquire();
         TexGL& e = m_textures[t];
         glGenTextures(1, &e.tex);
@@ -467,6 +475,7 @@ public:
     }
 
     bool ReadPixels(const DeviceState& s, std::vector<uint32_t>* pixels, uint32_t* width, uint32_t* height) override {
+        if (Gone()) return false;
         Acquire();
         uint32_t w, h;
         BindTarget(s, &w, &h);
@@ -479,6 +488,7 @@ public:
     }
 
     HRESULT Draw(const DeviceState& s, const DrawCall& call, uint32_t changed) override {
+        if (Gone()) return ERR_DEVICELOST;
         Acquire();
         m_pending |= changed;
         HRESULT hr = Flush(s, call);

@@ -5,6 +5,10 @@
 // SDL is only touched on the thread that pumps the window system's events: there each pump
 // takes a snapshot of the devices and carries out the effect requests. The game thread reads
 // the snapshot and leaves its requests under the backend's lock.
+//
+// A key or button pressed since the game's last read counts as down in its next read, even
+// when it was released again before: a tap shorter than a game step is seen once. The presses
+// are caught by an event watch as the window system reports them.
 #include <SDL.h>
 
 #include <cstring>
@@ -260,11 +264,16 @@ namespace {
 
 class Sdl final : public InputBackend {
 public:
-    // The end of the program: the pad's handles go back before SDL quits.
-    ~Sdl() override { ReleasePad(); }
+    // The end of the program: the watch and the pad's handles go back before SDL quits.
+    ~Sdl() override {
+        if (m_bWatching) SDL_DelEventWatch(&Sdl::Watch, this);
+        ReleasePad();
+    }
 
     bool Init() {
         if (SDL_WasInit(SDL_INIT_VIDEO) == 0) return false;
+        SDL_AddEventWatch(&Sdl::Watch, this);
+        m_bWatching = true;
         if (SDL_InitSubSystem(SDL_INIT_GAMECONTROLLER) == 0) {
             m_bPadsUp = true;
         } else {
@@ -318,7 +327,8 @@ public:
     HRESULT ReadKeyboard(bool foreground, BYTE out[256]) override {
         std::lock_guard<std::mutex> lock(m_mutex);
         if (foreground && !m_bFocus) return DIERR_INPUTLOST;
-        std::memcpy(out, m_keys, 256);
+        for (int k = 0; k < 256; ++k) out[k] = m_keys[k] | m_keyLatch[k];
+        std::memset(m_keyLatch, 0, sizeof m_keyLatch);
         return DI_OK;
     }
     bool JoystickAttached() override {
@@ -329,6 +339,8 @@ public:
         std::lock_guard<std::mutex> lock(m_mutex);
         if (!m_bAttached) return DIERR_INPUTLOST;
         *out = m_joy;
+        for (int b = 0; b < 128; ++b) out->rgbButtons[b] |= m_buttonLatch[b];
+        std::memset(m_buttonLatch, 0, sizeof m_buttonLatch);
         return DI_OK;
     }
     bool EffectAvailable() override {
@@ -377,6 +389,44 @@ private:
 
     static void Log(const std::string& line) { plat::DebugOutput(line.c_str()); }
 
+    // Runs on whichever thread hands SDL the event (the event pump, as a rule). Latches the
+    // presses of the keyboard and of the open controller's buttons until the game reads them.
+    static int SDLCALL Watch(void* self, SDL_Event* ev) {
+        static_cast<Sdl*>(self)->Latch(*ev);
+        return 1;
+    }
+
+    void Latch(const SDL_Event& ev) {
+        std::lock_guard<std::mutex> lock(m_mutex);
+        switch (ev.type) {
+            case SDL_KEYDOWN: {
+                const int dik = DikFromScancode(ev.key.keysym.scancode);
+                if (dik != 0) m_keyLatch[dik] = 0x80;
+                break;
+            }
+            case SDL_CONTROLLERBUTTONDOWN:
+                if (m_bPadIsController && ev.cbutton.which == m_padInstance) LatchButton(true, ev.cbutton.button);
+                break;
+            case SDL_JOYBUTTONDOWN:
+                if (!m_bPadIsController && ev.jbutton.which == m_padInstance) LatchButton(false, ev.jbutton.button);
+                break;
+            default:
+                break;
+        }
+    }
+
+    // The joystick-state button a controller button fills, by the same table as a reading.
+    void LatchButton(bool gameController, int button) {
+        if (button < 0 || button >= 128) return;
+        PadReading one;
+        one.gameController = gameController;
+        one.numButtons = gameController ? SDL_CONTROLLER_BUTTON_MAX : button + 1;
+        one.buttons[button] = 1;
+        DIJOYSTATE2 mapped;
+        MapPadReading(one, &mapped);
+        for (int b = 0; b < 128; ++b) m_buttonLatch[b] |= mapped.rgbButtons[b];
+    }
+
     void OpenFirstPad() {
         int n = SDL_NumJoysticks();
         for (int i = 0; i < n && m_pJoy == nullptr; ++i) {
@@ -398,6 +448,11 @@ private:
         m_bRumble = m_pHaptic == nullptr && SDL_JoystickHasRumble(m_pJoy) == SDL_TRUE;
         m_iHapticEffect = -1;
         m_bUploaded = false;
+        {
+            std::lock_guard<std::mutex> lock(m_mutex);
+            m_padInstance = SDL_JoystickInstanceID(m_pJoy);
+            m_bPadIsController = m_pPad != nullptr;
+        }
         const char* name = m_pPad != nullptr ? SDL_GameControllerName(m_pPad) : SDL_JoystickName(m_pJoy);
         Log(std::string("*** Input : controller \"") + (name != nullptr ? name : "?") + "\" connected. \n");
     }
@@ -416,6 +471,9 @@ private:
         m_pJoy = nullptr;
         m_bRumble = false;
         m_iHapticEffect = -1;
+        std::lock_guard<std::mutex> lock(m_mutex);
+        m_padInstance = -1;
+        std::memset(m_buttonLatch, 0, sizeof m_buttonLatch);
     }
 
     void Read(PadReading* r) {
@@ -483,6 +541,7 @@ private:
     static uint64_t Clamp64(uint64_t v, uint64_t max) { return v > max ? max : v; }
 
     // Window-system thread only.
+    bool m_bWatching = false;
     bool m_bPadsUp = false;
     bool m_bHapticUp = false;
     SDL_GameController* m_pPad = nullptr;
@@ -496,6 +555,10 @@ private:
     // Shared, under the lock.
     std::mutex m_mutex;
     BYTE m_keys[256] = {};
+    BYTE m_keyLatch[256] = {};      // keys pressed since the game's last read
+    BYTE m_buttonLatch[128] = {};   // joystick-state buttons pressed since its last read
+    SDL_JoystickID m_padInstance = -1;
+    bool m_bPadIsController = false;
     bool m_bFocus = false;
     bool m_bAttached = false;
     DIJOYSTATE2 m_joy = {};

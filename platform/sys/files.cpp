@@ -42,6 +42,9 @@ std::string FindProgramDir() {
     }
 }
 
+// Why something that is there is not a file the game reads or writes.
+const char* NotAFileText(mode_t mode) { return S_ISDIR(mode) ? "a folder, not a file" : "not a regular file"; }
+
 bool IsDir(const std::string& path) {
     struct stat st;
     return stat(path.c_str(), &st) == 0 && S_ISDIR(st.st_mode);
@@ -207,6 +210,19 @@ bool FileExists(std::string_view gamePath) {
 
 bool DirectoryExists(std::string_view gamePath) { return IsDir(ResolvePath(gamePath)); }
 
+PathKind KindOfPath(std::string_view gamePath, std::string* why) {
+    struct stat st;
+    if (stat(ResolvePath(gamePath).c_str(), &st) != 0) {
+        const int err = errno;
+        if (err == ENOENT || err == ENOTDIR) return PathKind::Missing;
+        if (why != nullptr) *why = std::strerror(err);
+        return PathKind::Other;
+    }
+    if (S_ISREG(st.st_mode)) return PathKind::File;
+    if (why != nullptr) *why = NotAFileText(st.st_mode);
+    return PathKind::Other;
+}
+
 bool MakeDirectories(std::string_view gamePath) {
     std::string path = ResolvePath(gamePath);
     if (IsDir(path)) return true;
@@ -261,7 +277,7 @@ FileRead OpenOutsideFile(std::string_view gamePath, const FileLimit& limit, int*
         return FileRead::Refused;
     }
     if (!S_ISREG(st.st_mode)) {
-        SetWhy(why, S_ISDIR(st.st_mode) ? "a folder, not a file" : "not a regular file");
+        SetWhy(why, NotAFileText(st.st_mode));
         ::close(f);
         return FileRead::Refused;
     }

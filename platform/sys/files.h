@@ -26,6 +26,11 @@ FILE* OpenFile(std::string_view gamePath, const char* mode);
 
 bool FileExists(std::string_view gamePath);
 bool DirectoryExists(std::string_view gamePath);
+// What a game path names: nothing, a plain file, or something that is not a plain file (a
+// folder, a FIFO, a device), which the game neither reads nor writes over; *why then says what
+// it is, for the caller's log line.
+enum class PathKind { Missing, File, Other };
+PathKind KindOfPath(std::string_view gamePath, std::string* why = nullptr);
 // Creates the folder and the folders above it; true when it exists afterwards.
 bool MakeDirectories(std::string_view gamePath);
 // The size of a file, or -1.

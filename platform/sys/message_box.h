@@ -1,4 +1,4 @@
-// Error boxes: a message box when there is a display, stderr otherwise.
+// Error boxes: the text always goes to stderr, and a message box shows it when there is a display.
 #pragma once
 
 namespace plat {

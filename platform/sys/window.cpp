@@ -1,7 +1,12 @@
 #include "platform/sys/window.h"
 
 #include <SDL.h>
+#include <SDL_syswm.h>
+#include <poll.h>
+#include <sys/eventfd.h>
+#include <unistd.h>
 
+#include <algorithm>
 #include <atomic>
 #include <chrono>
 #include <condition_variable>
@@ -48,14 +53,43 @@ VideoMode ModeFromEnvironment() {
     return VideoMode::Sdl;
 }
 
+// The connection to the display went away under the game (its server ended): set once, by
+// whichever thread met the loss first.
+std::atomic<bool> g_displayLost{false};
+bool g_displayLossTaken = false;  // window thread
+
+// On an X display the loop waits for the display's connection itself (not in SDL's wait, which
+// would never return once the display is gone, and which other threads could only wake
+// through a connection of SDL's own): its descriptor, and an event counter other threads
+// write to wake the loop. -1 when the loop waits in SDL or on the queue alone.
+int g_displayFd = -1;
+int g_wakeFd = -1;
+void* g_xDisplay = nullptr;
+// The longest wait on the display's connection: events another thread's graphics calls read
+// off the connection wait at most this long for the loop.
+constexpr int kDisplayPollMs = 50;
+
 // Wakes a message loop blocked in SDL's event wait: the event stays in SDL's queue until
 // the loop pumps, so a wake sent just before the loop starts waiting is not lost.
 void WakeSdlWait() {
-    if (!g_sdlVideoUp) return;
+    if (!g_sdlVideoUp || g_displayFd >= 0) return;
     SDL_Event ev;
     std::memset(&ev, 0, sizeof ev);
     ev.type = SDL_USEREVENT;
     SDL_PushEvent(&ev);
+}
+
+// Wakes the loop wherever it waits, short of SDL: nothing here calls the window system.
+void WakeQueue() {
+    {
+        std::lock_guard<std::mutex> lock(g_queueMutex);
+        g_wakePending = true;
+    }
+    g_queueCv.notify_all();
+    if (g_wakeFd >= 0) {
+        const uint64_t one = 1;
+        [[maybe_unused]] ssize_t n = ::write(g_wakeFd, &one, sizeof one);
+    }
 }
 
 void Enqueue(const Msg& msg) {
@@ -63,14 +97,79 @@ void Enqueue(const Msg& msg) {
         std::lock_guard<std::mutex> lock(g_queueMutex);
         g_queue.push_back(msg);
     }
-    g_queueCv.notify_all();
+    WakeQueue();
     WakeSdlWait();
 }
 
-// A close asked for by a signal becomes WM_CLOSE for the window, as its close button gives.
-// Before the window exists the request waits for it.
+#if defined(SDL_VIDEO_DRIVER_X11)
+// Xlib ends the program with exit() when a display connection breaks, under the game's
+// running threads. Instead the loss is noted and the window closed in order, as its close
+// button does; the dead connection answers every later call at once.
+void OnDisplayLost(Display* display, void*) {
+    // Xlib takes the display's user lock for its exit and, when the exit handler returns,
+    // keeps it: every other thread's next call on the display would wait for it for ever.
+    XUnlockDisplay(display);
+    if (!g_displayLost.exchange(true)) WakeQueue();
+}
+
+// Xlib's own first word on a broken connection ends the program; this one only reports it
+// and leaves the connection's end to its exit handler.
+int OnDisplayConnectionBroken(Display* display) {
+    if (!g_displayLost) {
+        std::string line = std::string("*** Window : the connection to the display \"") + DisplayString(display) +
+                           "\" broke. \n";
+        DebugOutput(line.c_str());
+    }
+    return 0;
+}
+#endif
+
+void WatchDisplayConnection(SDL_Window* window) {
+    SDL_SysWMinfo info;
+    SDL_VERSION(&info.version);
+    if (SDL_GetWindowWMInfo(window, &info) != SDL_TRUE) return;
+#if defined(SDL_VIDEO_DRIVER_X11)
+    if (info.subsystem == SDL_SYSWM_X11 && info.info.x11.display != nullptr) {
+        XSetIOErrorHandler(&OnDisplayConnectionBroken);
+        XSetIOErrorExitHandler(info.info.x11.display, &OnDisplayLost, nullptr);
+        if (g_wakeFd < 0) g_wakeFd = ::eventfd(0, EFD_CLOEXEC | EFD_NONBLOCK);
+        if (g_wakeFd >= 0) {
+            g_xDisplay = info.info.x11.display;
+            g_displayFd = ConnectionNumber(info.info.x11.display);
+        }
+    }
+#endif
+}
+
+// The wait on an X display's connection (window thread): until the connection has something,
+// another thread wakes the loop, or the time is up.
+void WaitOnDisplay(uint32_t ms) {
+#if defined(SDL_VIDEO_DRIVER_X11)
+    // Events already read off the connection (by a graphics call of the game thread) and
+    // SDL's own queue are not waited for.
+    if (XEventsQueued(static_cast<Display*>(g_xDisplay), QueuedAlready) > 0) return;
+#endif
+    if (SDL_HasEvents(SDL_FIRSTEVENT, SDL_LASTEVENT) == SDL_TRUE) return;
+    int timeout = ms == kWaitForever ? kDisplayPollMs : static_cast<int>(std::min<uint32_t>(ms, kDisplayPollMs));
+    // Controllers are read by polling, as SDL's own wait does.
+    if (SDL_WasInit(SDL_INIT_JOYSTICK) != 0 && SDL_NumJoysticks() > 0) timeout = std::min(timeout, 1);
+    pollfd fds[2] = {{g_displayFd, POLLIN, 0}, {g_wakeFd, POLLIN, 0}};
+    ::poll(fds, 2, timeout);
+    uint64_t count = 0;
+    [[maybe_unused]] ssize_t n = ::read(g_wakeFd, &count, sizeof count);
+    std::lock_guard<std::mutex> lock(g_queueMutex);
+    g_wakePending = false;
+}
+
+// A close asked for by a signal, or forced by the loss of the display, becomes WM_CLOSE for
+// the window, as its close button gives. Before the window exists the request waits for it.
 void TakeSignalledClose() {
     if (g_window == nullptr || std::this_thread::get_id() != g_windowThread) return;
+    if (g_displayLost && !g_displayLossTaken) {
+        g_displayLossTaken = true;
+        DebugOutput("*** Window : the display's connection is lost, closing the window. \n");
+        Enqueue({g_window, WM_CLOSE, 0, 0});
+    }
     const int sig = TakeExitRequest();
     if (sig == 0) return;
     std::string line = "*** Window : signal " + std::to_string(sig) + ", closing the window. \n";
@@ -178,6 +277,8 @@ HWND CreateGameWindow(const char* title, int clientWidth, int clientHeight, bool
                 std::string line = std::string("*** Window : SDL_CreateWindow failed (") + SDL_GetError() +
                                    "), running without a window. \n";
                 DebugOutput(line.c_str());
+            } else {
+                WatchDisplayConnection(w->sdl);
             }
         }
     }
@@ -197,7 +298,8 @@ void DestroyGameWindow(HWND hwnd) {
     hwnd->alive = false;
     if (hwnd->proc != nullptr) hwnd->proc(hwnd, WM_DESTROY, 0, 0);
     if (hwnd->sdl != nullptr) {
-        SDL_DestroyWindow(hwnd->sdl);
+        // Without its display the window system would wait for ever for the window's end.
+        if (!g_displayLost) SDL_DestroyWindow(hwnd->sdl);
         hwnd->sdl = nullptr;
     }
     {
@@ -241,10 +343,15 @@ bool GetMsg(Msg* msg) {
 }
 
 void WaitMsg(uint32_t ms) {
-    if (g_sdlVideoUp && g_sdlOutsideEvents && g_window != nullptr && g_window->sdl != nullptr &&
+    if (g_sdlVideoUp && g_sdlOutsideEvents && !g_displayLost && g_window != nullptr && g_window->sdl != nullptr &&
         std::this_thread::get_id() == g_windowThread) {
-        if (ms == kWaitForever) SDL_WaitEvent(nullptr);
-        else SDL_WaitEventTimeout(nullptr, static_cast<int>(ms));
+        if (g_displayFd >= 0) {
+            WaitOnDisplay(ms);
+        } else if (ms == kWaitForever) {
+            SDL_WaitEvent(nullptr);
+        } else {
+            SDL_WaitEventTimeout(nullptr, static_cast<int>(ms));
+        }
         return;
     }
     std::unique_lock<std::mutex> lock(g_queueMutex);
@@ -255,13 +362,11 @@ void WaitMsg(uint32_t ms) {
 }
 
 void WakeMessageLoop() {
-    {
-        std::lock_guard<std::mutex> lock(g_queueMutex);
-        g_wakePending = true;
-    }
-    g_queueCv.notify_all();
+    WakeQueue();
     WakeSdlWait();
 }
+
+bool DisplayLost() { return g_displayLost; }
 
 intptr_t DispatchMsg(const Msg& msg) {
     if (!IsGameWindow(msg.hwnd)) return 0;
@@ -310,7 +415,9 @@ void ShowCursor(bool show) {
 void QuitWindowSystem() {
     InputCloseOnQuit();
     // Also after a failed start of the video: SDL keeps what it opened on the way (D-Bus).
-    SDL_Quit();
+    // After the display's loss SDL is left as it stands: its end would wait on the dead
+    // connection for windows to close.
+    if (!g_displayLost) SDL_Quit();
     g_sdlVideoUp = false;
 }
 

@@ -98,6 +98,9 @@ void WaitMsg(uint32_t ms);
 // Wakes a message loop sleeping in WaitMsg without queueing anything, so it pumps the window
 // system once (any thread; the input stand-in uses it to have its requests carried out).
 void WakeMessageLoop();
+// True once the connection to the display has broken under the game (its server ended): the
+// window is then closed in order and nothing more is drawn.
+bool DisplayLost();
 
 Rect GetClientRect(HWND hwnd);
 Rect GetWindowRect(HWND hwnd);

@@ -18,7 +18,7 @@
 namespace {
 
 // The expected pictures, kept beside this test.
-const std::filesystem::path kGoldenDir = std::filesystem::path(__FILE__).parent_path() / "golden";
+const std::filesystem::path kGoldenDir = TORVANE_GOLDEN_DIR;
 
 constexpr uint32_t kW = 640, kH = 480;
 
@@ -68,20 +68,12 @@ protected:
         const float back = distance * 0.85f, side = distance * 0.45f;
         const dx::Vector3 eye(p.x - std::sin(a) * back - std::cos(a) * side, p.y + height,
                               p.z - std::cos(a) * back + std::sin(a) * side);
-        const dx::Vector3 at(p.x, p.y + height * 0.25f, p.z), up(0, 1, 0);
-        gfx::Matrix view, proj;
-        dx::MatrixLookAtLH(&view, &eye, &at, &up);
-        dx::MatrixPerspectiveFovLH(&proj, 0.7853982f, static_cast<float>(kW) / static_cast<float>(kH), 1.0f, 200000.0f);
-        m_dev->SetTransform(gfx::TS_VIEW, &view);
-        m_dev->SetTransform(gfx::TS_PROJECTION, &proj);
+        const dx::Vector3 at(p.x, p.y + height * 0.25f, p.z);
+        worldscene::LookFrom(m_dev, kW, kH, eye, at);
         // The camera sets the scene pack's view too, as the player's camera does: the shadow map
         // is placed on the ground from that view, not from the device's.
         const CVec3 camEye(eye.x, eye.y, eye.z), camAt(at.x, at.y, at.z), camUp(0.0f, 1.0f, 0.0f);
         g_pGraphMan->m_CameraSet.SetView(0, &camEye, &camAt, &camUp);
-        gfx::Viewport vp;
-        vp.Width = kW;
-        vp.Height = kH;
-        m_dev->SetViewport(&vp);
         for (int i = 0; i < 3; ++i) {
             m_scene->Step(eye);
             m_dev->Clear(0, nullptr, gfx::CLEAR_TARGET | gfx::CLEAR_ZBUFFER, g_pGraphMan->m_dwClearColor, 1.0f, 0);
@@ -131,7 +123,7 @@ protected:
 };
 
 #define SETUP_OR_SKIP()                          \
-    if (!m_skip.empty()) GTEST_SKIP() << m_skip; \
+    if (!m_skip.empty()) GL_SKIP(m_skip); \
     ASSERT_NE(m_dev, nullptr)
 
 TEST_F(AircraftPixels, LightAircraftByDay) {

@@ -19,6 +19,7 @@
 #include <vector>
 
 #include "career/briefing_scene.h"
+#include "career/career_date.h"
 #include "career/career_objects.h"
 #include "career/lesson_menu.h"
 #include "career/practice_menu.h"
@@ -410,7 +411,7 @@ TEST_F(CareerFlow, ASaveThatFailsIsToldAndTheGameGoesOnWithTheEarlierFilesIntact
     ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &none), 0);
     auto caution = [] {
         CObjScn1012* s = Main<CObjScn1012>();
-        return s != nullptr && s->m_pSaveC != nullptr && s->m_pSaveC->bVisible == 1;
+        return s != nullptr && s->m_SaveC.pWindow != nullptr && s->m_SaveC.pWindow->bVisible == 1;
     };
     Tap(di::DIK_RETURN);
     ASSERT_TRUE(StepUntilState<CObjScn1012>(41, 10));
@@ -459,7 +460,11 @@ int CuePlays(int slot, int cue) {
 
 class CareerEnd : public CareerFlow {
 protected:
+    // The career's date, pinned: the licences are dated by it whatever the clock says (a run
+    // across midnight included).
+    static constexpr SYSTEMTIME kCareerDay = {2030, 11, 6, 2, 23, 59, 58, 0};
     void SetUp() override {
+        PinCareerDateForTests(&kCareerDay);
         CareerFlow::SetUp();
         // The closing scenes themselves, in place of the stand-ins.
         RegisterCareerObjects();
@@ -488,10 +493,12 @@ protected:
         if (old != nullptr) g_pObjMan->DeleteObjectReq(old->m_iObjSeq);
         ASSERT_TRUE(StepUntil(SCENE_LESSON_MENU, 10));
     }
-    static bool IsToday(const SYSTEMTIME& d) {
-        SYSTEMTIME now = {};
-        plat::GetLocalTime(&now);
-        return d.wYear == now.wYear && d.wMonth == now.wMonth && d.wDay == now.wDay;
+    void TearDown() override {
+        CareerFlow::TearDown();
+        PinCareerDateForTests(nullptr);
+    }
+    static bool IsCareerDay(const SYSTEMTIME& d) {
+        return d.wYear == kCareerDay.wYear && d.wMonth == kCareerDay.wMonth && d.wDay == kCareerDay.wDay;
     }
     // The voices the closing scenes spoke: the briefing's introduction and the results'
     // comment (played by those screens under their own spelling of the folder) left out.
@@ -548,7 +555,7 @@ TEST_F(CareerEnd, LessonTenPassedAwardsTheLicence) {
     EXPECT_EQ(CuePlays(0, 3), stamps + 1);
     const CGameStat slot = SlotOnDisk();
     EXPECT_EQ(slot.bAchieved[0], 1);
-    EXPECT_TRUE(IsToday(slot.RecordDates[2]));
+    EXPECT_TRUE(IsCareerDay(slot.RecordDates[2]));
     EXPECT_EQ(slot.iLastPassedLesson, 10);
 }
 
@@ -604,7 +611,7 @@ TEST_F(CareerEnd, TheBonusLessonThenTheEnding) {
     EXPECT_EQ(slot.LessonTable[25].iBestScore, 95);
     for (int k : {2, 3, 4}) {
         EXPECT_EQ(slot.bAchieved[k], 1) << k;
-        EXPECT_TRUE(IsToday(slot.RecordDates[k + 2])) << k;
+        EXPECT_TRUE(IsCareerDay(slot.RecordDates[k + 2])) << k;
     }
 }
 

@@ -8,6 +8,7 @@
 
 #include "career/briefing_scene.h"
 #include "career/debriefing_scene.h"
+#include "career/practice_menu.h"
 #include "career/logbook_page.h"
 #include "career/save_scene.h"
 #include "engine/graph/graph_man.h"
@@ -21,7 +22,7 @@
 
 namespace {
 
-const std::filesystem::path kGoldenDir = std::filesystem::path(__FILE__).parent_path() / "golden";
+const std::filesystem::path kGoldenDir = TORVANE_GOLDEN_DIR;
 
 class CareerPixels : public GLGameFixture {
 protected:
@@ -52,7 +53,7 @@ protected:
 // Lesson 3 failed with 72: four category rows (the lesson uses four), the total, and the advice
 // with the most penalty points written in Japanese in the box under the sheet.
 TEST_F(CareerPixels, DebriefingSheetWithItsAdviceLine) {
-    if (!m_skip.empty()) GTEST_SKIP() << m_skip;
+    if (!m_skip.empty()) GL_SKIP(m_skip);
     g_GameEnv.FlightStat.iFlightKind = 1;
     g_GameEnv.FlightStat.iPlayMode = 1;
     g_GameEnv.FlightStat.iLessonNo = 3;
@@ -84,7 +85,7 @@ TEST_F(CareerPixels, DebriefingSheetWithItsAdviceLine) {
 // The briefing of the first career lesson: the generated book for lesson 1 is found with its
 // page animation; it opens in 60 steps after the wait, and a page turn plays in 60 more.
 TEST_F(CareerPixels, BriefingOpensTheLessonsBookAndTurnsItsPages) {
-    if (!m_skip.empty()) GTEST_SKIP() << m_skip;
+    if (!m_skip.empty()) GL_SKIP(m_skip);
     g_GameEnv.FlightStat.iFlightKind = 1;
     g_GameEnv.FlightStat.iPlayMode = 1;
     g_GameStat.iLastPassedLesson = 0;
@@ -134,9 +135,32 @@ TEST_F(CareerPixels, BriefingOpensTheLessonsBookAndTurnsItsPages) {
     EXPECT_EQ(book->m_Geom.IsAnimationPlaying(briefing->m_iAnim), 0);
 }
 
+// The briefing of lesson 12 (the career after lesson 11), its book opened and turned once: the
+// second spread, the lesson's flight step by step.
+TEST_F(CareerPixels, BriefingOfLessonTwelveTurnedToItsFlight) {
+    if (!m_skip.empty()) GL_SKIP(m_skip);
+    g_GameEnv.FlightStat.iFlightKind = 1;
+    g_GameEnv.FlightStat.iPlayMode = 1;
+    g_GameStat.iLastPassedLesson = 11;
+    GameSrand(3);
+    auto* briefing = new CObjScn1001;
+    m_scene.reset(briefing);
+    ASSERT_EQ(briefing->Create(), 1);
+    EXPECT_EQ(briefing->m_iLesson, 12);
+    ASSERT_NE(g_pGraphMan->m_pGeomMan->FindLoaded("book12.BSO"), nullptr);
+    for (int steps = 0; briefing->m_iState != 11 && steps < 400; ++steps) Step();
+    ASSERT_EQ(briefing->m_iState, 11);
+    Step({MENU_RIGHT});
+    for (int i = 0; i < 70 && briefing->m_bTurning != 0; ++i) Step();
+    EXPECT_EQ(briefing->m_iPage, 2);
+    Draw();
+    const std::string diff = golden::Compare(kGoldenDir, "briefing_book_lesson12", m_px, m_w, m_h);
+    EXPECT_TRUE(diff.empty()) << diff;
+}
+
 // The page after a flight with three logbook lines: the newest in the third row, the fourth empty.
 TEST_F(CareerPixels, LogbookPageWithTheNewLine) {
-    if (!m_skip.empty()) GTEST_SKIP() << m_skip;
+    if (!m_skip.empty()) GL_SKIP(m_skip);
     g_GameStat.iLogCount = 3;
     g_GameStat.Logbook[0] = {0, 12, 1, 1, 64, 0};
     g_GameStat.Logbook[1] = {0, 12, 2, 1, 88, 1};
@@ -153,7 +177,7 @@ TEST_F(CareerPixels, LogbookPageWithTheNewLine) {
 
 // The save screen after a 40-second flight, asking whether to keep the replay.
 TEST_F(CareerPixels, SaveScreenWithItsQuestion) {
-    if (!m_skip.empty()) GTEST_SKIP() << m_skip;
+    if (!m_skip.empty()) GL_SKIP(m_skip);
     g_GameEnv.FlightStat.iFlightKind = 1;
     g_GameEnv.FlightStat.iPlayMode = 1;
     g_GameEnv.FlightStat.iLessonNo = 2;
@@ -171,5 +195,29 @@ TEST_F(CareerPixels, SaveScreenWithItsQuestion) {
     ASSERT_EQ(screen->m_bAskSave, 1);
     Draw();
     const std::string diff = golden::Compare(kGoldenDir, "save_question", m_px, m_w, m_h);
+    EXPECT_TRUE(diff.empty()) << diff;
+}
+
+// The practice menu of a pilot who passed lessons 1 to 4 of the first course: the title over
+// the wall, the course tab, four rows of mark, title and best score, the cursor on the first.
+TEST_F(CareerPixels, PracticeMenuWithFourLessons) {
+    if (!m_skip.empty()) GTEST_SKIP() << m_skip;
+    const int best[] = {0, 92, 85, 78, 100};
+    for (int n = 1; n <= 4; ++n) {
+        g_GameStat.LessonTable[n].bPassed = 1;
+        g_GameStat.LessonTable[n].iBestScore = best[n];
+    }
+    auto* menu = new CObjScn1401;
+    m_scene.reset(menu);
+    ASSERT_EQ(menu->Create(), 1);
+    for (int i = 0; i < 5 && menu->m_iState != 11; ++i) Step();
+    ASSERT_EQ(menu->m_iState, 11);
+    Draw();
+    // The title stands off the wall; the course tab, a row's title and its score read.
+    EXPECT_GE(TextContrast(130, 60, 383, 23), 120) << "title";
+    EXPECT_GE(TextContrast(258, 105, 123, 24), 120) << "course tab";
+    EXPECT_GE(TextContrast(240, 158, 256, 23), 120) << "first row's title";
+    EXPECT_GE(TextContrast(505, 157, 40, 24), 120) << "first row's best score";
+    const std::string diff = golden::Compare(kGoldenDir, "practice_menu", m_px, m_w, m_h);
     EXPECT_TRUE(diff.empty()) << diff;
 }

@@ -202,6 +202,19 @@ TEST_F(Results, LicenceLessonsUnlockAndDateTheirFlagsOnce) {
     EXPECT_EQ(gs.iFreeFlightMin, 30);
 }
 
+TEST_F(Results, PassesOpenPracticeFromLessonOneAndFreeFlightFromLessonThree) {
+    // Career flights in order (kind 1), a practice pass (kind 5) first: it opens nothing.
+    const struct {
+        int lesson, score, kind, practice, free;
+    } flights[] = {{3, 95, 5, 0, 0}, {1, 70, 1, 0, 0}, {1, 85, 1, 1, 0}, {2, 90, 1, 1, 0},
+                   {3, 60, 1, 1, 0}, {3, 80, 1, 1, 1},  {4, 30, 1, 1, 1}};
+    for (const auto& f : flights) {
+        Fly(f.lesson, f.score, f.kind);
+        EXPECT_EQ(gs.bMenuOpen1, f.practice) << "lesson " << f.lesson << " scored " << f.score;
+        EXPECT_EQ(gs.bMenuOpen2, f.free) << "lesson " << f.lesson << " scored " << f.score;
+    }
+}
+
 TEST_F(Results, LessonTwentyFourEarnsTheBonusAboveNinetyElseCompletesTheCareer) {
     FlightResult r = Fly(24, 91);
     EXPECT_EQ(gs.bBonusEarned, 1);

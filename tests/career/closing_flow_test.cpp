@@ -12,6 +12,7 @@
 #include "state/game_env.h"
 #include "state/game_stat.h"
 #include "tests/menus/menu_fixtures.h"
+#include "tests/support/new_pilot.h"
 
 using namespace menutest;
 
@@ -91,7 +92,10 @@ protected:
 
 // The tenth failure's farewell: the background flight, the male instructor's line, 780 frames,
 // then the logo; the voice stops with the scene and the flight is gone before the logo starts.
+// The pilot's record saves without a fault, so no caution holds the scene.
 TEST_F(ClosingFlow, GameOverSpeaksAndReturnsToTheLogo) {
+    const NewPilotSaved saved = MakeNewTestPilot();
+    ASSERT_TRUE(saved.pilotFile && saved.slots);
     const SceneRun run = RunFrom(SCENE_GAME_OVER, SCENE_LOGO, 3000);
     EXPECT_EQ(run.scenes, (std::vector<int>{SCENE_GAME_OVER, SCENE_LOGO}));
     EXPECT_EQ(run.voices, (std::vector<std::string>{"Media\\DATA\\M_GMO_B.wav"}));

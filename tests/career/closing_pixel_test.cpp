@@ -16,7 +16,7 @@
 
 namespace {
 
-const std::filesystem::path kGoldenDir = std::filesystem::path(__FILE__).parent_path() / "golden";
+const std::filesystem::path kGoldenDir = TORVANE_GOLDEN_DIR;
 
 class CertificatePixels : public GLGameFixture {
 protected:
@@ -65,7 +65,7 @@ protected:
 }  // namespace
 
 TEST_F(CertificatePixels, LicenceCertificateWithNameDateAndStamp) {
-    if (!m_skip.empty()) GTEST_SKIP() << m_skip;
+    if (!m_skip.empty()) GL_SKIP(m_skip);
     g_GameEnv.FlightStat.iLessonNo = 10;
     g_GameStat.iLastPassedLesson = 10;
     auto* licence = new CObjScn1030;
@@ -85,7 +85,7 @@ TEST_F(CertificatePixels, LicenceCertificateWithNameDateAndStamp) {
 }
 
 TEST_F(CertificatePixels, EndingCertificateWithNameDateAndStamp) {
-    if (!m_skip.empty()) GTEST_SKIP() << m_skip;
+    if (!m_skip.empty()) GL_SKIP(m_skip);
     auto* ending = new CObjScn1201;
     m_scene.reset(ending);
     ASSERT_EQ(ending->Create(), 1);
@@ -102,7 +102,7 @@ TEST_F(CertificatePixels, EndingCertificateWithNameDateAndStamp) {
 // The lesson menu on its status tab for a pilot who passed lesson 5 and flew 2 h 5 min: the
 // name, the last lesson (5) and the next (10, mark 6), the flight time, tab 0 selected.
 TEST_F(CertificatePixels, LessonMenuStatusTab) {
-    if (!m_skip.empty()) GTEST_SKIP() << m_skip;
+    if (!m_skip.empty()) GL_SKIP(m_skip);
     g_GameStat.iLastPassedLesson = 5;
     for (int n = 1; n <= 5; ++n) g_GameStat.LessonTable[n].bPassed = 1;
     g_GameStat.iTotalMinutes[0] = 100;
@@ -116,6 +116,17 @@ TEST_F(CertificatePixels, LessonMenuStatusTab) {
     // Ink of the name and of the hours' digits on the panel.
     EXPECT_LT(Darkest(117, 129, 141, 154), 200);
     EXPECT_LT(Darkest(364, 355, 408, 375), 200);
+    // Every piece of the two lesson lines reads: the course marks, the words around the lesson
+    // numbers and the titles stand off their ground (the tab draws them without blending).
+    struct Box {
+        const char* what;
+        uint32_t x, y, w, h;
+    } boxes[] = {
+        {"last course", 99, 187, 75, 25},  {"last 第", 179, 217, 24, 25}, {"last 課目", 232, 217, 49, 25},
+        {"last title", 290, 218, 256, 24}, {"next course", 99, 282, 75, 24}, {"next 第", 179, 312, 24, 25},
+        {"next 課目", 232, 312, 49, 25},   {"next title", 290, 313, 256, 24}, {"name", 117, 129, 160, 25},
+    };
+    for (const Box& b : boxes) EXPECT_GE(TextContrast(b.x, b.y, b.w, b.h), 120) << b.what;
     const std::string diff = golden::Compare(kGoldenDir, "lesson_menu_status", m_px, m_w, m_h);
     EXPECT_TRUE(diff.empty()) << diff;
 }

@@ -18,7 +18,7 @@ namespace fs = std::filesystem;
 
 namespace {
 
-const fs::path kGoldenDir = fs::path(__FILE__).parent_path() / "golden";
+const fs::path kGoldenDir = TORVANE_GOLDEN_DIR;
 
 class ReplayListPixels : public GLGameFixture {
 protected:
@@ -37,6 +37,9 @@ protected:
         EXPECT_EQ(g_ReplayData.SaveNew(), 1);
         return g_ReplayData.szFileName;
     }
+    // Five replays of the pilot (the fourth file cut short), the list opened on them with fixed
+    // recording dates, and the pilot's level entered: the list in state 28.
+    void OpenPilotLevel(CObjScn0801** out);
 };
 
 CFlightStat Free(int plane, int cloud) {
@@ -53,10 +56,7 @@ CFlightStat Lesson(int lesson) {
     return s;
 }
 
-}  // namespace
-
-TEST_F(ReplayListPixels, ReplayLevelWithTheDeleteBox) {
-    if (!m_skip.empty()) GTEST_SKIP() << m_skip;
+void ReplayListPixels::OpenPilotLevel(CObjScn0801** out) {
     Record(Free(8, 5));
     Record(Lesson(24));
     Record(Lesson(12));
@@ -75,6 +75,15 @@ TEST_F(ReplayListPixels, ReplayLevelWithTheDeleteBox) {
     Step({MENU_DECIDE});
     for (int i = 0; i < 5 && list->m_iState != 28; ++i) Step();
     ASSERT_EQ(list->m_iState, 28);
+    *out = list;
+}
+
+}  // namespace
+
+TEST_F(ReplayListPixels, ReplayLevelWithTheDeleteBox) {
+    if (!m_skip.empty()) GL_SKIP(m_skip);
+    CObjScn0801* list = nullptr;
+    ASSERT_NO_FATAL_FAILURE(OpenPilotLevel(&list));
     Step({MENU_DOWN});
     for (int i = 0; i < 5; ++i) Step();
     Step({MENU_D});
@@ -83,5 +92,21 @@ TEST_F(ReplayListPixels, ReplayLevelWithTheDeleteBox) {
     // The cursor's row stays bright between the two dimmed bands.
     EXPECT_GT(Brightness(300, 188, 540, 206), Brightness(300, 350, 540, 370) + 20.0);
     const std::string diff = golden::Compare(kGoldenDir, "replay_level_delete_box", m_px, m_w, m_h);
+    EXPECT_TRUE(diff.empty()) << diff;
+}
+
+// The same pilot's replays listed, the cursor on the first: the heading over the wall, each
+// row's date, kind and content, the damaged file's notice, the help bar.
+TEST_F(ReplayListPixels, ReplayLevelList) {
+    if (!m_skip.empty()) GL_SKIP(m_skip);
+    CObjScn0801* list = nullptr;
+    ASSERT_NO_FATAL_FAILURE(OpenPilotLevel(&list));
+    for (int i = 0; i < 5; ++i) Step();
+    Draw();
+    // The heading stands off the wall; the rows' dates and contents read on the list.
+    EXPECT_GE(TextContrast(90, 70, 290, 26), 120) << "heading";
+    for (uint32_t row = 0; row < 5; ++row)
+        EXPECT_GE(TextContrast(88, 157 + 27 * row, 460, 22), 120) << "row " << row;
+    const std::string diff = golden::Compare(kGoldenDir, "replay_list", m_px, m_w, m_h);
     EXPECT_TRUE(diff.empty()) << diff;
 }

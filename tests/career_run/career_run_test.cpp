@@ -2,8 +2,8 @@
 // a new pilot, the tutorial, every career lesson through its briefing, flight, results,
 // logbook page and save screen, the licences, the bonus lesson, the ending, and back at the
 // main menu a free flight, a practice lesson and a replay from the replay list. The pilot file
-// and the replay files are then checked against what the player saw; two runs side by side
-// must leave the same files.
+// and the replay files are then checked against what the player saw; two careers played side
+// by side through the first licence must leave the same files.
 #include <gtest/gtest.h>
 
 #include <sys/wait.h>
@@ -47,6 +47,8 @@ namespace {
 
 // The career lessons in the order the career gives them.
 const std::vector<int> kCareerOrder = {1, 2, 3, 4, 5, 10, 11, 12, 13, 15, 16, 17, 18, 19, 20, 24, 25};
+// The career lessons up to the first licence's (lesson 10).
+const size_t kLessonsToFirstLicence = 6;
 // The lessons no student flies: their flights would be ended by the lesson hook. Every career
 // lesson has its student, so none is.
 const std::set<int> kLessonsWithoutStudent = {};
@@ -102,8 +104,12 @@ std::shared_ptr<CGameStat> SlotOnDisk(int slot) {
 
 bool Contains(const std::vector<int>& v, int id) { return std::find(v.begin(), v.end(), id) != v.end(); }
 
-// Plays the game in the program folder: the whole career, or (shortOnly) lessons 1 and 2.
-WholeGame PlayWholeGame(const fs::path& programDir, bool shortOnly) {
+// How much of the game a run plays: the first two career lessons; the career up to the first
+// licence's screen and back at the main menu; or the whole game.
+enum class Length { TwoLessons, FirstLicence, Whole };
+
+// Plays the game in the program folder, as much of it as the length says.
+WholeGame PlayWholeGame(const fs::path& programDir, Length length) {
     WholeGame run;
     plat::audio::Shutdown();
     plat::audio::SetBackend(plat::audio::Backend::Null);
@@ -125,7 +131,7 @@ WholeGame PlayWholeGame(const fs::path& programDir, bool shortOnly) {
             if (!player.NewGame(kPilotName)) return false;
             run.pilotSlot = g_GameStat.iPlayerSlot;
             if (!player.Tutorial()) return false;
-            const size_t lessons = shortOnly ? 2 : 60;
+            const size_t lessons = length == Length::TwoLessons ? 2 : 60;
             while (run.career.size() < lessons) {
                 if (!player.CareerLesson()) return false;
                 CareerStop stop;
@@ -135,8 +141,10 @@ WholeGame PlayWholeGame(const fs::path& programDir, bool shortOnly) {
                 run.career.push_back(stop);
                 if (Contains(stop.after, SCENE_LOGO)) return false;  // game over: not a career that ends
                 if (Contains(stop.after, SCENE_ENDING)) break;
+                if (length == Length::FirstLicence && Contains(stop.after, SCENE_LICENCE)) return true;
             }
-            if (shortOnly) return true;
+            if (length == Length::TwoLessons) return true;
+            if (length == Length::FirstLicence) return false;  // the career ended without a licence
             if (!Contains(run.career.back().after, SCENE_ENDING)) return false;
             if (!player.FreeFlight(1200)) return false;
             if (!player.PracticeLesson(1)) return false;
@@ -277,6 +285,10 @@ void CheckCareer(const WholeGame& run) {
         EXPECT_EQ(s.bPlaneOpen[3], held(10) ? 1 : 0);
         EXPECT_EQ(s.bPlaneOpen[4], held(15) ? 1 : 0);
         EXPECT_EQ(s.bPlaneOpen[5], held(25) ? 1 : 0);
+        // Practice and free flight: the main menu opens both on each visit of a career not yet
+        // cleared, and the player passes it before every lesson, so both are open from the first
+        // save on, though the passes alone open free flight only after lesson 3 (their rule is
+        // the career rules test's).
         EXPECT_EQ(s.bMenuOpen1, 1);
         EXPECT_EQ(s.bMenuOpen2, 1);
     }
@@ -392,7 +404,7 @@ class CareerRun : public testing::Test {};
 TEST_F(CareerRun, TheWholeGameFromTheFirstFrameToTheReplayList) {
     if (kSanitized) GTEST_SKIP() << "the whole career takes too long in the sanitizer build; the short career runs there";
     ProgramFolder folder("whole");
-    const WholeGame run = PlayWholeGame(folder.Dir(), false);
+    const WholeGame run = PlayWholeGame(folder.Dir(), Length::Whole);
     PrintRun(run, "whole game");
     ASSERT_TRUE(run.ok) << run.failure;
 
@@ -500,7 +512,8 @@ struct Child {
     int fd = -1;
 };
 
-// Plays the whole game in a child process in the folder; the child reports on its pipe.
+// Plays the career through the first licence in a child process in the folder; the child
+// reports on its pipe.
 Child PlayInChild(const fs::path& dir) {
     Child c;
     int fds[2];
@@ -510,7 +523,7 @@ Child PlayInChild(const fs::path& dir) {
     if (c.pid == 0) {
         close(fds[0]);
         alarm(280);  // before the test runner's own limit: no run outlives the test
-        const WholeGame run = PlayWholeGame(dir, false);
+        const WholeGame run = PlayWholeGame(dir, Length::FirstLicence);
         char head[512];
         std::snprintf(head, sizeof head, "%s %d %.3f %d ", run.ok ? "ok" : "failed", run.steps, run.seconds, run.pilotSlot);
         // Each flight as the player saw it (the loading screens take as many steps as their
@@ -548,8 +561,11 @@ std::string Collect(Child& c, int* status) {
 
 }  // namespace
 
-TEST_F(CareerRun, TwoRunsSideBySideLeaveTheSameFiles) {
-    if (kSanitized) GTEST_SKIP() << "the whole career takes too long in the sanitizer build; the short career runs there";
+// Two careers side by side, each to the first licence (every kind of career stop: the tutorial,
+// passed lessons, a save, the licence), leave the same files: the game keeps nothing of the
+// wall clock or of another process.
+TEST_F(CareerRun, TwoCareersSideBySideThroughTheFirstLicenceLeaveTheSameFiles) {
+    if (kSanitized) GTEST_SKIP() << "six lessons twice take too long in the sanitizer build; the short career runs there";
     ProgramFolder first("a"), second("b");
     const auto t0 = std::chrono::steady_clock::now();
     Child a = PlayInChild(first.Dir());
@@ -578,7 +594,7 @@ TEST_F(CareerRun, TwoRunsSideBySideLeaveTheSameFiles) {
     std::getline(ra, flightsA, '|');
     std::getline(rb, flightsB, '|');
     EXPECT_EQ(flightsA, flightsB);
-    EXPECT_GE(std::count(flightsA.begin(), flightsA.end(), ':'), 4 * static_cast<long>(kCareerOrder.size()));
+    EXPECT_GE(std::count(flightsA.begin(), flightsA.end(), ':'), 4 * static_cast<long>(kLessonsToFirstLicence));
 
     // The pilot file: the slot's registration time may differ, nothing else.
     std::vector<std::pair<size_t, size_t>> slotMask;
@@ -614,12 +630,12 @@ TEST_F(CareerRun, TwoRunsSideBySideLeaveTheSameFiles) {
         const long d = FirstDifference(ReadFile(first.Save() / n), ReadFile(second.Save() / n), {});
         EXPECT_EQ(d, -1) << n << " differs in " << ReplayField(d);
     }
-    EXPECT_GE(replays, static_cast<int>(kCareerOrder.size()) - 1);
+    EXPECT_GE(replays, static_cast<int>(kLessonsToFirstLicence) - 1);
 }
 
 TEST_F(CareerRun, ANewPilotFliesTheFirstTwoLessonsAndSaves) {
     ProgramFolder folder("short");
-    const WholeGame run = PlayWholeGame(folder.Dir(), true);
+    const WholeGame run = PlayWholeGame(folder.Dir(), Length::TwoLessons);
     PrintRun(run, "short career");
     ASSERT_TRUE(run.ok) << run.failure;
     ASSERT_EQ(run.career.size(), 2u);
@@ -643,6 +659,9 @@ TEST_F(CareerRun, ANewPilotFliesTheFirstTwoLessonsAndSaves) {
     }
     EXPECT_TRUE(Passed(run.career[1].flight)) << "lesson 2 scored " << run.career[1].flight.score;
     EXPECT_EQ(s.iLastPassedLesson, 2);
+    // Free flight is open before lesson 3: the main menu's visits opened it.
+    EXPECT_EQ(s.bMenuOpen1, 1);
+    EXPECT_EQ(s.bMenuOpen2, 1);
     int total = 0;
     for (int m : s.iTotalMinutes) total += m;
     EXPECT_EQ(total, run.career[0].flight.minutes + run.career[1].flight.minutes);

@@ -3,6 +3,7 @@
 #include <cstdio>
 
 #include "app/application.h"
+#include "platform/sys/debug_output.h"
 
 namespace {
 struct Case {
@@ -42,6 +43,35 @@ TEST(CommandLine, SwitchesAsScanned) {
         EXPECT_EQ(app.m_iWidth, c.width) << c.cmd;
         EXPECT_EQ(app.m_iHeight, c.height) << c.cmd;
         EXPECT_EQ(app.m_bFullScreen, c.fullscreen) << c.cmd;
+    }
+}
+
+// A width the game does not take is logged with the size the window keeps.
+TEST(CommandLine, AWidthNotTakenIsLoggedWithTheSizeKept) {
+    struct Refused {
+        const char* cmd;
+        const char* line;  // "" when nothing is logged
+    };
+    const Refused cases[] = {
+        {"/WIDTH 0", "/WIDTH \"0\" is not a width from 1 to 7680; the window stays 640 x 480."},
+        {"/WIDTH x", "/WIDTH \"x\" is not a width from 1 to 7680; the window stays 640 x 480."},
+        {"/WIDTH", "/WIDTH \"\" is not a width from 1 to 7680; the window stays 640 x 480."},
+        {"/WIDTH 7681", "/WIDTH \"7681\" is not a width from 1 to 7680; the window stays 640 x 480."},
+        {"/WIDTH 1024 /WIDTH -5", "/WIDTH \"-5\" is not a width from 1 to 7680; the window stays 1024 x 768."},
+        {"/WIDTH 800", ""},
+    };
+    for (const Refused& c : cases) {
+        CXBoxSample app;
+        std::snprintf(g_szCmdLine, sizeof g_szCmdLine, "%s", c.cmd);
+        app.m_iWidth = 640;
+        app.m_iHeight = 480;
+        plat::DebugCapture log;
+        app.ScanCommandLine();
+        if (c.line[0] == '\0') {
+            EXPECT_FALSE(log.Contains("/WIDTH")) << c.cmd;
+        } else {
+            EXPECT_TRUE(log.Contains(c.line)) << c.cmd << ": " << log.All();
+        }
     }
 }
 

@@ -19,9 +19,10 @@ public:
         Headless,   // TORVANE_HEADLESS=1: null video, silent sound stand-in
         NoDisplay,  // the ordinary program on a machine without a display, its sound
                     // going through OpenAL into a wave file (a real device that must be closed)
+        OnDisplay,  // the ordinary program in a window on the X display given, silent
     };
 
-    explicit GameProcess(Mode mode) {
+    explicit GameProcess(Mode mode, const std::string& display = {}) {
         char tmpl[] = "/tmp/torvane-proc-XXXXXX";
         if (mkdtemp(tmpl) != nullptr) m_Dir = tmpl;
         m_Log = m_Dir + "/log.txt";
@@ -30,6 +31,14 @@ public:
             setenv("XDG_RUNTIME_DIR", m_Dir.c_str(), 1);
             if (mode == Mode::Headless) {
                 setenv("TORVANE_HEADLESS", "1", 1);
+            } else if (mode == Mode::OnDisplay) {
+                unsetenv("TORVANE_HEADLESS");
+                unsetenv("WAYLAND_DISPLAY");
+                setenv("DISPLAY", display.c_str(), 1);
+                setenv("SDL_VIDEODRIVER", "x11", 1);
+                const std::string conf = m_Dir + "/alsoft.conf";
+                std::ofstream(conf) << "[general]\ndrivers=null\n";
+                setenv("ALSOFT_CONF", conf.c_str(), 1);
             } else {
                 unsetenv("TORVANE_HEADLESS");
                 unsetenv("DISPLAY");

@@ -10,16 +10,16 @@
 #include <vector>
 
 #include "engine/graph/graph_man.h"
-#include "platform/gfx/null_backend.h"
 #include "engine/obj/factory.h"
 #include "flightscene/flight_start.h"
-#include "platform/input/dik.h"
 #include "flightscene/my_ship.h"
-#include "flightscene/placeholder_scene.h"
 #include "flightscene/scene_flight.h"
-#include "state/replay_data.h"
 #include "menus/menu_objects.h"
+#include "platform/gfx/null_backend.h"
+#include "platform/input/dik.h"
+#include "state/replay_data.h"
 #include "tests/flightscene/game_fixture.h"
+#include "tests/support/placeholder_scene.h"
 
 namespace {
 

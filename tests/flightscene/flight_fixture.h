@@ -16,15 +16,15 @@
 #include "flight/plane_flight_model.h"
 #include "flightscene/flight_start.h"
 #include "flightscene/my_ship.h"
-#include "flightscene/placeholder_scene.h"
 #include "flightscene/scene_flight.h"
-#include "lessons/lesson_standin.h"
 #include "platform/audio/null_audio.h"
 #include "platform/sys/files.h"
 #include "state/game_env.h"
 #include "state/game_stat.h"
 #include "state/replay_data.h"
 #include "tests/support/game_harness.h"
+#include "tests/support/lesson_standin.h"
+#include "tests/support/placeholder_scene.h"
 
 // The flight scene with a scripted keyboard: the scene messages a test queues arrive through
 // the scene's own input, one step's worth at a time.

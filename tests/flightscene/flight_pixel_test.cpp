@@ -22,11 +22,12 @@
 #include "state/game_env.h"
 #include "state/game_stat.h"
 #include "tests/support/game_harness.h"
+#include "tests/support/gl_test_device.h"
 #include "tests/support/golden.h"
 
 namespace {
 
-const std::filesystem::path kGoldenDir = std::filesystem::path(__FILE__).parent_path() / "golden";
+const std::filesystem::path kGoldenDir = TORVANE_GOLDEN_DIR;
 
 class FlightPicture : public testing::Test {
 protected:
@@ -45,7 +46,7 @@ protected:
         m_h->Start();
         m_bStarted = true;
         if (g_pGraphMan == nullptr || g_pGraphMan->m_pd3dDevice == nullptr || g_pGraphMan->m_pd3dDevice->IsNull())
-            GTEST_SKIP() << "no OpenGL device on the offscreen video driver";
+            GL_SKIP("no OpenGL device on the offscreen video driver");
         g_GameStat.Init();
         g_GameEnv.iFadeSpeed = 8;
         for (int i = 0; i < 3; ++i) Keys({});

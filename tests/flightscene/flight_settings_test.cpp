@@ -3,6 +3,7 @@
 #include <cstring>
 #include <string>
 
+#include "engine/graph/graph_man.h"
 #include "engine/sound/sound_man.h"
 #include "tests/flightscene/flight_fixture.h"
 
@@ -101,20 +102,35 @@ TEST_F(FlightTest, EveryCommandOfAStepReachesTheAircraft) {
 }
 
 TEST_F(FlightTest, FlightTimeIsNeverNegativeWhenTheClockGoesBack) {
-    FreeFlightSettings(3, 0);
-    const int total = g_GameStat.iTotalMinutes[0];
-    Start(2);
-    StepToState(10);
-    // A clock that jumps back an hour (the game's clock is monotonic; this one is made to).
-    m_h.Clock().SetSleepAdvances(false);
-    m_h.Clock().AdvanceSeconds(-3600.0);
-    m_h.Clock().SetSleepAdvances(true);
-    ScriptedSceneFlight::s_Messages.push_back(1);
-    ScriptedSceneFlight::s_Messages.push_back(2);
-    StepToEnd();
-    EXPECT_GE(g_GameEnv.iFlightSeconds, 0);
-    EXPECT_LT(g_GameEnv.iFlightSeconds, 60);
-    EXPECT_EQ(g_GameStat.iTotalMinutes[0], total);
+    // Two and a half minutes of flight, then a clock that jumps back (the game's clock is
+    // monotonic; this one is made to): a minute, and the flight keeps the time left; an hour,
+    // past the flight's start, and nothing is booked. The steps after the jump run at once,
+    // without waiting for the clock to catch up, so the flight reads the clock gone back.
+    struct Case {
+        double back;
+        int minutes;
+    } cases[] = {{60.0, 1}, {3600.0, 0}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << "back " << c.back << " s");
+        FreeFlightSettings(3, 0);
+        const int total = g_GameStat.iTotalMinutes[0];
+        Start(2);
+        StepToState(10);
+        for (int i = 0; i < 150 * 30; ++i) Step();
+        m_h.Clock().SetSleepAdvances(false);
+        g_pGraphMan->m_bFrameLimit = 0;
+        m_h.Clock().AdvanceSeconds(-c.back);
+        ScriptedSceneFlight::s_Messages.push_back(1);
+        ScriptedSceneFlight::s_Messages.push_back(2);
+        StepToEnd();
+        g_pGraphMan->m_bFrameLimit = 1;
+        m_h.Clock().SetSleepAdvances(true);
+        ASSERT_EQ(g_pSceneFlight, nullptr);
+        EXPECT_EQ(g_GameEnv.iFlightMinutes, c.minutes);
+        EXPECT_GE(g_GameEnv.iFlightSeconds, c.minutes * 60);
+        EXPECT_LT(g_GameEnv.iFlightSeconds, c.minutes * 60 + 60);
+        EXPECT_EQ(g_GameStat.iTotalMinutes[0], total + c.minutes);
+    }
 }
 
 TEST_F(FlightTest, ALessonQuitKeepsItsScoreAndItsReplayScoresNothing) {

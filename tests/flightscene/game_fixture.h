@@ -11,8 +11,8 @@
 #include "platform/sys/files.h"
 #include "state/game_env.h"
 #include "state/game_stat.h"
-#include "flightscene/placeholder_scene.h"
 #include "tests/support/game_harness.h"
+#include "tests/support/placeholder_scene.h"
 
 class GameFixture : public testing::Test {
 protected:

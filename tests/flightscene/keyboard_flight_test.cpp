@@ -9,10 +9,10 @@
 #include "engine/obj/factory.h"
 #include "flightscene/flight_start.h"
 #include "flightscene/my_ship.h"
-#include "flightscene/placeholder_scene.h"
 #include "flightscene/scene_flight.h"
 #include "state/replay_data.h"
 #include "tests/flightscene/game_fixture.h"
+#include "tests/support/placeholder_scene.h"
 #include "tools/demo_record/keyboard_pilot.h"
 
 namespace {

@@ -6,11 +6,13 @@
 #include <string>
 #include <vector>
 
+#include "career/flight_results.h"
 #include "lessons/lesson_scores.h"
 #include "lessons/lesson_scripts.h"
 #include "lessons/scenario.h"
 #include "engine/sound/sound_man.h"
 #include "platform/audio/null_audio.h"
+#include "state/game_stat.h"
 #include "tests/flightscene/flight_fixture.h"
 #include "tests/flightscene/step_log.h"
 
@@ -177,7 +179,14 @@ TEST_F(LessonFlightTest, Lesson2WithoutFlapsFailsAfterThreeRemindersTheSameEachT
         EXPECT_EQ(g_AdviceCount[7], 255);
         EXPECT_EQ(g_CheckScore[0], -3);
         EXPECT_EQ(g_GameEnv.iScore, 97);
-        EXPECT_EQ(JudgedLessonScore(g_GameEnv.iScore, g_GameEnv.bScenarioAbort), 0);
+        // The debriefing judges the failed lesson 0, whatever its tally.
+        // Judged on its own: no career record is kept.
+        CGameEnv env;
+        env.iScore = g_GameEnv.iScore;
+        env.bScenarioAbort = g_GameEnv.bScenarioAbort;
+        CGameStat stat;
+        EXPECT_EQ(ApplyFlightResults(stat, env).bPassed, 0);
+        EXPECT_EQ(env.iScore, 0);
         if (run == 0) first = m_Log;
     }
     EXPECT_EQ(m_Log, first) << "two flights of the same lesson differ";

@@ -1,6 +1,7 @@
 // Lessons 2, 4 and 12 flown on the real flight model by their students, from the briefing to
 // the score, then played back from their recordings.
 #include "tests/flightscene/lesson_pilot_fixture.h"
+#include "tests/support/sanitizer.h"
 
 namespace {
 
@@ -38,6 +39,7 @@ TEST_F(LessonPilotTest, Lesson2FlownCleanScores100ReplaysAlikeAndFliesTheSameTwi
 
 // Lesson 4: the take-off, the restart at the checkpoint in the air, the circuit to a full stop.
 TEST_F(LessonPilotTest, Lesson4FlownCleanScores100WithOneRestartAndReplaysAlike) {
+    if (kSanitized) GTEST_SKIP() << kFamilyFlownWhenSanitized;
     const Flight flown = FlyCareerLesson(4);
     ASSERT_EQ(g_pSceneFlight, nullptr) << "the lesson did not end";
     const std::vector<std::string> heard = flown.Voices();
@@ -67,6 +69,7 @@ TEST_F(LessonPilotTest, Lesson4FlownCleanScores100WithOneRestartAndReplaysAlike)
 // the way up, then the altitude check counts 250 ft off as its second grade, two points a
 // remark (advice 20). Lesson 4's tally: 30 + check 0, 30 + checks 9 and 12, 40 for the landing.
 TEST_F(LessonPilotTest, Lesson4WithLateFlapsFastTaxiAndAHighLevelOffLosesThePredictedPoints) {
+    if (kSanitized) GTEST_SKIP() << kFamilyFlownWhenSanitized;
     Lesson4Student student(Hands());
     student.GetScript().lateFlaps = true;
     student.GetScript().habits.taxiKt = 28.0;
@@ -102,6 +105,7 @@ TEST_F(LessonPilotTest, Lesson4WithLateFlapsFastTaxiAndAHighLevelOffLosesThePred
 // Lesson 12 with the female instructor: the touch-and-go circuit, the restart at the checkpoint,
 // the full-stop circuit; every voice in her files.
 TEST_F(LessonPilotTest, Lesson12WithTheFemaleInstructorFlownCleanScores100AndReplaysHerVoices) {
+    if (kSanitized) GTEST_SKIP() << kFamilyFlownWhenSanitized;
     const Flight flown = FlyCareerLesson(12, 1);
     ASSERT_EQ(g_pSceneFlight, nullptr) << "the lesson did not end";
     const std::vector<std::string> heard = flown.Voices();

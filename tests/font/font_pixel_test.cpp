@@ -1,6 +1,6 @@
 // The font on the OpenGL device, compared with golden pictures: the frame-rate read-out and a
 // line of Latin and Japanese text at 640 x 480. On a mismatch the picture drawn is written beside
-// the golden as <name>_actual.png; TORVANE_UPDATE_GOLDEN=1 writes the goldens anew.
+// the golden as <name>_actual.png; TORVANE_UPDATE_GOLDEN=1 writes the goldens anew (not under CI).
 #include <gtest/gtest.h>
 #include <zlib.h>
 
@@ -17,10 +17,11 @@
 #include "platform/d3dx/texture_file.h"
 #include "platform/gfx/device.h"
 #include "tests/support/gl_test_device.h"
+#include "tests/support/golden.h"
 
 namespace {
 
-const std::filesystem::path kGoldenDir = std::filesystem::path(__FILE__).parent_path() / "golden";
+const std::filesystem::path kGoldenDir = TORVANE_GOLDEN_DIR;
 
 void PutBE32(std::vector<uint8_t>& out, uint32_t v) {
     for (int s = 24; s >= 0; s -= 8) out.push_back(static_cast<uint8_t>(v >> s));
@@ -69,12 +70,13 @@ bool WritePng(const std::filesystem::path& path, const std::vector<uint32_t>& px
 void ExpectGolden(const std::string& name, const std::vector<uint32_t>& px, uint32_t w, uint32_t h) {
     const std::filesystem::path golden = kGoldenDir / (name + ".png");
     const std::filesystem::path actual = kGoldenDir / (name + "_actual.png");
-    const char* update = std::getenv("TORVANE_UPDATE_GOLDEN");
-    if (update != nullptr && std::strcmp(update, "1") == 0) {
+    std::string refusal;
+    if (testci::UpdateGoldens(&refusal)) {
         ASSERT_TRUE(WritePng(golden, px, w, h)) << golden;
         std::filesystem::remove(actual);
         return;
     }
+    ASSERT_TRUE(refusal.empty()) << refusal;
     std::ifstream f(golden, std::ios::binary);
     if (!f) {
         WritePng(actual, px, w, h);

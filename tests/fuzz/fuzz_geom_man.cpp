@@ -14,7 +14,6 @@
 #include "engine/graph/vb.h"
 #include "engine/model/geom_man.h"
 #include "platform/gfx/null_backend.h"
-#include "platform/sys/debug_output.h"
 #include "platform/sys/files.h"
 #include "platform/sys/window.h"
 
@@ -22,7 +21,6 @@ namespace {
 
 std::string Setup() {
     plat::SetVideoMode(plat::VideoMode::Null);
-    plat::SetDebugEcho(false);
     char tmpl[] = "/tmp/torvane_fuzz_geom_XXXXXX";
     const char* dir = mkdtemp(tmpl);
     if (dir == nullptr) std::abort();

@@ -9,11 +9,8 @@
 #include "flight/instruments.h"
 #include "flight/plane_flight_model.h"
 #include "records/plane_state.h"
-#include "platform/sys/debug_output.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-    static bool quiet = (plat::SetDebugEcho(false), true);
-    (void)quiet;
     CPlaneState s;
     if (!s.Deserialize(data, size)) return 0;
     if (s.iEngineCount < 0 || s.iEngineCount > 4) std::abort();

@@ -11,7 +11,6 @@
 #include <memory>
 #include <vector>
 
-#include "platform/sys/debug_output.h"
 #include "state/game_stat.h"
 #include "state/player_save.h"
 
@@ -30,8 +29,6 @@ bool AllZero(const std::vector<uint8_t>& bytes) {
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     static CPlayerSave* ps = new CPlayerSave();
     static std::vector<uint8_t> image(kFile, 0);
-    static const bool quiet = !plat::SetDebugEcho(false);  // a log line per input costs more than the input
-    (void)quiet;
 
     // The input straight as a file: only an image of the exact size can be taken.
     if (ps->SetImage(data, size)) {

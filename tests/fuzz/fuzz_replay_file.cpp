@@ -12,7 +12,6 @@
 #include "flight/flight_env.h"
 #include "flight/plane_flight_model.h"
 #include "flight/plane_spec.h"
-#include "platform/sys/debug_output.h"
 #include "state/game_env.h"
 #include "state/replay_data.h"
 
@@ -25,8 +24,6 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         return m;
     }();
     static std::vector<uint8_t> image(CReplayData::kFileSize, 0);
-    static const bool quiet = !plat::SetDebugEcho(false);  // refused keyframes log a line each
-    (void)quiet;
     static size_t dirty = 0;  // stream bytes the last input wrote into the image
     CReplayData& rd = g_ReplayData;
 

@@ -14,7 +14,6 @@
 #include <utility>
 #include <vector>
 
-#include "platform/sys/debug_output.h"
 #include "platform/sys/files.h"
 #include "state/replay_data.h"
 #include "state/text_codec.h"
@@ -24,7 +23,6 @@ namespace {
 std::string g_folder;  // the save folder on disk, with a trailing '/'
 
 void Setup() {
-    plat::SetDebugEcho(false);
     char tmpl[] = "/tmp/torvane_fuzz_replays_XXXXXX";
     const char* dir = mkdtemp(tmpl);
     if (dir == nullptr) std::abort();

@@ -7,12 +7,9 @@
 #include <unistd.h>
 
 #include "platform/audio/sound_file.h"
-#include "platform/sys/debug_output.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     static const std::string path = "/tmp/torvane-fuzz-sound-" + std::to_string(::getpid());
-    static bool quiet = plat::SetDebugEcho(false);
-    (void)quiet;
     FILE* f = std::fopen(path.c_str(), "wb");
     if (f == nullptr) return 0;
     if (size > 0) std::fwrite(data, 1, size, f);

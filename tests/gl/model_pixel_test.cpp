@@ -110,7 +110,7 @@ protected:
 };
 
 #define SETUP_OR_SKIP()                      \
-    if (!m_skip.empty()) GTEST_SKIP() << m_skip; \
+    if (!m_skip.empty()) GL_SKIP(m_skip); \
     ASSERT_NE(m_dev, nullptr)
 
 }  // namespace

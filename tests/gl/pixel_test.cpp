@@ -80,7 +80,7 @@ protected:
 
 #define OPEN_OR_SKIP(w, h)                              \
     if (std::string why = Open(w, h); !why.empty())     \
-        GTEST_SKIP() << why;                            \
+        GL_SKIP(why);                            \
     ASSERT_NE(m_dev, nullptr)
 
 TEST_F(GLDevice, ClearFillsTheTargetWithTheColour) {
@@ -457,6 +457,78 @@ TEST_F(GLDevice, LinearFogBlendsTowardsTheFogColour) {
     uint32_t c = At(32, 32);
     EXPECT_NEAR(static_cast<int>((c >> 16) & 255), 128, 3);
     EXPECT_NEAR(static_cast<int>((c >> 8) & 255), 128, 3);
+}
+
+// Depth bias as a frame of paint asks for it: a strip drawn after the ground it lies on, in the
+// same plane, wins wherever it covers the ground from the cockpit's height near and far; without
+// the bias the two fight. The bias stays a small step of depth: a wall standing in front of the
+// paint still hides it.
+TEST_F(GLDevice, DepthBiasLiftsCoplanarPaintOverTheGroundButNotThroughAWall) {
+    OPEN_OR_SKIP(320, 240);
+    gfx::Matrix view, proj, world;
+    const dx::Vector3 eye(0.3f, 2.0f, 0.0f), at(0.3f, 2.0f, 100.0f), up(0, 1, 0);
+    dx::MatrixLookAtLH(&view, &eye, &at, &up);
+    dx::MatrixPerspectiveFovLH(&proj, 0.7853982f, 4.0f / 3.0f, 1.0f, 200000.0f);
+    dx::MatrixIdentity(&world);
+    m_dev->SetTransform(gfx::TS_VIEW, &view);
+    m_dev->SetTransform(gfx::TS_PROJECTION, &proj);
+    m_dev->SetTransform(gfx::TS_WORLD, &world);
+    struct V {
+        float x, y, z;
+        uint32_t c;
+    };
+    // A level quad from z0 to z1 and x0 to x1, wound to face up.
+    auto level = [](std::vector<V>& out, float x0, float x1, float z0, float z1, uint32_t c) {
+        const V a{x0, 0, z0, c}, b{x0, 0, z1, c}, d{x1, 0, z1, c}, e{x1, 0, z0, c};
+        out.insert(out.end(), {a, b, d, a, d, e});
+    };
+    auto draw = [&](const std::vector<V>& tris) {
+        m_dev->DrawPrimitiveUP(gfx::PT_TRIANGLELIST, static_cast<gfx::DWORD>(tris.size() / 3), tris.data(), sizeof(V));
+    };
+    std::vector<V> ground, paint, wall;
+    // The ground in long strips, the paint in short pieces: the two planes are the same, their
+    // triangles are not.
+    for (float z = 1; z < 30000; z *= 1.7f) level(ground, -3000, 3000, z, z * 1.7f, 0xFF00FF00u);
+    for (float z = 1; z < 30000; z += 23.0f + z * 0.05f) level(paint, -0.9f, 1.3f, z, z + 23.0f + z * 0.05f, 0xFFFFFFFFu);
+    const V w0{-1, 0, 30, 0xFFFF0000u}, w1{-1, 1, 30, 0xFFFF0000u}, w2{1.6f, 1, 30, 0xFFFF0000u}, w3{1.6f, 0, 30, 0xFFFF0000u};
+    wall = {w0, w1, w2, w0, w2, w3};
+
+    for (gfx::DWORD bias : {0u, 1u, 16u}) {
+        SCOPED_TRACE(bias);
+        m_dev->Clear(0, nullptr, gfx::CLEAR_TARGET | gfx::CLEAR_ZBUFFER, 0xFF000000u, 1.0f, 0);
+        m_dev->BeginScene();
+        m_dev->SetVertexShader(gfx::FVF_XYZ | gfx::FVF_DIFFUSE);
+        m_dev->SetRenderState(gfx::RS_LIGHTING, 0);
+        m_dev->SetRenderState(gfx::RS_ZENABLE, 1);
+        m_dev->SetRenderState(gfx::RS_ZWRITEENABLE, 1);
+        m_dev->SetRenderState(gfx::RS_CULLMODE, gfx::CULL_NONE);
+        m_dev->SetTextureStageState(0, gfx::TSS_COLOROP, gfx::TOP_SELECTARG1);
+        m_dev->SetTextureStageState(0, gfx::TSS_COLORARG1, gfx::TA_DIFFUSE);
+        draw(wall);
+        draw(ground);
+        m_dev->SetRenderState(gfx::RS_ZBIAS, bias);
+        draw(paint);
+        m_dev->SetRenderState(gfx::RS_ZBIAS, 0);
+        m_dev->EndScene();
+        Read();
+        // The paint's column, from just below the horizon down to the bottom: every pixel whose
+        // centre lands on the paint beyond the wall's foot.
+        int green = 0, white = 0;
+        for (uint32_t y = m_h / 2 + 1; y < m_h; ++y) {
+            const uint32_t c = At(m_w / 2, y);
+            green += c == 0x00FF00u;
+            white += c == 0xFFFFFFu;
+        }
+        const int red = Count(0xFF0000u);
+        if (bias == 0) {
+            EXPECT_GT(green, 0) << "without a bias the paint fights the ground (else this test shows nothing)";
+        } else {
+            EXPECT_EQ(green, 0) << white << " white";
+        }
+        // The wall hides the paint behind it: its middle stays red.
+        EXPECT_GT(red, 200);
+        EXPECT_EQ(At(m_w / 2 + 2, m_h / 2 + 14), 0xFF0000u);
+    }
 }
 
 }  // namespace

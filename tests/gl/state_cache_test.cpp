@@ -69,7 +69,7 @@ protected:
 
 #define OPEN_OR_SKIP(w, h)                              \
     if (std::string why = Open(w, h); !why.empty())     \
-        GTEST_SKIP() << why;                            \
+        GL_SKIP(why);                            \
     ASSERT_NE(m_dev, nullptr)
 
 // Channels within a step of rounding.

@@ -72,7 +72,7 @@ std::vector<std::string> LandingLessonVoices(const std::string& lesson) {
 }
 
 TEST_F(JetLessonTest, Lesson16TakesOffFromTheJetPointAndLandsAfterTheRestartScoring100) {
-    if (kSanitized) GTEST_SKIP() << "a whole jet lesson flight takes minutes in the sanitizer build";
+    if (kSanitized) GTEST_SKIP() << kFamilyFlownWhenSanitized;
     const Flight flown = FlyCareerLesson(16);
     ExpectCleanPass(flown);
     const std::vector<std::string> heard = flown.Voices();
@@ -91,7 +91,7 @@ TEST_F(JetLessonTest, Lesson16TakesOffFromTheJetPointAndLandsAfterTheRestartScor
 // graded (the full-stop one too, after the touch-and-go), every voice in her files; the
 // recording plays back alike.
 TEST_F(JetLessonTest, Lesson19InTheCrosswindWithTheFemaleInstructorScores100AndReplaysAlike) {
-    if (kSanitized) GTEST_SKIP() << "a whole jet lesson flight takes minutes in the sanitizer build";
+    if (kSanitized) GTEST_SKIP() << kFamilyFlownWhenSanitized;
     const Flight flown = FlyCareerLesson(19, 1);
     ExpectCleanPass(flown);
     const std::vector<std::string> heard = flown.Voices();
@@ -107,7 +107,7 @@ TEST_F(JetLessonTest, Lesson19InTheCrosswindWithTheFemaleInstructorScores100AndR
 
 // Lesson 20 at night: the same two circuits in the dark.
 TEST_F(JetLessonTest, Lesson20AtNightFliesBothCircuitsScoring100) {
-    if (kSanitized) GTEST_SKIP() << "a whole jet lesson flight takes minutes in the sanitizer build";
+    if (kSanitized) GTEST_SKIP() << kFamilyFlownWhenSanitized;
     const Flight flown = FlyCareerLesson(20);
     ExpectCleanPass(flown);
     EXPECT_EQ(g_GameEnv.FlightStat.iTimeOfDay, 3) << "flown at night";

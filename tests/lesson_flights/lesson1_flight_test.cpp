@@ -62,6 +62,8 @@ class LessonOneFlight : public FlightTest {
 protected:
     Flight Fly(const testpilot::Lesson1Faults& faults) {
         Flight f;
+        // As the briefing does before every lesson flight.
+        ClearAdviceCounts();
         LessonSettings(kLightSingle, 1);
         g_GameEnv.FlightStat.iInstructor = 0;
         g_iPlaceholderSceneId = 0;

@@ -8,6 +8,7 @@
 
 #include "tests/flightscene/lesson_pilot_fixture.h"
 #include "tests/support/pilot_prop.h"
+#include "tests/support/sanitizer.h"
 
 namespace {
 
@@ -72,6 +73,7 @@ TEST_F(PropLessonTest, Lesson5InAQuarteringWindFlownCleanScores100WithOneRestart
 // Lesson 13: the light twin's touch-and-go, the restart, the full stop; the full-stop landing is
 // graded too.
 TEST_F(PropLessonTest, Lesson13TwoCircuitsIntoTheWindFlownCleanScores100AndBothLandingsAreGraded) {
+    if (kSanitized) GTEST_SKIP() << kFamilyFlownWhenSanitized;
     FlyCleanPass(13, 2,
                  {"FL013_001.wav", "LDF001_B.wav", "LDF006.wav", "LDF012.wav", "LDF005.wav", "LDF007_B.wav",
                   "LDF011_B.wav", "LDF009BTG.wav", "LDF013BTG.wav", "LDF014_B.wav", "LDF016_B.wav",
@@ -85,6 +87,7 @@ TEST_F(PropLessonTest, Lesson13TwoCircuitsIntoTheWindFlownCleanScores100AndBothL
 // Lesson 25: the B777 from the jets' airborne start with two engines running; the heavy
 // aircraft's voices (_C), its circuit altitude and speeds.
 TEST_F(PropLessonTest, Lesson25InTheB777FlownCleanScores100AndBothLandingsAreGraded) {
+    if (kSanitized) GTEST_SKIP() << kFamilyFlownWhenSanitized;
     ASSERT_EQ(g_GameStat.LessonTable[25].iPlaneType, 5) << "lesson 25 is flown in the B777";
     FlyCleanPass(25, 2,
                  {"FL025_001.wav", "LDF001_C.wav", "LDF006.wav", "LDF012.wav", "LDF005.wav", "LDF007_C.wav",

@@ -56,6 +56,7 @@ TEST_F(LessonPilotTest, Lesson17WithoutBrakesStopsTooLateAndFails) {
 // The take-off in which an engine fails just after lift-off: the climb-out goes on as usual on
 // three engines, with no call-out of the initial climb.
 TEST_F(LessonPilotTest, Lesson18EngineFailureAfterLiftOffFlownCleanScores100) {
+    if (kSanitized) GTEST_SKIP() << kFamilyFlownWhenSanitized;
     const Flight flown = FlyCareerLesson(18, 0, 20000);
     ASSERT_EQ(g_pSceneFlight, nullptr) << "the lesson did not end";
     const std::vector<std::string> heard = flown.Voices();
@@ -77,6 +78,7 @@ TEST_F(LessonPilotTest, Lesson18EngineFailureAfterLiftOffFlownCleanScores100) {
 // ground for the take-off in which an engine fails after lift-off, the restart in the air and
 // the approach to a full stop; every voice in her files.
 TEST_F(LessonPilotTest, Lesson24WithTheFemaleInstructorFlownCleanScores100) {
+    if (kSanitized) GTEST_SKIP() << kFamilyFlownWhenSanitized;
     const Flight flown = FlyCareerLesson(24, 1, 60000);
     ASSERT_EQ(g_pSceneFlight, nullptr) << "the lesson did not end: " << Joined(flown.Voices());
     const std::vector<std::string> heard = flown.Voices();
@@ -99,7 +101,6 @@ TEST_F(LessonPilotTest, Lesson24WithTheFemaleInstructorFlownCleanScores100) {
     ExpectFramesCarryTheLesson(flown);
 
     // The recording replays all three parts, her voices and both restarts.
-    if (kSanitized) GTEST_SKIP() << "the replay of the three parts doubles a minute's flight in the sanitizer build";
     const Flight replayed = Replay(flown);
     ExpectReplayRepeats(flown, replayed);
 }

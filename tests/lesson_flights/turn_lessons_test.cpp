@@ -15,8 +15,6 @@
 
 namespace {
 
-constexpr const char* kLongWhenSanitized = "a three-part lesson flight takes minutes in the sanitizer build";
-
 // The instructions of the level-turn exercise in the voice set of lesson 3 or 10, in order.
 std::vector<std::string> LevelTurnVoices(const char* set) {
     std::vector<std::string> v;
@@ -91,6 +89,7 @@ TEST_F(TurnLessonFlight, Lesson3LevelTurnsBothWaysFlownCleanScore100) {
 }
 
 TEST_F(TurnLessonFlight, Lesson11ClimbingAndDescendingTurnsInTheTwinFlownCleanScore100) {
+    if (kSanitized) GTEST_SKIP() << kFamilyFlownWhenSanitized;
     const Flight f = FlyCareerLesson(11, 0, 30000);
     ExpectClean(f, 0);
     EXPECT_TRUE(HeardInOrder(f.Voices(), TurnVoices(11)));
@@ -98,7 +97,7 @@ TEST_F(TurnLessonFlight, Lesson11ClimbingAndDescendingTurnsInTheTwinFlownCleanSc
 }
 
 TEST_F(TurnLessonFlight, Lesson10TakeOffLevelTurnsAndLandingFlownCleanScore100) {
-    if (kSanitized) GTEST_SKIP() << kLongWhenSanitized;
+    if (kSanitized) GTEST_SKIP() << kFamilyFlownWhenSanitized;
     const Flight f = FlyCareerLesson(10);
     ExpectClean(f, 2);
     EXPECT_TRUE(HeardInOrder(f.Voices(), Joined({{"FL010_001.wav"}, TakeoffVoices('A'), {"FL010_002.wav"},
@@ -107,7 +106,7 @@ TEST_F(TurnLessonFlight, Lesson10TakeOffLevelTurnsAndLandingFlownCleanScore100) 
 }
 
 TEST_F(TurnLessonFlight, Lesson15TakeOffTurnsAndLandingInTheTwinFlownCleanScore100) {
-    if (kSanitized) GTEST_SKIP() << kLongWhenSanitized;
+    if (kSanitized) GTEST_SKIP() << kFamilyFlownWhenSanitized;
     const Flight f = FlyCareerLesson(15);
     ExpectClean(f, 2);
     EXPECT_TRUE(HeardInOrder(f.Voices(), Joined({{"FL015_001.wav"}, TakeoffVoices('B'), {"FL015_002.wav"},

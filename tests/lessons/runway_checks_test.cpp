@@ -356,13 +356,36 @@ TEST_F(RunwayChecks, TouchdownMeasuresOncePerObject17) {
     Place(host, CVec3((g0.x + g1.x) * 0.5f - dir.x * 1080.0f, 8.0f, (g0.z + g1.z) * 0.5f - dir.z * 1080.0f));
     host.state.speed = 85.0;  // 1 point: LD_B
     host.state.airState = 2;
-    for (int i = 0; i < 300; ++i) ASSERT_EQ(lessontest::StepCheck(host, s, 17), 1);
-    EXPECT_EQ(host.VoicesSince(0), (std::vector<std::string>{"LD_B.wav"}));
-    // Disarming and arming again does not start a new measurement on the same object.
-    s.m_bCheckActive[17] = 0;
+    // The check runs in the object's chain, armed and disarmed as the scripts do it.
+    g_CheckEnable[17] = 1;
     s.m_bCheckActive[17] = 1;
-    for (int i = 0; i < 300; ++i) ASSERT_EQ(lessontest::StepCheck(host, s, 17), 1);
+    auto frames = [&](int n) {
+        for (int i = 0; i < n; ++i) {
+            host.NextFrame();
+            ASSERT_EQ(s.ScoreCheckAll(), 1);
+        }
+    };
+    // Disarmed during the wait after the touchdown, the check stands still...
+    frames(6);
+    const int phase = s.m_iCheckPhase[17];
+    ASSERT_GT(phase, 2);
+    ASSERT_LT(phase, 20);
+    s.DisarmCheck(17);
+    frames(100);
+    EXPECT_EQ(s.m_iCheckPhase[17], phase);
+    EXPECT_TRUE(host.voices.empty());
+    // ...and armed again it carries on from where it stood, to one measurement.
+    s.m_bCheckActive[17] = 1;
+    frames(300);
+    EXPECT_EQ(s.m_iCheckPhase[17], 31);
+    EXPECT_EQ(host.VoicesSince(0), (std::vector<std::string>{"LD_B.wav"}));
+    // Disarmed and armed again after it, with steps between: no new measurement on the object.
+    s.DisarmCheck(17);
+    frames(30);
+    s.m_bCheckActive[17] = 1;
+    frames(300);
     EXPECT_EQ(host.voices.size(), 1u);
+    EXPECT_EQ(s.m_iCheckPhase[17], 31);
     // Without a flight model the touchdown is taken as seen.
     CScenario other;
     host.state.hasFlightModel = 0;

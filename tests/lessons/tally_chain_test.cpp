@@ -6,9 +6,11 @@
 #include <string>
 #include <vector>
 
+#include "career/flight_results.h"
 #include "lessons/lesson_scores.h"
 #include "lessons/scenario.h"
 #include "state/game_env.h"
+#include "state/game_stat.h"
 #include "tests/support/lesson_harness.h"
 
 using lessontest::CTableHost;
@@ -104,6 +106,8 @@ TEST(Tally, ACategoryBelowZeroAddsNothingAndTakesNothing) {
     for (int c = 0; c < 6; ++c) EXPECT_EQ(g_TallyScore[c], 0);
 }
 
+// The tally as the flight scene hands it on (the flight's score), judged by the results the
+// debriefing applies.
 TEST(Tally, PassAtEightyAndAnAbortedLessonScoresZero) {
     struct Case {
         int penalty;  // on entry 0
@@ -117,10 +121,14 @@ TEST(Tally, PassAtEightyAndAnAbortedLessonScoresZero) {
         CTableHost host;
         CScenario s;
         g_CheckScore[0] = -c.penalty;
-        g_GameEnv.bScenarioAbort = c.aborted;
-        const int judged = JudgedLessonScore(s.TallyStd(), g_GameEnv.bScenarioAbort);
-        EXPECT_EQ(judged, c.judged);
-        EXPECT_EQ(IsLessonPassed(judged), c.passed);
+        CGameEnv env;  // judged on its own: no career record is kept
+        env.iScore = s.TallyStd();
+        env.bScenarioAbort = c.aborted;
+        CGameStat stat;
+        const FlightResult r = ApplyFlightResults(stat, env);
+        EXPECT_EQ(env.iScore, c.judged);
+        EXPECT_EQ(r.bPassed, c.passed);
+        EXPECT_EQ(stat.bLastPassed, c.passed);
     }
 }
 
@@ -325,7 +333,13 @@ TEST(LessonFrame, ThreeUnansweredRemindersFailAfterTheWait) {
     // The failure waits 150 frames after the last reminder has been spoken.
     const int lastReminder = host.voices.back().frame;
     EXPECT_EQ(run.frames, lastReminder + host.defaultVoiceFrames + 2 + 150);
-    EXPECT_EQ(JudgedLessonScore(lesson.Tally(), g_GameEnv.bScenarioAbort), 0);
+    // Whatever the tally, the failed lesson is judged 0 and not passed.
+    CGameEnv env;
+    env.iScore = lesson.Tally();
+    env.bScenarioAbort = g_GameEnv.bScenarioAbort;
+    CGameStat stat;
+    EXPECT_EQ(ApplyFlightResults(stat, env).bPassed, 0);
+    EXPECT_EQ(env.iScore, 0);
 }
 
 TEST(LessonFrame, AFailingCheckEndsTheLessonInTheSameFrame) {

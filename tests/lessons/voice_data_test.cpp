@@ -14,6 +14,7 @@
 
 #include "platform/audio/sound_file.h"
 #include "platform/sys/files.h"
+#include "tests/support/sanitizer.h"
 #include "tools/worldgen/voices.h"
 
 namespace fs = std::filesystem;
@@ -80,10 +81,17 @@ TEST(VoiceData, TheScriptIsWellFormedAndEveryLineWasSpoken) {
     }
 }
 
+// In the sanitizer build a sample of the lines is spoken: the same code speaks each of them,
+// and the synthesiser (not built with the sanitizers) would spend minutes on the rest.
 TEST(VoiceData, SpeakingTheScriptAgainGivesTheSameFiles) {
     if (worldgen::SynthesizerVersion().empty()) GTEST_SKIP() << "espeak-ng is not installed";
     std::vector<worldgen::VoiceLine> lines;
     ASSERT_TRUE(worldgen::ReadVoiceScript(worldgen::VoiceScriptPath(), lines));
+    if (kSanitized) {
+        std::vector<worldgen::VoiceLine> sample;
+        for (size_t i = 0; i < lines.size(); i += 64) sample.push_back(lines[i]);
+        lines = sample;
+    }
     const fs::path dir = fs::temp_directory_path() / ("torvane-voices-" + std::to_string(::getpid()));
     fs::remove_all(dir);
     ASSERT_TRUE(worldgen::SynthesizeVoices(dir, lines, false));

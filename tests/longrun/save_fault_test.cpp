@@ -18,6 +18,7 @@
 #include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <iterator>
 #include <map>
 #include <memory>
@@ -27,11 +28,14 @@
 
 #include "career/briefing_scene.h"
 #include "career/career_objects.h"
+#include "career/closing_scenes.h"
 #include "career/save_scene.h"
 #include "engine/obj/factory.h"
 #include "engine/obj/obj_man.h"
+#include "engine/sound/sound_man.h"
 #include "lessons/lesson_scores.h"
 #include "menus/menu_objects.h"
+#include "menus/popup_windows.h"
 #include "menus/scene.h"
 #include "platform/audio/null_audio.h"
 #include "platform/input/dik.h"
@@ -116,6 +120,23 @@ std::string ReadBytes(const std::filesystem::path& p) {
     return std::string(std::istreambuf_iterator<char>(in), {});
 }
 
+// A program folder of the child's own, with the build's game data linked in and an empty save
+// folder, and the game headless on the null sound backend; the folder, or empty on failure.
+std::filesystem::path MakeProgramFolder() {
+    std::string tmpl = (std::filesystem::temp_directory_path() / "torvane-fault-XXXXXX").string();
+    if (mkdtemp(tmpl.data()) == nullptr) return {};
+    const std::filesystem::path dir = tmpl;
+    std::filesystem::create_directories(dir / "Media");
+    std::filesystem::create_directory_symlink(std::filesystem::path(TORVANE_BIN).parent_path() / "Media" / "DATA",
+                                              dir / "Media" / "DATA");
+    plat::SetProgramDir(dir.string() + "/");
+    plat::MakeDirectories("Media\\SAVE\\");
+    plat::audio::Shutdown();
+    plat::audio::SetBackend(plat::audio::Backend::Null);
+    di::scripted::Reset();
+    return dir;
+}
+
 using gamesteps::Main;
 using gamesteps::MainId;
 
@@ -125,20 +146,10 @@ public:
     explicit FaultRun(Fault fault) : m_fault(fault) {}
 
     std::string Run() {
-        std::string tmpl = (std::filesystem::temp_directory_path() / "torvane-fault-XXXXXX").string();
-        if (mkdtemp(tmpl.data()) == nullptr) return "error=no temporary folder\n";
-        m_dir = tmpl;
+        m_dir = MakeProgramFolder();
+        if (m_dir.empty()) return "error=no temporary folder\n";
         Put("folder", m_dir.string());
-        std::filesystem::create_directories(m_dir / "Media");
-        std::filesystem::create_directory_symlink(std::filesystem::path(TORVANE_BIN).parent_path() / "Media" / "DATA",
-                                                  m_dir / "Media" / "DATA");
-        plat::SetProgramDir(m_dir.string() + "/");
-        plat::MakeDirectories("Media\\SAVE\\");
         const std::filesystem::path save = m_dir / "Media" / "SAVE";
-
-        plat::audio::Shutdown();
-        plat::audio::SetBackend(plat::audio::Backend::Null);
-        di::scripted::Reset();
         plat::DebugCapture log;
         auto game = std::make_unique<GameHarness>();
         RegisterObjectClass(SCENE_BOOT, &MakeObject<PilotLauncher>);
@@ -245,22 +256,39 @@ std::map<std::string, std::string> Findings(const std::string& text) {
     return out;
 }
 
+// A run in a child process and what it found; the program folder it made goes with this (the
+// child may have lost the right to clear it, this process has not).
+class ChildRun {
+public:
+    explicit ChildRun(const std::function<std::string()>& run)
+        : m_Result(test_support::RunInChild(run, 240)), m_Found(Findings(m_Result.message)) {}
+    ~ChildRun() {
+        std::error_code ec;
+        if (!m_Found["folder"].empty()) std::filesystem::remove_all(m_Found["folder"], ec);
+    }
+    ChildRun(const ChildRun&) = delete;
+    ChildRun& operator=(const ChildRun&) = delete;
+
+    bool Finished() const { return m_Result.exited && m_Result.code == 0; }
+    // How the child ended and what it said.
+    std::string Report() const {
+        return std::string(m_Result.exited ? "exit " : "signal ") + std::to_string(m_Result.code) + "\n" + m_Result.message;
+    }
+    std::map<std::string, std::string>& Found() { return m_Found; }
+
+private:
+    test_support::ChildResult m_Result;
+    std::map<std::string, std::string> m_Found;
+};
+
 class SaveFault : public ::testing::TestWithParam<Fault> {};
 
 TEST_P(SaveFault, TheGameSaysSoCarriesOnAndKeepsTheEarlierSaves) {
-    const test_support::ChildResult r = test_support::RunInChild([] { return FaultRun(GetParam()).Run(); }, 240);
-    ASSERT_TRUE(r.exited && r.code == 0) << "the run died: " << (r.exited ? "exit " : "signal ") << r.code << "\n" << r.message;
-    std::map<std::string, std::string> f = Findings(r.message);
-    // The child may have lost the right to clear its folder; this process has not.
-    struct Cleanup {
-        std::string dir;
-        ~Cleanup() {
-            std::error_code ec;
-            if (!dir.empty()) std::filesystem::remove_all(dir, ec);
-        }
-    } cleanup{f["folder"]};
-    ASSERT_EQ(f.count("error"), 0u) << r.message;
-    ASSERT_EQ(f["fault_made"], "1") << r.message;
+    ChildRun run([] { return FaultRun(GetParam()).Run(); });
+    ASSERT_TRUE(run.Finished()) << "the run died: " << run.Report();
+    std::map<std::string, std::string>& f = run.Found();
+    ASSERT_EQ(f.count("error"), 0u) << run.Report();
+    ASSERT_EQ(f["fault_made"], "1") << run.Report();
     EXPECT_EQ(f["first_replay_size"], std::to_string(CReplayData::kFileSize));
 
     EXPECT_EQ(f["second_lesson_no"], "2") << "the second flight is the next lesson";
@@ -276,14 +304,124 @@ TEST_P(SaveFault, TheGameSaysSoCarriesOnAndKeepsTheEarlierSaves) {
     EXPECT_EQ(f["logged_pilot_file_failure"], "1");
     EXPECT_EQ(f["logged_replay_failure"], "1");
     // Each of the three saves names its file and the reason.
-    EXPECT_EQ(f["save_failures_named"], "3") << r.message;
+    EXPECT_EQ(f["save_failures_named"], "3") << run.Report();
     const char* reason = GetParam() == Fault::ReadOnlyFolder ? "Permission denied" : "File too large";
     EXPECT_NE(f["first_reason"].find(reason), std::string::npos) << f["first_reason"];
 }
 
-INSTANTIATE_TEST_SUITE_P(Faults, SaveFault, ::testing::Values(Fault::ReadOnlyFolder, Fault::DiskFull),
-                         [](const ::testing::TestParamInfo<Fault>& i) {
-                             return i.param == Fault::ReadOnlyFolder ? std::string("ReadOnlyFolder") : std::string("DiskFull");
-                         });
+std::string FaultName(const ::testing::TestParamInfo<Fault>& i) {
+    return i.param == Fault::ReadOnlyFolder ? std::string("ReadOnlyFolder") : std::string("DiskFull");
+}
+
+INSTANTIATE_TEST_SUITE_P(Faults, SaveFault, ::testing::Values(Fault::ReadOnlyFolder, Fault::DiskFull), FaultName);
+
+// ---- the game over's own save ----
+
+// Stands where the boot scene is: makes a pilot with nine failures of lesson 1 (saved), and
+// when told leaves for the game over as the debriefing of the tenth failure does, with the
+// record as the results leave it (the count back at 0, the failed flight's logbook line).
+bool g_GoToGameOver = false;
+class GameOverLauncher : public CObjScene {
+public:
+    explicit GameOverLauncher(void* = nullptr) {}
+    int UpdateProc() override {
+        if (m_iState == 0) {
+            MakeNewTestPilot(0, [](CGameStat& s) { s.LessonTable[1].iFailCount = 9; });
+            m_iState = 1;
+        } else if (m_iState == 1 && g_GoToGameOver) {
+            g_GameStat.LessonTable[1].iFailCount = 0;
+            g_GameStat.Logbook[0] = {0, 3, 9, 1, 40, 0};
+            g_GameStat.iLogCount = 1;
+            m_iState = 2;
+            ChangeScene(SCENE_GAME_OVER, nullptr);
+        }
+        return 1;
+    }
+};
+
+std::string Voice() {
+    auto* v = g_pSoundMan != nullptr ? dynamic_cast<plat::audio::NullStream*>(g_pSoundMan->m_pVoicePlayer) : nullptr;
+    return v != nullptr && v->m_iPlayCount > 0 ? v->m_file : std::string();
+}
+
+// The game over reached with the save folder gone bad; what it found, one "name=value" a line.
+std::string GameOverRun(Fault fault) {
+    std::string out;
+    auto put = [&out](const std::string& k, const std::string& v) { out += k + "=" + v + "\n"; };
+    const std::filesystem::path dir = MakeProgramFolder();
+    if (dir.empty()) return "error=no temporary folder\n";
+    put("folder", dir.string());
+    const std::filesystem::path save = dir / "Media" / "SAVE";
+    auto game = std::make_unique<GameHarness>();
+    RegisterObjectClass(SCENE_BOOT, &MakeObject<GameOverLauncher>);
+    game->Start();
+    g_GameEnv.iFadeSpeed = 8;
+    auto step = [&game] { game->Step(); };
+    for (int i = 0; i < 5; ++i) step();
+
+    const char* names[] = {"SaveGame.sav", "PlayerSave.SAV"};
+    std::map<std::string, std::string> before;
+    for (const char* n : names) before[n] = ReadBytes(save / n);
+    put("pilot_saved", !before["SaveGame.sav"].empty() && !before["PlayerSave.SAV"].empty() ? "1" : "0");
+    put("fault_made", MakeFault(fault, save) ? "1" : "0");
+    g_GoToGameOver = true;
+    if (!gamesteps::UntilMain(step, SCENE_GAME_OVER, 10)) return out + "error=no game over\n";
+    // A save that went through would have changed the progress file.
+    std::string record(CGameStat::kStoredSize, '\0');
+    g_GameStat.Serialize(reinterpret_cast<uint8_t*>(record.data()));
+    put("record_changed", record != before["SaveGame.sav"] ? "1" : "0");
+
+    // The caution of the scene with the input: 1 shown, 0 hidden, -1 none.
+    auto caution = [] {
+        const CGameOverScene* s = gamesteps::Main<CGameOverScene>();
+        return s == nullptr || s->m_SaveFailed.pWindow == nullptr ? -1 : s->m_SaveFailed.pWindow->bVisible != 0 ? 1 : 0;
+    };
+    const bool waiting = gamesteps::UntilState<CGameOverScene>(step, CGameOverScene::kCautionState, 200);
+    put("caution_shown", waiting && caution() == 1 ? "1" : "0");
+    // The caution waits for the player, and the farewell waits for the caution.
+    for (int i = 0; i < 300; ++i) step();
+    const CGameOverScene* scene = gamesteps::Main<CGameOverScene>();
+    put("still_waiting", scene != nullptr && scene->m_iState == CGameOverScene::kCautionState ? "1" : "0");
+    put("voice_before_decide", Voice());
+    gamesteps::Tap(step, di::DIK_RETURN);
+    put("caution_hidden", caution() == 0 ? "1" : "0");
+    put("reached_logo", gamesteps::UntilMain(step, SCENE_LOGO, 2000) ? "1" : "0");
+    put("voice", Voice());
+    put("reached_title", gamesteps::UntilMain(step, SCENE_TITLE, 2000, std::chrono::seconds(60)) ? "1" : "0");
+
+    for (const char* n : names) put(std::string("intact ") + n, ReadBytes(save / n) == before[n] ? "1" : "0");
+    int others = 0;
+    for (const auto& e : std::filesystem::directory_iterator(save)) others += before.count(e.path().filename().string()) == 0;
+    put("other_files", std::to_string(others));
+    game->Close();
+    plat::audio::Shutdown();
+    return out;
+}
+
+class GameOverSaveFault : public ::testing::TestWithParam<Fault> {};
+
+// The tenth failure's game over saves the pilot's record; when that save fails the player is
+// told with the save screen's caution, the farewell waits for decide, the files already there
+// stay as they were, and the game goes on to the logo and the title.
+TEST_P(GameOverSaveFault, TheCautionWaitsForDecideAndTheEarlierSavesStay) {
+    ChildRun run([] { return GameOverRun(GetParam()); });
+    ASSERT_TRUE(run.Finished()) << "the run died: " << run.Report();
+    std::map<std::string, std::string>& f = run.Found();
+    ASSERT_EQ(f.count("error"), 0u) << run.Report();
+    ASSERT_EQ(f["pilot_saved"], "1") << run.Report();
+    ASSERT_EQ(f["fault_made"], "1") << run.Report();
+    ASSERT_EQ(f["record_changed"], "1") << "a save that went through would change nothing";
+    EXPECT_EQ(f["caution_shown"], "1") << "the player was not told";
+    EXPECT_EQ(f["still_waiting"], "1") << "the caution did not wait for decide";
+    EXPECT_EQ(f["voice_before_decide"], "") << "the farewell began under the caution";
+    EXPECT_EQ(f["caution_hidden"], "1");
+    EXPECT_EQ(f["reached_logo"], "1");
+    EXPECT_EQ(f["voice"], "Media\\DATA\\M_GMO_B.wav");
+    EXPECT_EQ(f["reached_title"], "1");
+    for (const char* n : {"SaveGame.sav", "PlayerSave.SAV"}) EXPECT_EQ(f[std::string("intact ") + n], "1") << n << " changed";
+    EXPECT_EQ(f["other_files"], "0");
+}
+
+INSTANTIATE_TEST_SUITE_P(Faults, GameOverSaveFault, ::testing::Values(Fault::ReadOnlyFolder, Fault::DiskFull), FaultName);
 
 }  // namespace

@@ -2,14 +2,17 @@
 // generated pictures, compared with golden pictures.
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <cstring>
 #include <filesystem>
 #include <memory>
 #include <string>
 #include <system_error>
+#include <vector>
 
 #include "menus/load_game_scene.h"
 #include "menus/main_menu_scene.h"
+#include "platform/sys/files.h"
 #include "state/game_env.h"
 #include "state/game_stat.h"
 #include "state/player_save.h"
@@ -20,7 +23,7 @@ namespace fs = std::filesystem;
 
 namespace {
 
-const fs::path kGoldenDir = fs::path(__FILE__).parent_path() / "golden";
+const fs::path kGoldenDir = TORVANE_GOLDEN_DIR;
 
 class MainMenuPixels : public GLGameFixture {
 protected:
@@ -30,6 +33,19 @@ protected:
         if (!m_skip.empty()) return;
         g_GameStat.Init();
     }
+    // Makes the scene the one drawn, creates it and steps it into the state and one step on;
+    // null (with a failure) when it does not get there.
+    template <class T>
+    T* RunScene(int state) {
+        auto* scene = new T;
+        m_scene.reset(scene);
+        EXPECT_EQ(scene->Create(), 1);
+        for (int i = 0; i < 5 && scene->m_iState != state; ++i) Step();
+        EXPECT_EQ(scene->m_iState, state);
+        if (scene->m_iState != state) return nullptr;
+        Step();
+        return scene;
+    }
 };
 
 }  // namespace
@@ -37,16 +53,12 @@ protected:
 // A pilot who has passed lesson 13: pictures 0, 5, 8, 9, 10, 13, 14 and 15 over the wall, the
 // six items with the cursor on the first, and the help bar.
 TEST_F(MainMenuPixels, MainMenuWithProgressPictures) {
-    if (!m_skip.empty()) GTEST_SKIP() << m_skip;
+    if (!m_skip.empty()) GL_SKIP(m_skip);
     g_GameStat.iLastPassedLesson = 13;
     g_GameStat.iPlayerSlot = 1;
     g_MainMenuCursor = 0;
-    auto* menu = new CObjScn0401;
-    m_scene.reset(menu);
-    ASSERT_EQ(menu->Create(), 1);
-    for (int i = 0; i < 5 && menu->m_iState != 11; ++i) Step();
-    ASSERT_EQ(menu->m_iState, 11);
-    Step();
+    auto* menu = RunScene<CObjScn0401>(11);
+    ASSERT_NE(menu, nullptr);
     const int shown[16] = {1, 0, 0, 0, 0, 1, 0, 0, 1, 1, 1, 0, 0, 1, 1, 1};
     for (int i = 0; i < 16; ++i) EXPECT_EQ(menu->m_bPicture[i], shown[i]) << "picture " << i;
     Draw();
@@ -59,7 +71,7 @@ TEST_F(MainMenuPixels, MainMenuWithProgressPictures) {
 // Eight pilots: six rows with their slot numbers and names, the cursor on the first row and the
 // scroll-down arrow.
 TEST_F(MainMenuPixels, LoadGameList) {
-    if (!m_skip.empty()) GTEST_SKIP() << m_skip;
+    if (!m_skip.empty()) GL_SKIP(m_skip);
     {
         CPlayerSave save;
         const char16_t* names[8] = {u"ACE", u"BRAVO", u"CHARLIE", u"DELTA", u"ECHO", u"FOXTROT", u"GOLF", u"HOTEL"};
@@ -74,12 +86,8 @@ TEST_F(MainMenuPixels, LoadGameList) {
         }
         ASSERT_EQ(save.Write(), 1);
     }
-    auto* list = new CObjScn0211;
-    m_scene.reset(list);
-    ASSERT_EQ(list->Create(), 1);
-    for (int i = 0; i < 5 && list->m_iState != 11; ++i) Step();
-    ASSERT_EQ(list->m_iState, 11);
-    Step();
+    auto* list = RunScene<CObjScn0211>(11);
+    ASSERT_NE(list, nullptr);
     ASSERT_EQ(list->m_iPilotCount, 8);
     EXPECT_EQ(list->m_ArrowDown.m_bVisible, 1);
     EXPECT_EQ(list->m_ArrowUp.m_bVisible, 0);
@@ -88,6 +96,35 @@ TEST_F(MainMenuPixels, LoadGameList) {
     // themselves are dark.
     EXPECT_GT(Brightness(340, 152, 590, 172), 120.0);
     EXPECT_LT(Brightness(170, 152, 186, 172), Brightness(340, 152, 590, 172) - 20.0);
+    // Every row's number and name read clearly against the picture behind them, down to the
+    // sixth (the title's picture is the list's background).
+    for (uint32_t row = 0; row < 6; ++row) {
+        EXPECT_GE(TextContrast(111, 150 + 40 * row, 50, 25), 120) << "number of row " << row;
+        EXPECT_GE(TextContrast(164, 150 + 40 * row, 96, 25), 120) << "name of row " << row;
+    }
     const std::string diff = golden::Compare(kGoldenDir, "load_list", m_px, m_w, m_h);
+    EXPECT_TRUE(diff.empty()) << diff;
+}
+
+// A pilot file the game cannot read: no list and no "no pilots" line, but the notice that the
+// pilot file is damaged and kept, over the dimmed screen, with Y to go on.
+TEST_F(MainMenuPixels, LoadGameWithADamagedPilotFile) {
+    if (!m_skip.empty()) GL_SKIP(m_skip);
+    {
+        CPlayerSave save;
+        const std::vector<uint8_t> zeros(CPlayerSave::kFileSize / 2, 0);
+        std::FILE* f = plat::OpenFile(save.szFileName, "wb");
+        ASSERT_NE(f, nullptr);
+        ASSERT_EQ(std::fwrite(zeros.data(), 1, zeros.size(), f), zeros.size());
+        std::fclose(f);
+    }
+    auto* list = RunScene<CObjScn0211>(70);
+    ASSERT_NE(list, nullptr);
+    EXPECT_EQ(list->m_DamagedNotice.bVisible, 1);
+    EXPECT_EQ(list->m_NoData.m_bVisible, 0);
+    Draw();
+    // The notice's lines are drawn: the panel is brighter where they are than at its empty end.
+    EXPECT_GT(Brightness(66, 182, 380, 226), Brightness(450, 182, 570, 226) + 10.0);
+    const std::string diff = golden::Compare(kGoldenDir, "load_damaged_pilot_file", m_px, m_w, m_h);
     EXPECT_TRUE(diff.empty()) << diff;
 }

@@ -14,7 +14,7 @@
 
 namespace {
 
-const std::filesystem::path kGoldenDir = std::filesystem::path(__FILE__).parent_path() / "golden";
+const std::filesystem::path kGoldenDir = TORVANE_GOLDEN_DIR;
 
 class MenuPixels : public GLGameFixture {
 protected:
@@ -34,7 +34,7 @@ protected:
 // The title's menu: after "press start" was taken, the three items with new game selected and
 // the cursor beside it, over the landscape and under the title.
 TEST_F(MenuPixels, TitleWithItsThreeItemsAndCursor) {
-    if (!m_skip.empty()) GTEST_SKIP() << m_skip;
+    if (!m_skip.empty()) GL_SKIP(m_skip);
     auto* title = new CObjScn0103;
     m_scene.reset(title);
     ASSERT_EQ(title->Create(), 1);
@@ -43,13 +43,22 @@ TEST_F(MenuPixels, TitleWithItsThreeItemsAndCursor) {
     for (int i = 0; i < 40 && title->m_iState != 13; ++i) Step();
     ASSERT_EQ(title->m_iState, 13);
     Step({MENU_DECIDE});
+    // The press-start line, fully opaque while it blinks, reads over the sky and the sea.
+    for (int i = 0; i < 5 && title->m_iState != 16; ++i) Step();
+    ASSERT_EQ(title->m_iState, 16);
+    Draw();
+    EXPECT_GE(TextContrast(197, 287, 246, 26), 120) << "press start";
     for (int i = 0; i < 80 && title->m_iState != 22; ++i) Step();
     ASSERT_EQ(title->m_iState, 22);
     Step();
     Draw();
-    // The selected item is lit and the cursor stands left of it; the others are dimmer.
+    // The selected item is lit and the gold cursor stands left of it; the others are dimmer.
     EXPECT_GT(Brightness(283, 262, 358, 285), Brightness(277, 322, 363, 345) + 10.0);
-    EXPECT_GT(Brightness(240, 262, 256, 286), Brightness(240, 322, 256, 346) + 20.0);
+    EXPECT_LT(BlueOverRed(240, 262, 256, 286), BlueOverRed(240, 322, 256, 346) - 40.0);
+    // Each item's word stands off its plate.
+    EXPECT_GE(TextContrast(283, 260, 75, 27), 120) << "new game";
+    EXPECT_GE(TextContrast(277, 320, 86, 27), 120) << "load game";
+    EXPECT_GE(TextContrast(277, 380, 86, 27), 120) << "quit";
     const std::string diff = golden::Compare(kGoldenDir, "title_menu", m_px, m_w, m_h);
     EXPECT_TRUE(diff.empty()) << diff;
 }
@@ -57,7 +66,7 @@ TEST_F(MenuPixels, TitleWithItsThreeItemsAndCursor) {
 // The loading screen before a lesson flight half-way: eleven of the twenty ring segments (0 to
 // 10) and the number of row 11, the icon turned on by five steps.
 TEST_F(MenuPixels, LoadingScreenMidWay) {
-    if (!m_skip.empty()) GTEST_SKIP() << m_skip;
+    if (!m_skip.empty()) GL_SKIP(m_skip);
     g_GameEnv.FlightStat.iFlightKind = 1;
     g_GameEnv.FlightStat.iLessonNo = 3;
     auto* loading = new CObjScn0001(nullptr);

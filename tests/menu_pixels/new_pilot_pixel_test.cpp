@@ -1,6 +1,6 @@
 // A new pilot's screens drawn on the OpenGL device at 640 x 480 from the generated pictures,
 // compared with golden pictures: the registration card with a name typed, and the tutorial's
-// first page.
+// first page and its attitude-indicator page.
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -20,7 +20,7 @@ namespace fs = std::filesystem;
 
 namespace {
 
-const fs::path kGoldenDir = fs::path(__FILE__).parent_path() / "golden";
+const fs::path kGoldenDir = TORVANE_GOLDEN_DIR;
 
 class NewPilotPixels : public GLGameFixture {
 protected:
@@ -30,13 +30,22 @@ protected:
         if (!m_skip.empty()) return;
         g_GameStat.Init();
     }
+    // The tutorial's viewer, its first page fully appeared.
+    void OpenTutorial() {
+        auto* viewer = new CObjScn0306;
+        m_scene.reset(viewer);
+        ASSERT_EQ(viewer->Create(), 1);
+        ASSERT_NE(g_Tutorial, nullptr);
+        for (int i = 0; i < 40; ++i) Step();
+        ASSERT_EQ(g_Tutorial->iAppear, 0);
+    }
 };
 
 }  // namespace
 
 // The card of pilot 0001 with "ACE" typed on the capitals page, the cursor on E.
 TEST_F(NewPilotPixels, RegistrationCardWithANameEntered) {
-    if (!m_skip.empty()) GTEST_SKIP() << m_skip;
+    if (!m_skip.empty()) GL_SKIP(m_skip);
     auto* reg = new CObjScn0303;
     m_scene.reset(reg);
     ASSERT_EQ(reg->Create(), 1);
@@ -69,17 +78,37 @@ TEST_F(NewPilotPixels, RegistrationCardWithANameEntered) {
 
 // The first page once it has fully appeared: slide, the animated diagram and two captions.
 TEST_F(NewPilotPixels, TutorialFirstPage) {
-    if (!m_skip.empty()) GTEST_SKIP() << m_skip;
-    auto* viewer = new CObjScn0306;
-    m_scene.reset(viewer);
-    ASSERT_EQ(viewer->Create(), 1);
-    ASSERT_NE(g_Tutorial, nullptr);
-    for (int i = 0; i < 40; ++i) Step();
-    ASSERT_EQ(g_Tutorial->iAppear, 0);
+    if (!m_skip.empty()) GL_SKIP(m_skip);
+    ASSERT_NO_FATAL_FAILURE(OpenTutorial());
     Draw();
     // The slide and the diagram are lighter than the screen's colour around them.
     EXPECT_GT(Brightness(100, 100, 360, 340), Brightness(600, 300, 640, 390) + 10.0);
     EXPECT_GT(Brightness(420, 70, 570, 215), Brightness(600, 300, 640, 390));
     const std::string diff = golden::Compare(kGoldenDir, "tutorial_page", m_px, m_w, m_h);
+    EXPECT_TRUE(diff.empty()) << diff;
+}
+
+// Page 14, the attitude indicator: the slide shows it large, banked and pitched, the two
+// diagrams two other attitudes and where it sits on the panel. Its sky half is blue and its
+// earth half brown, as an attitude indicator is.
+TEST_F(NewPilotPixels, TutorialAttitudeIndicatorPage) {
+    if (!m_skip.empty()) GL_SKIP(m_skip);
+    ASSERT_NO_FATAL_FAILURE(OpenTutorial());
+    for (int p = 0; p < 13; ++p) Step({MENU_RIGHT});
+    ASSERT_EQ(g_Tutorial->iPage, 13);
+    for (int i = 0; i < 40; ++i) Step();
+    ASSERT_EQ(g_Tutorial->iAppear, 0);
+    Draw();
+    auto channels = [&](uint32_t x, uint32_t y, int* r, int* g, int* b) {
+        const uint32_t c = At(x, y);
+        *r = static_cast<int>((c >> 16) & 255), *g = static_cast<int>((c >> 8) & 255), *b = static_cast<int>(c & 255);
+    };
+    int r = 0, g = 0, b = 0;
+    // Above the horizon near the top of the dial: sky; near its bottom: earth.
+    channels(160, 200, &r, &g, &b);
+    EXPECT_GT(b, r + 60) << "no sky in the attitude indicator";
+    channels(235, 340, &r, &g, &b);
+    EXPECT_GT(r, b + 40) << "no earth in the attitude indicator";
+    const std::string diff = golden::Compare(kGoldenDir, "tutorial_attitude", m_px, m_w, m_h);
     EXPECT_TRUE(diff.empty()) << diff;
 }

@@ -10,6 +10,7 @@
 #include "engine/input/controller_def.h"
 #include "engine/input/key_bind.h"
 #include "menus/controller_presets.h"
+#include "platform/sys/debug_output.h"
 #include "platform/sys/files.h"
 
 namespace {
@@ -168,6 +169,23 @@ TEST_F(ControllerFile, ASectionOfMoreThanSixtyFourLinesKeepsTheFirstSixtyFour) {
     const std::vector<B> got = Slots(t);
     ASSERT_EQ(got.size(), 64u);
     for (int i = 0; i < 64; ++i) EXPECT_EQ(got[static_cast<size_t>(i)], (B{55, 1, i % 8})) << i;
+}
+
+// A pilot's keyboard preset taken from a large controller file logs one line, not one per entry.
+TEST_F(ControllerFile, ALargeFileLogsASummary) {
+    std::string text = "#VER=1\n#KEYBOARD1\n";
+    for (int i = 0; i < 5000; ++i) text += "INPUT_ACTION_PAUSE=" + std::to_string(i % 8) + "\n";
+    text += "#KEYBOARD2\nINPUT_ACTION_PAUSE=19\n";
+    Load(text);
+    CKeyBindTable t;
+    PresetOptions o;
+    o.bLogPreset0 = 1;
+    plat::DebugCapture log;
+    ASSERT_EQ(ApplyControllerPreset(t, &m_def, 0, o), 1);
+    ASSERT_EQ(log.Texts().size(), 1u) << log.All().substr(0, 400);
+    EXPECT_EQ(log.All(),
+              "*** ApplyControllerPreset() : keyboard 1 from the controller file: 5000 of its 5001 entries, 64 bound. \n");
+    EXPECT_EQ(Slots(t).size(), 64u);
 }
 
 TEST(ControllerPresets, StartupBindingsComeBack) {

@@ -155,3 +155,27 @@ TEST(LoadingFlow, LessonFlightLoadsBothListsAndTheBanksThenFlies) {
             EXPECT_NE(run.banks[slot].find(bank), std::string::npos) << slot << ": " << run.banks[slot];
     }
 }
+
+// The loading screen preloads the sky the flight then flies in: for a lesson number without a
+// lesson of its own that is lesson 15's (by day, cloud level 2), not the number's own row.
+TEST(LoadingFlow, ALessonNumberWithoutItsOwnLessonPreloadsTheSkyItFlies) {
+    for (int lesson : {7, 21}) {
+        SCOPED_TRACE("lesson " + std::to_string(lesson));
+        MenuGame menus;
+        WriteBank(menus.Data(), "Ab.wb");
+        const LoadingRun run = StartLesson(menus, lesson, 0);
+        ASSERT_TRUE(run.reachedFlight);
+        const CFlightStat& flown = g_GameEnv.FlightStat;
+        EXPECT_EQ(flown.iCloudLevel, 2);
+        // The first list the settings the lesson set would give a flight.
+        CFlightStat sky;
+        sky.iFlightKind = 2;
+        sky.iPlaneType = 0;
+        sky.iTimeOfDay = flown.iTimeOfDay;
+        sky.iCloudLevel = flown.iCloudLevel;
+        const std::vector<std::string> expected = LoadingFirstList(91, sky);
+        ASSERT_GE(run.loaded.size(), expected.size());
+        EXPECT_EQ(std::vector<std::string>(run.loaded.begin(), run.loaded.begin() + static_cast<long>(expected.size())),
+                  expected);
+    }
+}

@@ -47,6 +47,12 @@ TEST(LoadingLists, FlightListFollowsTheLessonOrTheSettings) {
         {"practice lesson 19 (cloud level 11)", Flight(5, 19, 2, 3, 0),
          {"G 747.BSO", "T lens.dds", "T radiance.dds", "T kumo_LV5_A.dds", "T kumo_LV5_B.dds", "T kumo_LV5_C.dds",
           "T rain.dds"}},
+        // A number without a lesson of its own flies lesson 15's script and sky: by day, cloud
+        // level 2.
+        {"lesson 7", Flight(1, 7, 0, 3, 0),
+         {"G A36.BSO", "T lens.dds", "T radiance.dds", "T kumo_LV1_A.dds", "T kumo_LV1_B.dds", "T kumo_LV1_C.dds"}},
+        {"practice lesson 26", Flight(5, 26, 0, 3, 11),
+         {"G A36.BSO", "T lens.dds", "T radiance.dds", "T kumo_LV1_A.dds", "T kumo_LV1_B.dds", "T kumo_LV1_C.dds"}},
         {"free flight by day", Flight(2, 20, 0, 1, 0), {"G A36.BSO", "T lens.dds", "T radiance.dds"}},
         {"free flight at night without a night livery", Flight(2, 0, 3, 3, 1), join({"G C172.BSO"}, night)},
         {"free flight, clouds 8", Flight(2, 0, 1, 0, 8),

@@ -4,6 +4,8 @@
 // title. Then a pilot is deleted with the two-step delete.
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+
 #include <cmath>
 #include <cstring>
 #include <filesystem>
@@ -16,13 +18,17 @@
 #include "engine/input/key_bind.h"
 #include "engine/obj/obj_man.h"
 #include "engine/sound/sound_man.h"
+#include "engine/tex/tex_man.h"
 #include "menus/controller_presets.h"
 #include "menus/load_game_scene.h"
 #include "menus/main_menu_scene.h"
 #include "menus/options_scene.h"
+#include "menus/popup_windows.h"
 #include "menus/scene.h"
 #include "platform/input/dik.h"
 #include "platform/input/dinput.h"
+#include "platform/sys/debug_output.h"
+#include "platform/sys/files.h"
 #include "state/game_env.h"
 #include "state/game_stat.h"
 #include "state/player_save.h"
@@ -105,8 +111,10 @@ protected:
         Record(*r, kPilots[0]);
         ASSERT_EQ(r->SaveToSaveDir(), 1);
         g_MainMenuCursor = 0;
+        g_MainMenuToldSaveFailures = 0;
         m_h = &m_game.Start();
     }
+    void TearDown() override { plat::SetWriteFailureAfter(-1); }
 
     GameHarness& H() { return *m_h; }
     void Tap(int key) { menutest::Tap(H(), key); }
@@ -122,8 +130,8 @@ protected:
     }
     bool WaitMain(int id) { return menutest::StepUntilMainWaiting(H(), id); }
 
-    // From the title's press-start line to the load-game list.
-    void OpenLoadGame() {
+    // From the title's press-start line to the load-game list (state 11), or to the state given.
+    void OpenLoadGame(int state = 11) {
         ASSERT_TRUE(WaitMain(SCENE_TITLE));
         ASSERT_TRUE(WaitState(SCENE_TITLE, 13, 400));
         Tap(di::DIK_RETURN);
@@ -131,7 +139,42 @@ protected:
         Tap(di::DIK_DOWN);
         Tap(di::DIK_RETURN);
         ASSERT_TRUE(WaitMain(SCENE_LOAD_GAME));
-        ASSERT_TRUE(WaitState(SCENE_LOAD_GAME, 11, 200));
+        ASSERT_TRUE(WaitState(SCENE_LOAD_GAME, state, 200));
+    }
+    // The main menu's options item, and back.
+    void VisitOptions() {
+        auto* menu = dynamic_cast<CObjScn0401*>(Scene(SCENE_MAIN_MENU));
+        ASSERT_NE(menu, nullptr);
+        // Down from the career item, or the options item remembered from the last visit.
+        for (int i = 0; i < 2 && menu->m_iCursor != 4; ++i) Tap(di::DIK_DOWN);
+        ASSERT_EQ(menu->m_iCursor, 4);
+        Tap(di::DIK_RETURN);
+        ASSERT_TRUE(WaitMain(SCENE_OPTIONS));
+        ASSERT_TRUE(WaitState(SCENE_OPTIONS, 11, 200));
+        Tap(di::DIK_RETURN);
+        ASSERT_TRUE(WaitMain(SCENE_MAIN_MENU));
+    }
+    // Steps the main menu until it takes commands (state 11); whether it showed the failed-save
+    // caution on the way.
+    bool MainMenuShowedCaution() {
+        bool shown = false;
+        for (int i = 0; i < 200; ++i) {
+            auto* menu = dynamic_cast<CObjScn0401*>(Scene(SCENE_MAIN_MENU));
+            if (menu != nullptr && menu->m_iState == 110) {
+                shown = shown || (menu->m_SaveFailed.pWindow != nullptr && menu->m_SaveFailed.pWindow->bVisible == 1);
+                Tap(di::DIK_RETURN);
+                continue;
+            }
+            if (menu != nullptr && MainId() == SCENE_MAIN_MENU && menu->m_iState == 11) return shown;
+            if (!H().Step()) break;
+        }
+        ADD_FAILURE() << "the main menu did not come to take commands";
+        return shown;
+    }
+    static size_t Count(const std::string& text, const std::string& needle) {
+        size_t n = 0;
+        for (size_t at = text.find(needle); at != std::string::npos; at = text.find(needle, at + 1)) ++n;
+        return n;
     }
     CObjScn0211* LoadList() { return dynamic_cast<CObjScn0211*>(g_pObjMan->FindObject(SCENE_LOAD_GAME)); }
 
@@ -222,12 +265,21 @@ TEST_F(MainMenuFlow, LoadTheFifthPilotChangeAVolumeVisitTheTutorialAndGoBackToTh
     menu = dynamic_cast<CObjScn0401*>(g_pObjMan->FindObject(SCENE_MAIN_MENU));
     ASSERT_NE(menu, nullptr);
     EXPECT_EQ(menu->m_iCursor, 4);
+    plat::DebugCapture log;
     Tap(di::DIK_L);
     ASSERT_TRUE(WaitMain(SCENE_TUTORIAL));
     for (int i = 0; i < 91; ++i) ASSERT_TRUE(H().Step());
+    Tap(di::DIK_RIGHT);   // page 2
+    ASSERT_NE(GetTexMan(), nullptr);
+    EXPECT_TRUE(GetTexMan()->Holds("T02_01.DDS"));
     Tap(di::DIK_RETURN);  // the end confirmation
     Tap(di::DIK_RETURN);  // leave
     ASSERT_TRUE(WaitMain(SCENE_MAIN_MENU));
+    // The viewer gives back the pictures of the two pages it showed, and only those.
+    for (const char* name : {"T01_00.DDS", "T01_01.DDS", "T02_00.DDS", "T02_01.DDS"})
+        EXPECT_FALSE(GetTexMan()->Holds(name)) << name;
+    EXPECT_FALSE(log.Contains("Free() Failed")) << log.All();
+    EXPECT_TRUE(log.Contains("**** CTexMan::UnloadFree() : Completed. file = T02_01.DDS \n"));
     ASSERT_TRUE(WaitState(SCENE_MAIN_MENU, 11, 200));
     menu = dynamic_cast<CObjScn0401*>(g_pObjMan->FindObject(SCENE_MAIN_MENU));
     ASSERT_NE(menu, nullptr);
@@ -240,15 +292,24 @@ TEST_F(MainMenuFlow, LoadTheFifthPilotChangeAVolumeVisitTheTutorialAndGoBackToTh
     EXPECT_EQ(menu->m_bConfirm, 1);
     EXPECT_EQ(MainId(), SCENE_MAIN_MENU);
     Tap(di::DIK_RETURN);
+    // The title belongs to no pilot: the program's own options and bindings are back. The main
+    // menu sets them as it leaves, seen here before the logo (which sets them again) starts.
+    const auto titleOptions = [&](const char* when) {
+        SCOPED_TRACE(when);
+        EXPECT_EQ(g_GameStat.iControllerPreset, 0);
+        EXPECT_EQ(g_GameStat.bVibration, 1);
+        for (float v : g_GameStat.fVolume) EXPECT_EQ(v, 1.0f);
+        EXPECT_EQ(g_pSoundMan->GetMusicVolume(), 1.0f);
+        EXPECT_EQ(g_pSoundMan->GetSeVolume(), 1.0f);
+        EXPECT_EQ(g_pSoundMan->GetVoiceVolume(), 1.0f);
+        EXPECT_TRUE(Binds(g_GameEnv.KeyBind) == Binds(startup)) << "the start-up bindings are back";
+    };
+    ASSERT_TRUE(WaitState(SCENE_MAIN_MENU, 99, 200));
+    ASSERT_EQ(g_pObjMan->FindObject(SCENE_LOGO), nullptr) << "the logo has started already";
+    titleOptions("the main menu has left");
     ASSERT_TRUE(WaitMain(SCENE_LOGO));
     EXPECT_EQ(g_MainMenuCursor, 0);
-    EXPECT_EQ(g_GameStat.iControllerPreset, 0);
-    EXPECT_EQ(g_GameStat.bVibration, 1);
-    for (float v : g_GameStat.fVolume) EXPECT_EQ(v, 1.0f);
-    EXPECT_EQ(g_pSoundMan->GetMusicVolume(), 1.0f);
-    EXPECT_EQ(g_pSoundMan->GetSeVolume(), 1.0f);
-    EXPECT_EQ(g_pSoundMan->GetVoiceVolume(), 1.0f);
-    EXPECT_TRUE(Binds(g_GameEnv.KeyBind) == Binds(startup)) << "the start-up bindings are back";
+    titleOptions("the logo has started");
     // Nothing was saved on the way out: the slot keeps the options of the visit.
     CPlayerSave disk;
     ASSERT_EQ(disk.Read(), 1);
@@ -321,4 +382,93 @@ TEST_F(MainMenuFlow, ABadRecordIsRefusedWithTheNotice) {
     Tap(di::DIK_RETURN);
     ASSERT_TRUE(WaitMain(SCENE_MAIN_MENU));
     EXPECT_EQ(g_GameStat.iPlayerSlot, 4);
+}
+
+// A pilot file that is there but cannot be read is not "no pilots": the list says it is
+// damaged and kept, shows no pilot and goes back to the title, and the file stays as it was.
+TEST_F(MainMenuFlow, ADamagedPilotFileIsToldAndKept) {
+    const fs::path file = plat::ResolvePath(g_PlayerSave.szFileName);
+    std::vector<uint8_t> noise(CPlayerSave::kFileSize);
+    for (size_t i = 0; i < noise.size(); ++i) noise[i] = static_cast<uint8_t>(i * 7919u >> 3);
+    struct Case {
+        const char* what;
+        std::vector<uint8_t> bytes;  // empty: a FIFO
+    };
+    const Case cases[] = {
+        {"random bytes", noise},
+        {"half size", std::vector<uint8_t>(noise.begin(), noise.begin() + CPlayerSave::kFileSize / 2)},
+        {"zero-filled", std::vector<uint8_t>(CPlayerSave::kFileSize, 0)},
+        {"fifo", {}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        fs::remove(file);
+        if (c.bytes.empty()) {
+            ASSERT_EQ(mkfifo(file.c_str(), 0644), 0);
+        } else {
+            std::ofstream(file, std::ios::binary)
+                .write(reinterpret_cast<const char*>(c.bytes.data()), static_cast<std::streamsize>(c.bytes.size()));
+        }
+        ASSERT_NO_FATAL_FAILURE(OpenLoadGame(70));
+        CObjScn0211* list = LoadList();
+        ASSERT_NE(list, nullptr);
+        EXPECT_EQ(list->m_bFileDamaged, 1);
+        EXPECT_EQ(list->m_DamagedNotice.bVisible, 1);
+        EXPECT_EQ(list->m_NoData.m_bVisible, 0) << "told there are no pilots";
+        EXPECT_EQ(list->m_iPilotCount, 0);
+        // Neither a pilot nor a deletion can be reached; decide leaves for the title.
+        Tap(di::DIK_D);
+        EXPECT_EQ(list->m_bDeletePending, 0);
+        Tap(di::DIK_RETURN);
+        ASSERT_TRUE(WaitMain(SCENE_TITLE));
+        if (c.bytes.empty()) {
+            EXPECT_TRUE(fs::is_fifo(fs::symlink_status(file)));
+        } else {
+            std::ifstream in(file, std::ios::binary);
+            EXPECT_TRUE(std::vector<uint8_t>(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()) == c.bytes)
+                << "the pilot file changed";
+        }
+    }
+}
+
+// A save that fails at the main menu shows the save screen's caution once the menu is in, and
+// the failure is told once: the next visit with the same failure goes straight to the menu.
+// A save that fails in a new way is told again.
+TEST_F(MainMenuFlow, AFailingSaveIsToldOnceAtTheMainMenu) {
+    const fs::path progress = plat::ResolvePath(std::string(kSaveFolder) + kSaveGameName);
+    fs::remove(progress);
+    fs::create_directories(progress / "inside");  // a folder where the progress file should be
+    plat::DebugCapture log;
+    ASSERT_NO_FATAL_FAILURE(OpenLoadGame());
+    Tap(di::DIK_RETURN);
+    ASSERT_TRUE(WaitMain(SCENE_MAIN_MENU));
+    EXPECT_TRUE(MainMenuShowedCaution()) << "the first failure is told";
+    const std::string block = "**** CObjScn0401::UpdateProc() : SaveGameUpdate Failed !!\n";
+    const std::string refusal = "**** CGameStat::SaveGameUpdate() : ERROR !!  Refused (a folder, not a file)";
+    EXPECT_EQ(Count(log.All(), block), 1u);
+    // The pilot file was written all the same.
+    EXPECT_EQ(g_MainMenuToldSaveFailures, 1);
+
+    // The same failure on the next visits: no caution, no new line.
+    for (int visit = 0; visit < 2; ++visit) {
+        ASSERT_NO_FATAL_FAILURE(VisitOptions());
+        EXPECT_FALSE(MainMenuShowedCaution()) << "visit " << visit;
+    }
+    EXPECT_EQ(Count(log.All(), block), 1u);
+    EXPECT_EQ(Count(log.All(), refusal), 1u) << "the refusal is logged once while it lasts";
+    EXPECT_TRUE(fs::is_directory(progress)) << "the folder was replaced";
+
+    // The pilot file fails too: a new failure, told again.
+    plat::SetWriteFailureAfter(0);
+    ASSERT_NO_FATAL_FAILURE(VisitOptions());
+    EXPECT_TRUE(MainMenuShowedCaution()) << "the new failure is told";
+    EXPECT_EQ(Count(log.All(), "**** CObjScn0401::UpdateProc() : Save Failed !!\n"), 1u);
+    plat::SetWriteFailureAfter(-1);
+
+    // The folder gone, the next visit writes the progress file afresh; nothing to tell.
+    fs::remove_all(progress);
+    ASSERT_NO_FATAL_FAILURE(VisitOptions());
+    EXPECT_FALSE(MainMenuShowedCaution());
+    EXPECT_EQ(g_MainMenuToldSaveFailures, 0);
+    EXPECT_TRUE(fs::is_regular_file(progress));
 }

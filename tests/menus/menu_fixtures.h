@@ -5,7 +5,6 @@
 #include <filesystem>
 #include <chrono>
 #include <fstream>
-#include <thread>
 #include <functional>
 #include <memory>
 #include <string>
@@ -23,6 +22,7 @@
 #include "platform/sys/files.h"
 #include "tests/support/game_harness.h"
 #include "tests/support/game_steps.h"
+#include "tests/support/loader_wait.h"
 
 namespace menutest {
 
@@ -87,11 +87,7 @@ inline int StepUntilMain(GameHarness& game, int id, int limit) {
 }
 
 // Waits (in real time) for the background loader the boot screen started.
-inline void WaitForBootLoader() {
-    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(30);
-    while (g_pLoadThread != nullptr && g_pLoadThread->IsDone() == 0 && std::chrono::steady_clock::now() < deadline)
-        std::this_thread::sleep_for(std::chrono::milliseconds(1));
-}
+inline void WaitForBootLoader() { gamesteps::LetTheLoaderFinish(std::chrono::seconds(30)); }
 
 // Steps until the main object has the id, however long the loader on its own thread takes
 // (up to 30 s); false when it never does.

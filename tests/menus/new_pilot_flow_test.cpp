@@ -4,6 +4,8 @@
 // its own, so the pilot file it writes is its own.
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+
 #include <cstring>
 #include <filesystem>
 #include <fstream>
@@ -11,14 +13,12 @@
 #include <memory>
 #include <string>
 #include <system_error>
-#include <thread>
-#include <chrono>
 #include <vector>
 
 #include "engine/obj/fade.h"
 #include "engine/obj/obj_man.h"
 #include "engine/sound/sound_man.h"
-#include "flightscene/placeholder_scene.h"
+#include "menus/popup_windows.h"
 #include "menus/registration_scene.h"
 #include "menus/scene.h"
 #include "platform/audio/null_audio.h"
@@ -31,6 +31,8 @@
 #include "state/player_save.h"
 #include "tests/support/game_harness.h"
 #include "tests/support/game_steps.h"
+#include "tests/support/loader_wait.h"
+#include "tests/support/placeholder_scene.h"
 
 namespace fs = std::filesystem;
 
@@ -110,12 +112,12 @@ protected:
                 lastState = r->m_iState;
                 states += std::to_string(g_CurrentSceneId) + ":" + std::to_string(lastState) + " ";
             }
+            // The loader thread of the boot and loading screens works in real time.
+            gamesteps::LetTheLoaderFinish();
             if (!m_h.Step()) {
                 ADD_FAILURE() << "no game step ran";
                 return false;
             }
-            // The loader thread of the boot and loading screens works in real time.
-            std::this_thread::sleep_for(std::chrono::milliseconds(1));
         }
         CObjScene* running = Scene(g_CurrentSceneId);
         ADD_FAILURE() << "waiting for scene " << id << ": scene " << g_CurrentSceneId << " runs (state "
@@ -162,6 +164,22 @@ protected:
     }
 
     fs::path PilotFile() const { return m_dir / "Media" / "Save" / "PlayerSave.SAV"; }
+
+    // The new game meets a pilot file it cannot read: the damaged-file notice, typing does
+    // nothing, decide goes back to the title.
+    void RefusedWithTheDamagedNotice() {
+        PlayToRegistration();
+        ASSERT_FALSE(HasFatalFailure());
+        ASSERT_TRUE(WaitForState(SCENE_REGISTRATION, 80, 200)) << "the notice step";
+        auto* reg = dynamic_cast<CObjScn0303*>(Scene(SCENE_REGISTRATION));
+        ASSERT_NE(reg, nullptr);
+        EXPECT_EQ(reg->m_iRefusal, CObjScn0303::REFUSE_UNREADABLE);
+        EXPECT_NE(dynamic_cast<CPopupPilotFileDamaged*>(reg->m_pRefusalNotice), nullptr) << "not the damaged-file notice";
+        Taps(di::DIK_9, 2);
+        EXPECT_EQ(reg->m_iPage, 0);
+        Tap(di::DIK_RETURN);
+        ASSERT_TRUE(WaitForScene(SCENE_TITLE, 400));
+    }
 
     fs::path m_dir;
     GameHarness m_h;
@@ -249,23 +267,21 @@ TEST_F(NewPilotFlow, FromTheTitleThroughRegistrationAndTutorialToTheMainMenu) {
     EXPECT_EQ(progress->iPlayerSlot, 1);
 }
 
+// A pilot file that is there but cannot be read holds pilots all the same: the new game says
+// it is damaged and kept, and goes back to the title without writing a byte.
 TEST_F(NewPilotFlow, AnUnreadablePilotFileIsKeptAndTheNewGameRefusedWithANotice) {
     const std::vector<uint8_t> garbage(1000, 0x5A);
     std::ofstream(PilotFile(), std::ios::binary)
         .write(reinterpret_cast<const char*>(garbage.data()), static_cast<std::streamsize>(garbage.size()));
-    PlayToRegistration();
-    ASSERT_FALSE(HasFatalFailure());
-    ASSERT_TRUE(WaitForState(SCENE_REGISTRATION, 80, 200)) << "the notice step";
-    auto* reg = dynamic_cast<CObjScn0303*>(Scene(SCENE_REGISTRATION));
-    ASSERT_NE(reg, nullptr);
-    EXPECT_EQ(reg->m_iRefusal, CObjScn0303::REFUSE_UNREADABLE);
-    EXPECT_NE(reg->m_pRefusalNotice, nullptr);
-    // Typing does nothing while the notice is up.
-    Taps(di::DIK_9, 2);
-    EXPECT_EQ(reg->m_iPage, 0);
-    Tap(di::DIK_RETURN);
-    ASSERT_TRUE(WaitForScene(SCENE_TITLE, 400));
+    ASSERT_NO_FATAL_FAILURE(RefusedWithTheDamagedNotice());
     EXPECT_EQ(ReadAll(PilotFile()), garbage);
+}
+
+// Nor is a FIFO in its place (a file the game cannot read, not a missing one) replaced.
+TEST_F(NewPilotFlow, AFifoInThePilotFilesPlaceIsKeptToo) {
+    ASSERT_EQ(mkfifo(PilotFile().c_str(), 0644), 0);
+    ASSERT_NO_FATAL_FAILURE(RefusedWithTheDamagedNotice());
+    EXPECT_TRUE(fs::is_fifo(fs::symlink_status(PilotFile()))) << "the FIFO was replaced";
 }
 
 }  // namespace

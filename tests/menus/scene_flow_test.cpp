@@ -2,14 +2,20 @@
 // application frame: the scene each step hands the input to, the menu sounds and the music.
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <filesystem>
+#include <string>
+#include <vector>
 
 #include "engine/loader/load_thread.h"
+#include "flightscene/scene_flight.h"
+#include "menus/flight_start.h"
 #include "menus/loading_scene.h"
 #include "menus/menu_objects.h"
 #include "menus/title_scene.h"
 #include "menu_fixtures.h"
 #include "platform/input/dik.h"
+#include "platform/sys/debug_output.h"
 #include "state/game_env.h"
 #include "state/game_stat.h"
 #include "state/replay_data.h"
@@ -116,6 +122,7 @@ public:
     int UpdateProc() override {
         ++m_iSteps;
         if (m_iState == 5) {
+            ++m_iCalls;
             m_iResult = ChangeScene(777, nullptr);
             m_iStateAfter = m_iState;
         } else {
@@ -124,11 +131,18 @@ public:
         return 1;
     }
     int m_iSteps = 0;
+    int m_iCalls = 0;
     int m_iResult = -1;
     int m_iStateAfter = -1;
 };
 
 }  // namespace
+
+int CountLines(const plat::DebugCapture& log, const std::string& needle) {
+    int n = 0;
+    for (const std::string& t : log.Texts()) n += t.find(needle) != std::string::npos ? 1 : 0;
+    return n;
+}
 
 TEST(SceneFlow, SceneThatCannotBeMadeKeepsTheCurrentOne) {
     MenuGame menus;
@@ -136,14 +150,137 @@ TEST(SceneFlow, SceneThatCannotBeMadeKeepsTheCurrentOne) {
     ASSERT_GT(StepUntilMain(game, SCENE_BOOT, 10), 0);
     auto* scene = dynamic_cast<LostScene*>(g_pObjMan->GetMainObject());
     ASSERT_NE(scene, nullptr);
+    const int prev = g_PrevSceneId;
+    plat::DebugCapture log;
     for (int i = 0; i < 10; ++i) game.Step();
-    // The scene stays the input focus and starts again from its first state.
+    // The scene stays the input focus in the state it was in, trying again every step; the
+    // log says so once.
     EXPECT_EQ(scene->m_iResult, 0);
     EXPECT_EQ(g_pObjMan->GetMainObject(), scene);
     EXPECT_EQ(g_NextSceneId, 777);
-    EXPECT_EQ(scene->m_iStateAfter, 0);
+    EXPECT_EQ(scene->m_iStateAfter, 5);
+    EXPECT_GE(scene->m_iCalls, 5);
+    EXPECT_EQ(scene->m_iCalls, scene->m_iSteps - 5) << "states 0 to 4 take one step each, then a call every step";
+    EXPECT_EQ(g_PrevSceneId, prev);
+    EXPECT_EQ(CountLines(log, "scene 777 could not be made"), 1) << log.All();
     game.Close();
     RegisterMenuObjects();
+}
+
+namespace {
+
+// Takes an entry of the object table and does nothing.
+class TableFiller : public CObjDyn {};
+
+// Fills every free entry of the object table; the sequence numbers of the fillers.
+std::vector<int> FillObjectTable() {
+    std::vector<int> seqs;
+    while (g_pObjMan->HasRoom() != 0) seqs.push_back(g_pObjMan->AddObjectReq(new TableFiller, 0, nullptr, 1));
+    return seqs;
+}
+
+// Stands where the boot scene is and, once told, leaves for a free flight as the free-flight
+// screen does (state 99, every step until the change happens).
+class FreeFlightLauncher : public CObjScene {
+public:
+    explicit FreeFlightLauncher(void* = nullptr) {}
+    int Create() override {
+        CObjScene::Create();
+        g_CurrentSceneId = SCENE_FREE_FLIGHT;
+        return 1;
+    }
+    int UpdateProc() override {
+        if (m_iState == 0 && s_bGo) m_iState = 99;
+        if (m_iState == 99) {
+            ++s_iTries;
+            s_iLastResult = StartFlightThroughLoading(*this, 2, SCENE_AFTER_FREE_FLIGHT);
+        }
+        return 1;
+    }
+    // Kept outside the scene, which is gone once the change happens.
+    static inline bool s_bGo = false;
+    static inline int s_iTries = 0;
+    static inline int s_iLastResult = -1;
+};
+
+}  // namespace
+
+// A full object table refuses the change to the loading screen, and later the loading screen's
+// hand-over to the flight: each time one log line, the scene that was running goes on in its
+// state and tries again, nothing it handed over is freed twice or lost, and once there is room
+// the flight starts with the record the menu made (and, with no room left for its aircraft,
+// without one rather than with a pointer to a deleted object).
+TEST(SceneFlow, AFullObjectTableHoldsTheSceneUntilThereIsRoom) {
+    MenuGame menus;
+    FreeFlightLauncher::s_bGo = false;
+    FreeFlightLauncher::s_iTries = 0;
+    g_GameEnv.FlightStat = CFlightStat();
+    g_GameEnv.FlightStat.iPlaneType = 3;
+    GameHarness& game = menus.Start([] { RegisterObjectClass(SCENE_BOOT, &MakeObject<FreeFlightLauncher>); });
+    ASSERT_GT(StepUntilMain(game, SCENE_BOOT, 10), 0);
+    auto* launcher = dynamic_cast<FreeFlightLauncher*>(g_pObjMan->GetMainObject());
+    ASSERT_NE(launcher, nullptr);
+
+    plat::DebugCapture log;
+    std::vector<int> fillers = FillObjectTable();
+    ASSERT_FALSE(fillers.empty());
+    FreeFlightLauncher::s_bGo = true;
+    for (int i = 0; i < 5; ++i) game.Step();
+    EXPECT_EQ(g_pObjMan->GetMainObject(), launcher);
+    EXPECT_EQ(launcher->m_iState, 99);
+    EXPECT_EQ(FreeFlightLauncher::s_iTries, 5);
+    EXPECT_EQ(FreeFlightLauncher::s_iLastResult, 0);
+    EXPECT_EQ(CountLines(log, "scene 91 could not be registered; scene 26 stays"), 1) << log.All();
+    EXPECT_EQ(CountLines(log, "could not be"), 1) << log.All();
+
+    // One entry comes free at the end of the next step: the try after it goes through.
+    ASSERT_EQ(g_pObjMan->DeleteObjectReq(fillers.back()), 1);
+    fillers.pop_back();
+    ASSERT_TRUE(game.Step());
+    EXPECT_EQ(g_pObjMan->GetMainObject(), launcher);
+    ASSERT_TRUE(game.Step());
+    EXPECT_EQ(MainId(), SCENE_LOADING_FLIGHT);
+    EXPECT_EQ(FreeFlightLauncher::s_iTries, 7);
+    EXPECT_EQ(FreeFlightLauncher::s_iLastResult, 1);
+    EXPECT_EQ(g_PrevSceneId, SCENE_FREE_FLIGHT);
+    EXPECT_EQ(CountLines(log, "could not be"), 1) << log.All();
+
+    // The loading screen, full again just before it hands over.
+    auto* loading = dynamic_cast<CObjLoadingScene*>(g_pObjMan->GetMainObject());
+    ASSERT_NE(loading, nullptr);
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(30);
+    while (loading->m_iState != 92 && std::chrono::steady_clock::now() < deadline) ASSERT_TRUE(game.Step());
+    ASSERT_EQ(loading->m_iState, 92);
+    const std::vector<int> more = FillObjectTable();
+    fillers.insert(fillers.end(), more.begin(), more.end());
+    log.Clear();
+    for (int i = 0; i < 6; ++i) game.Step();
+    EXPECT_EQ(g_pObjMan->GetMainObject(), loading);
+    EXPECT_EQ(loading->m_iState, 99);
+    EXPECT_EQ(g_pSceneFlight, nullptr) << "no flight scene was made for nothing";
+    EXPECT_EQ(CountLines(log, "scene 952 could not be started; scene 91 stays"), 1) << log.All();
+    EXPECT_EQ(CountLines(log, "could not be"), 1) << log.All();
+
+    ASSERT_EQ(g_pObjMan->DeleteObjectReq(fillers.back()), 1);
+    fillers.pop_back();
+    ASSERT_TRUE(game.Step());
+    EXPECT_EQ(g_pObjMan->GetMainObject(), loading);
+    ASSERT_TRUE(game.Step());
+    EXPECT_EQ(MainId(), OBJID_FLIGHT_SCENE);
+    ASSERT_NE(g_pSceneFlight, nullptr);
+    EXPECT_EQ(g_pSceneFlight->m_iPlayMode, 2);
+    EXPECT_EQ(g_pSceneFlight->m_iReturnScene, SCENE_AFTER_FREE_FLIGHT);
+    EXPECT_EQ(g_PrevSceneId, SCENE_LOADING_FLIGHT);
+    // The flight took the one free entry: its aircraft found none and was not kept.
+    EXPECT_EQ(g_pSceneFlight->m_pMyShip, nullptr);
+    for (int i = 0; i < 3; ++i) ASSERT_TRUE(game.Step());
+
+    for (int seq : fillers) g_pObjMan->DeleteObjectReq(seq);
+    game.Step();
+    WaitForLoaders();
+    game.Close();
+    RegisterMenuObjects();
+    FreeFlightLauncher::s_bGo = false;
 }
 
 TEST(SceneFlow, IdleTitleWithoutRecordingsStays) {

@@ -2,7 +2,9 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <memory>
 #include <string>
+#include <vector>
 
 #include "menus/popup_windows.h"
 #include "menus/widgets.h"
@@ -99,5 +101,93 @@ TEST(PopupWindows, NumberWindowShowsItsValueAndEmptyWindowsDeleteSafely) {
     {
         CPopupSaveB never;  // never created: nothing to delete
         EXPECT_EQ(never.pBackdrop, nullptr);
+    }
+}
+
+namespace {
+
+// A sprite's screen rectangle and texel rectangle as "x,y w x h from u0,v0 to u1,v1".
+std::string Placed(const CgmSprite& s) {
+    auto i = [](float f) { return std::to_string(static_cast<int>(std::lround(f))); };
+    return i(s.m_fX) + "," + i(s.m_fY) + " " + i(s.m_fW) + "x" + i(s.m_fH) + " from " + i(s.m_fU0 * s.m_fTexW) + "," +
+           i(s.m_fV0 * s.m_fTexH) + " to " + i(s.m_fU1 * s.m_fTexW) + "," + i(s.m_fV1 * s.m_fTexH);
+}
+
+struct Line {
+    int x, y, w, u, v;
+};
+
+// A line drawn unscaled: 16 high, its picture as large as the line.
+std::string LinePlaced(const Line& l) {
+    return std::to_string(l.x) + "," + std::to_string(l.y) + " " + std::to_string(l.w) + "x16 from " + std::to_string(l.u) +
+           "," + std::to_string(l.v) + " to " + std::to_string(l.u + l.w) + "," + std::to_string(l.v + 16);
+}
+
+}  // namespace
+
+TEST(PopupWindows, EveryWindowIsCutAndPlacedByItsLayout) {
+    struct Case {
+        const char* what;
+        std::unique_ptr<CPopupWindow> window;
+        int frame[4];
+        int veil[4];  // red, green, blue, alpha
+        std::vector<Line> lines;
+    };
+    const Line answer = {64, 0, 240, 194, 80};
+    auto answerAt = [&](int y) { return Line{answer.x, y, answer.w, answer.u, answer.v}; };
+    Case cases[10] = {
+        {"notice", std::make_unique<CPopupNotice>(), {62, 178, 516, 52}, {127, 0, 0, 127}, {{185, 196, 270, 0, 224}}},
+        {"save A", std::make_unique<CPopupSaveA>(), {62, 178, 516, 36}, {0, 0, 0, 127}, {{64, 180, 240, 0, 304}, answerAt(196)}},
+        {"save B", std::make_unique<CPopupSaveB>(), {62, 178, 516, 52}, {0, 0, 0, 127},
+         {{64, 180, 285, 210, 256}, {64, 196, 420, 0, 320}, answerAt(212)}},
+        {"save C", std::make_unique<CPopupSaveC>(), {62, 178, 516, 36}, {0, 0, 0, 127}, {{64, 180, 195, 240, 304}, answerAt(196)}},
+        {"load", std::make_unique<CPopupLoad>(), {62, 178, 516, 36}, {0, 0, 0, 127}, {{64, 180, 240, 0, 336}, answerAt(196)}},
+        {"replay", std::make_unique<CPopupReplay>(), {62, 178, 516, 36}, {0, 0, 0, 127}, {{64, 180, 195, 240, 336}, answerAt(196)}},
+        {"main menu A", std::make_unique<CPopupMenuA>(), {62, 178, 516, 84}, {0, 0, 0, 127},
+         {{64, 180, 149, 0, 0}, {64, 196, 345, 0, 176}, {64, 212, 448, 0, 192}, {64, 228, 435, 0, 208}, answerAt(244)}},
+        {"main menu B", std::make_unique<CPopupMenuB>(), {62, 178, 516, 100}, {0, 0, 0, 127},
+         {{64, 180, 149, 0, 0}, {64, 196, 434, 0, 48}, {64, 212, 420, 0, 384}, {64, 228, 242, 0, 64}, {334, 228, 227, 270, 64},
+          {64, 244, 194, 0, 80}, {64, 260, 375, 0, 96}}},
+        {"main menu C", std::make_unique<CPopupMenuC>(), {62, 278, 516, 40}, {0, 0, 0, 127},
+         {{64, 280, 466, 0, 400}, {64, 296, 380, 0, 448}}},
+        {"main menu D", std::make_unique<CPopupMenuD>(), {62, 278, 516, 40}, {0, 0, 0, 127},
+         {{64, 280, 473, 0, 112}, {64, 296, 245, 149, 0}}},
+    };
+    for (Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        CPopupWindow& w = *c.window;
+        w.bVisible = 0;
+        w.Create();
+        // The veil over the whole screen: a translucent dark red for the notice, half dark for
+        // the others.
+        ASSERT_NE(w.pBackdrop, nullptr);
+        EXPECT_EQ(w.pBackdrop->m_fX, 0);
+        EXPECT_EQ(w.pBackdrop->m_fY, 0);
+        EXPECT_EQ(w.pBackdrop->m_fW, 640);
+        EXPECT_EQ(w.pBackdrop->m_fH, 480);
+        EXPECT_EQ(w.pBackdrop->m_iR, c.veil[0]);
+        EXPECT_EQ(w.pBackdrop->m_iG, c.veil[1]);
+        EXPECT_EQ(w.pBackdrop->m_iB, c.veil[2]);
+        EXPECT_EQ(w.pBackdrop->m_iA, c.veil[3]);
+        // The frame stretched from texels 499..508 by 115..124 (ending before 509, 125), the
+        // panel from 485..494 by 115..124, two pixels inside the frame.
+        const int* f = c.frame;
+        ASSERT_NE(w.pFrame, nullptr);
+        ASSERT_NE(w.pPanel, nullptr);
+        auto rect = [](int x, int y, int wd, int h, int u0, int v0, int u1, int v1) {
+            return std::to_string(x) + "," + std::to_string(y) + " " + std::to_string(wd) + "x" + std::to_string(h) + " from " +
+                   std::to_string(u0) + "," + std::to_string(v0) + " to " + std::to_string(u1) + "," + std::to_string(v1);
+        };
+        EXPECT_EQ(Placed(*w.pFrame), rect(f[0], f[1], f[2], f[3], 499, 115, 509, 125));
+        EXPECT_EQ(Placed(*w.pPanel), rect(f[0] + 2, f[1] + 2, f[2] - 4, f[3] - 4, 485, 115, 495, 125));
+        // The lines, and no more.
+        for (size_t i = 0; i < CPopupWindow::kMaxLines; ++i) {
+            if (i < c.lines.size()) {
+                ASSERT_NE(w.pLine[i], nullptr) << "line " << i + 1;
+                EXPECT_EQ(Placed(*w.pLine[i]), LinePlaced(c.lines[i])) << "line " << i + 1;
+            } else {
+                EXPECT_EQ(w.pLine[i], nullptr) << "line " << i + 1;
+            }
+        }
     }
 }

@@ -8,6 +8,7 @@
 #include <iterator>
 
 #include "platform/d3dx/texture_file.h"
+#include "tests/support/ci.h"
 
 namespace {
 
@@ -57,17 +58,17 @@ bool WritePng(const std::string& path, const std::vector<uint32_t>& px, uint32_t
 
 GoldenResult CompareGolden(const std::string& name, const std::vector<uint32_t>& px, uint32_t w, uint32_t h,
                            int tolerance, int maxBad) {
-    const std::filesystem::path dir(TORVANE_PANEL_GOLDEN_DIR);
+    const std::filesystem::path dir(TORVANE_GOLDEN_DIR);
     const std::string golden = (dir / (name + ".png")).string();
     const std::string actual = (dir / (name + ".actual.png")).string();
     GoldenResult r;
-    const char* update = std::getenv("TORVANE_UPDATE_GOLDEN");
-    if (update != nullptr && std::string(update) == "1") {
+    if (testci::UpdateGoldens(&r.message)) {
         std::filesystem::create_directories(dir);
         r.ok = WritePng(golden, px, w, h);
         r.message = r.ok ? "golden written: " + golden : "cannot write " + golden;
         return r;
     }
+    if (!r.message.empty()) return r;
     std::ifstream f(golden, std::ios::binary);
     std::vector<uint8_t> bytes((std::istreambuf_iterator<char>(f)), std::istreambuf_iterator<char>());
     dx::DecodedImage img;

@@ -122,3 +122,31 @@ TEST(PanelArt, MatchesItsGoldenPicture) {
 }
 
 }  // namespace
+
+namespace {
+
+// The read-out windows the panel lays over the airspeed and altimeter dials cover no scale
+// label: within them each dial holds only its plain face (the windows' screen places less the
+// dials', in the dials' texels).
+TEST(PanelArt, NoScaleLabelUnderTheDialWindows) {
+    const std::vector<uint32_t> px = worldgen::PaintPanelTexture();
+    struct Window {
+        const char* dial;
+        int x0, y0, x1, y1;
+    } windows[] = {
+        {"airspeed", 2 + 96 - 58, 2 + 362 - 293, 2 + 96 - 58 + 50, 2 + 362 - 293 + 25},
+        {"altimeter", 128 + 358 - 330, 2 + 365 - 293, 128 + 358 - 330 + 72, 2 + 365 - 293 + 25},
+    };
+    for (const Window& w : windows) {
+        int bright = 0;
+        for (int y = w.y0; y < w.y1; ++y)
+            for (int x = w.x0; x < w.x1; ++x) {
+                const uint32_t p = px[static_cast<size_t>(y) * 512 + static_cast<size_t>(x)];
+                const int luma = (((p >> 16) & 255) + ((p >> 8) & 255) + (p & 255)) / 3;
+                if ((p >> 24) > 128 && luma > 160) ++bright;
+            }
+        EXPECT_EQ(bright, 0) << w.dial;
+    }
+}
+
+}  // namespace

@@ -11,6 +11,7 @@
 #include "engine/sprite/sprite.h"
 #include "flight/plane_flight_model.h"
 #include "panel/inst_panel.h"
+#include "panel/panel_aircraft.h"
 #include "tests/tex/graph_fixture.h"
 #include "world/area.h"
 #include "world/runway.h"
@@ -25,7 +26,7 @@ protected:
     void SetUp() override {
         GraphFixture::SetUp();
         SetClient(640, 480);
-        g_pMyPlane = &m_Plane;
+        g_pPanelAircraft = &m_Plane;
         g_iPanelBlinkCounter = 0;
         g_iCompactBlinkCounter = 0;
         m_SavedPoints = g_AirportPoints;
@@ -38,7 +39,7 @@ protected:
         m_Plane.m_InstPanel.Release();
         delete m_Plane.m_pFlightModel;
         m_Plane.m_pFlightModel = nullptr;
-        g_pMyPlane = nullptr;
+        g_pPanelAircraft = nullptr;
         g_AirportPoints = m_SavedPoints;
         g_RunwayTable = m_SavedRunways;
         GraphFixture::TearDown();

@@ -15,6 +15,7 @@
 #include "panel/gauge_attitude.h"
 #include "panel/gauge_heading.h"
 #include "panel/inst_panel.h"
+#include "panel/panel_aircraft.h"
 #include "platform/sys/files.h"
 #include "tests/panel/golden.h"
 #include "tests/support/gl_test_device.h"
@@ -56,7 +57,7 @@ protected:
         g_RunwayTable.vCoursePoint[0] = CVec3(0, 0, 0);
         g_RunwayTable.vCourseDir[0] = CVec3(0, 0, 1);
         g_RunwayTable.vGlidePoint[0] = CVec3(0, 0, 500);
-        g_pMyPlane = &m_Plane;
+        g_pPanelAircraft = &m_Plane;
         g_iPanelBlinkCounter = 0;
         g_iCompactBlinkCounter = 0;
         return "";
@@ -65,7 +66,7 @@ protected:
         m_Plane.m_InstPanel.Release();
         delete m_Plane.m_pFlightModel;
         m_Plane.m_pFlightModel = nullptr;
-        g_pMyPlane = nullptr;
+        g_pPanelAircraft = nullptr;
         if (g_pGraphMan != nullptr) {
             g_AirportPoints = m_SavedPoints;
             g_RunwayTable = m_SavedRunways;
@@ -126,7 +127,7 @@ protected:
 #define OPEN_OR_SKIP()                                  \
     do {                                                \
         const std::string why = Open();                 \
-        if (!why.empty()) GTEST_SKIP() << why;          \
+        if (!why.empty()) GL_SKIP(why);          \
     } while (0)
 
 TEST_F(PanelPixels, AnalogCockpit) {

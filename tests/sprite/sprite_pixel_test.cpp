@@ -71,7 +71,7 @@ protected:
 #define OPEN_OR_SKIP(w, h)                         \
     do {                                           \
         std::string why = Open(w, h);              \
-        if (!why.empty()) GTEST_SKIP() << why;     \
+        if (!why.empty()) GL_SKIP(why);     \
     } while (0)
 
 // A 4 x 4 texture, left half opaque red, right half green at half alpha, drawn as a

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+
 #include <cstring>
 #include <memory>
 #include <string>
@@ -175,17 +177,55 @@ TEST_F(GameStatFiles, LoadTakesNoPathFromTheFileOrTheArgument) {
     EXPECT_EQ(LeI32At(ReadBytes(m_dir + "other/SaveGame.sav"), 0x1D80), 0);
 }
 
-TEST_F(GameStatFiles, UpdateNeedsAnExistingFile) {
+// A missing progress file holds nothing the pilot's slot does not: the next update writes it.
+TEST_F(GameStatFiles, UpdateWritesAMissingFileAfresh) {
     auto s = SamplePilot();
     plat::DebugCapture log;
-    EXPECT_EQ(s->SaveGameUpdate(), 0);
-    EXPECT_TRUE(SaveFiles().empty());
-    EXPECT_TRUE(log.Contains("**** CGameStat::SaveGameUpdate() : Started !!\n"));
-    ASSERT_EQ(s->SaveToSaveDir(), 1);
     s->iTotalTakeoffs = 3;
     EXPECT_EQ(s->SaveGameUpdate(), 1);
+    EXPECT_TRUE(log.Contains("SaveGame.sav is missing; written afresh.\n"));
     EXPECT_TRUE(log.Contains("**** CGameStat::SaveGameUpdate() : Completed !!\n"));
-    EXPECT_EQ(LeI32At(ReadBytes(SaveGameFile(SaveDir())), 0x1D7C), 3);
+    EXPECT_EQ(SaveFiles(), std::vector<std::string>{"SaveGame.sav"});
+    EXPECT_EQ(ReadBytes(SaveGameFile(SaveDir())), Image(*s));
+    s->iTotalTakeoffs = 4;
+    EXPECT_EQ(s->SaveGameUpdate(), 1);
+    EXPECT_EQ(LeI32At(ReadBytes(SaveGameFile(SaveDir())), 0x1D7C), 4);
+}
+
+// A progress file that is not a plain file is never written over: each update is refused, and
+// the reason is logged once for as long as the thing stays there.
+TEST_F(GameStatFiles, UpdateLeavesWhatIsNotAFileAlone) {
+    namespace fs = std::filesystem;
+    const std::string path = SaveGameFile(SaveDir());
+    struct Case {
+        const char* what;
+        const char* why;
+        void (*make)(const std::string&);
+    };
+    const Case cases[] = {
+        {"folder", "a folder, not a file", [](const std::string& p) { fs::create_directories(p + "/inside"); }},
+        {"fifo", "not a regular file", [](const std::string& p) { ASSERT_EQ(mkfifo(p.c_str(), 0644), 0); }},
+        {"device", "not a regular file", [](const std::string& p) { fs::create_symlink("/dev/zero", p); }},
+    };
+    auto s = SamplePilot();
+    for (const Case& c : cases) {
+        c.make(path);
+        const auto kind = fs::symlink_status(path).type();
+        plat::DebugCapture log;
+        EXPECT_EQ(s->SaveGameUpdate(), 0) << c.what;
+        EXPECT_EQ(s->SaveGameUpdate(), 0) << c.what;
+        const std::string refusal = std::string("**** CGameStat::SaveGameUpdate() : ERROR !!  Refused (") + c.why + ")";
+        const std::string all = log.All();
+        EXPECT_NE(all.find(refusal), std::string::npos) << c.what << ": " << all;
+        EXPECT_EQ(all.find(refusal), all.rfind(refusal)) << c.what << ": refused more than once in the log";
+        EXPECT_EQ(fs::symlink_status(path).type(), kind) << c.what << " was replaced";
+        EXPECT_EQ(SaveFiles(), std::vector<std::string>{"SaveGame.sav"}) << c.what;
+        // Taken away, the file is written afresh; the next refusal is logged again.
+        fs::remove_all(path);
+        EXPECT_EQ(s->SaveGameUpdate(), 1) << c.what;
+        EXPECT_TRUE(fs::is_regular_file(fs::symlink_status(path))) << c.what;
+        fs::remove(path);
+    }
 }
 
 TEST_F(GameStatFiles, MissingFileOrFolder) {
@@ -194,7 +234,8 @@ TEST_F(GameStatFiles, MissingFileOrFolder) {
     std::filesystem::remove_all(SaveDir());
     plat::DebugCapture log;
     EXPECT_EQ(s->SaveToSaveDir(), 0);
-    EXPECT_TRUE(log.Contains("**** CGameStat::SaveGame() : ERROR !!  Create Failed.\n"));
+    EXPECT_TRUE(log.Contains("**** CGameStat::SaveGame() : ERROR !!  Create Failed. file = Media\\SAVE\\SaveGame.sav \n"))
+        << log.All();
 }
 
 TEST_F(GameStatFiles, BadFilesAreRefusedAndChangeNothing) {
@@ -220,6 +261,8 @@ TEST_F(GameStatFiles, BadFilesAreRefusedAndChangeNothing) {
         PutLeI32At(b, 0x1CF8, v);
         cases.push_back({"player slot", b});
     }
+    // The game never writes a record without its header: a zero-filled file is a damaged one.
+    cases.push_back({"zero-filled", std::vector<uint8_t>(base.size(), 0)});
     for (const Case& c : cases) {
         WriteBytes(SaveGameFile(SaveDir()), c.bytes);
         auto t = std::make_unique<CGameStat>();
@@ -229,6 +272,8 @@ TEST_F(GameStatFiles, BadFilesAreRefusedAndChangeNothing) {
         EXPECT_EQ(t->LoadGame(u"n", "n"), 0) << c.what;
         EXPECT_EQ(Image(*t), before) << c.what;
         EXPECT_TRUE(log.Contains("ERROR")) << c.what;
+        if (std::string(c.what) == "zero-filled")
+            EXPECT_TRUE(log.Contains("**** CGameStat::LoadGame() : ERROR !!  Refused (zero-filled")) << log.All();
     }
     // The limits themselves are accepted.
     std::vector<uint8_t> b = base;
@@ -251,7 +296,10 @@ TEST_F(GameStatFiles, InterruptedSaveKeepsThePreviousFile) {
         plat::DebugCapture log;
         EXPECT_EQ(s->SaveToSaveDir(), 0) << failAt;
         EXPECT_EQ(s->SaveGameUpdate(), 0) << failAt;
-        EXPECT_TRUE(log.Contains("**** CGameStat::SaveGame() : ERROR !!  Write Failed.\n"));
+        EXPECT_TRUE(log.Contains("**** CGameStat::SaveGame() : ERROR !!  Write Failed. file = Media\\SAVE\\SaveGame.sav \n"));
+        // The update's own line, naming its own file.
+        EXPECT_TRUE(log.Contains("**** CGameStat::SaveGameUpdate() : ERROR !!  Write Failed. file = Media\\SAVE\\SaveGame.sav \n"))
+            << log.All();
         EXPECT_EQ(ReadBytes(SaveGameFile(SaveDir())), before) << failAt;
         EXPECT_EQ(SaveFiles(), std::vector<std::string>{"SaveGame.sav"}) << failAt;  // no temporary left
     }

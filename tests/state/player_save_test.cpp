@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+
 #include <climits>
 #include <cstring>
 #include <memory>
@@ -189,6 +191,8 @@ TEST_F(PlayerSaveFiles, BadFilesAreRefusedAndChangeNothing) {
         PutLeI32At(b, 72 + 7212 * 7 + field - 588, value);
         cases.push_back({"corrupted slot", b});
     }
+    // The game never writes the file without its header: zero-filled, it is a damaged file.
+    cases.push_back({"zero-filled", std::vector<uint8_t>(base.size(), 0)});
     for (const Case& c : cases) {
         WriteBytes(PlayerSaveFile(SaveDir()), c.bytes);
         auto reader = std::make_unique<CPlayerSave>();
@@ -198,10 +202,51 @@ TEST_F(PlayerSaveFiles, BadFilesAreRefusedAndChangeNothing) {
         EXPECT_EQ(reader->Read(), 0) << c.what;
         EXPECT_EQ(reader->Image, before) << c.what;
         EXPECT_TRUE(log.Contains("CPlayerSave::Read() : ERROR")) << c.what;
+        if (std::string(c.what) == "zero-filled")
+            EXPECT_TRUE(log.Contains("**** CPlayerSave::Read() : ERROR !!  Refused (zero-filled")) << log.All();
+        // There and refused: damaged, not missing (it may still hold pilots).
+        EXPECT_TRUE(reader->FileIsDamaged()) << c.what;
     }
     std::filesystem::remove(PlayerSaveFile(SaveDir()));
     EXPECT_EQ(ps->Read(), 0);
     EXPECT_EQ(ps->Image, base);
+    // No file is not a damaged one: the first pilot starts a new file.
+    EXPECT_FALSE(ps->FileIsDamaged());
+    // A damaged file replaced by a good one is read again, and no longer damaged.
+    WriteBytes(PlayerSaveFile(SaveDir()), cases[0].bytes);
+    ASSERT_EQ(ps->Read(), 0);
+    ASSERT_TRUE(ps->FileIsDamaged());
+    WriteBytes(PlayerSaveFile(SaveDir()), base);
+    ASSERT_EQ(ps->Read(), 1);
+    EXPECT_FALSE(ps->FileIsDamaged());
+}
+
+// Whatever stands in the pilot file's place and is not a plain file is damaged, not missing,
+// and reading it changes neither it nor the image.
+TEST_F(PlayerSaveFiles, WhatIsNotAFileIsDamagedAndKept) {
+    namespace fs = std::filesystem;
+    const std::string path = PlayerSaveFile(SaveDir());
+    auto ps = std::make_unique<CPlayerSave>();
+    ps->StoreGameStat(*Pilot(42, u"Aya"), 7);
+    const std::vector<uint8_t> image = ps->Image;
+    struct Case {
+        const char* what;
+        void (*make)(const std::string&);
+    };
+    const Case cases[] = {
+        {"folder", [](const std::string& p) { fs::create_directories(p + "/inside"); }},
+        {"fifo", [](const std::string& p) { ASSERT_EQ(mkfifo(p.c_str(), 0644), 0); }},
+        {"device", [](const std::string& p) { fs::create_symlink("/dev/zero", p); }},
+    };
+    for (const Case& c : cases) {
+        c.make(path);
+        const auto kind = fs::symlink_status(path).type();
+        EXPECT_EQ(ps->Read(), 0) << c.what;
+        EXPECT_TRUE(ps->FileIsDamaged()) << c.what;
+        EXPECT_EQ(ps->Image, image) << c.what;
+        EXPECT_EQ(fs::symlink_status(path).type(), kind) << c.what << " was changed";
+        fs::remove_all(path);
+    }
 }
 
 TEST_F(PlayerSaveFiles, InterruptedWriteKeepsThePreviousFile) {

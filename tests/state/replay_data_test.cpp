@@ -345,6 +345,12 @@ TEST_F(ReplayFiles, BadFilesAreRefusedAndLeaveTheStore) {
         PutLeI32At(b, f.off, f.value);
         cases.push_back({"corrupted value", b});
     }
+    // Every replay the game writes has its header numbers (the second one always 2): a
+    // zero-filled file, or one whose head alone is zeros, is a damaged one.
+    cases.push_back({"zero-filled", std::vector<uint8_t>(base.size(), 0)});
+    std::vector<uint8_t> zeroHead = base;
+    std::fill(zeroHead.begin(), zeroHead.begin() + 1308, 0);
+    cases.push_back({"zero-filled head", zeroHead});
     for (const Case& c : cases) {
         WriteBytes(SaveDir() + "REPLAY01_02_x.sav", c.bytes);
         auto other = std::make_unique<CReplayData>();
@@ -356,6 +362,8 @@ TEST_F(ReplayFiles, BadFilesAreRefusedAndLeaveTheStore) {
         plat::DebugCapture log;
         EXPECT_EQ(other->Load("REPLAY01_02_x.sav", "REPLAY01_02_x.sav"), 0) << c.what;
         EXPECT_TRUE(log.Contains("ERROR")) << c.what;
+        if (std::string(c.what).starts_with("zero-filled"))
+            EXPECT_TRUE(log.Contains("**** CReplayData::LoadFromFile() : ERROR !!  Refused (zero-filled")) << log.All();
         EXPECT_EQ(other->FlightStat.iLessonNo, 3) << c.what;
         EXPECT_EQ(other->iLength, 2) << c.what;
         EXPECT_EQ(other->pBuffer[0], 42) << c.what;
@@ -369,6 +377,8 @@ TEST_F(ReplayFiles, BadFilesAreRefusedAndLeaveTheStore) {
         plat::DebugCapture log;
         EXPECT_EQ(CReplayData::ReadHeader("REPLAY01_02_x.sav", out), 0) << c.what;
         EXPECT_TRUE(log.Contains("CReplayData::ReadHeader() : ERROR")) << c.what;
+        if (std::string(c.what).starts_with("zero-filled"))
+            EXPECT_TRUE(log.Contains("**** CReplayData::ReadHeader() : ERROR !!  Refused (zero-filled")) << log.All();
         EXPECT_EQ(out.iLessonNo, 3) << c.what;
     }
     auto other = std::make_unique<CReplayData>();
@@ -389,7 +399,9 @@ TEST_F(ReplayFiles, InterruptedSaveKeepsThePreviousFile) {
         plat::SetWriteFailureAfter(failAt);
         plat::DebugCapture log;
         EXPECT_EQ(rd->SaveGame(path), 0) << failAt;
-        EXPECT_TRUE(log.Contains("**** CGameStat::SaveGame() : ERROR !!  Write Failed.\n"));
+        // The replay's own line, naming its own file.
+        EXPECT_TRUE(log.Contains("**** CReplayData::SaveGame() : ERROR !!  Write Failed. file = " + std::string(path) + " \n"))
+            << log.All();
         EXPECT_EQ(ReadBytes(SaveDir() + "REPLAY03_01_Aya.sav"), before) << failAt;
         EXPECT_EQ(SaveFiles(), std::vector<std::string>{"REPLAY03_01_Aya.sav"});
     }

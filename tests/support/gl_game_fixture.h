@@ -3,9 +3,10 @@
 // the commands a test gives, and its frame drawn over black and read back.
 //
 // A test's SetUp calls OpenGame and returns at once when it gave a reason to skip (each test
-// then starts with `if (!m_skip.empty()) GTEST_SKIP() << m_skip;`). A TearDown of a test's
+// then starts with `if (!m_skip.empty()) GL_SKIP(m_skip);`). A TearDown of a test's
 // own undoes its own settings, then calls GLGameFixture::TearDown.
 #pragma once
+#include <algorithm>
 #include <gtest/gtest.h>
 #include <stdlib.h>
 
@@ -113,6 +114,20 @@ protected:
                 sum += (((c >> 16) & 255) + ((c >> 8) & 255) + (c & 255)) / 3.0;
             }
         return sum / ((x1 - x0) * (y1 - y0));
+    }
+
+    // How clearly text in a box stands off its background: the spread (0..255) between the
+    // light and the dark end of the box's brightness (the 95th and the 5th hundredth of its
+    // pixels' luma). Dark text on a dark ground, or light on light, gives a small spread.
+    int TextContrast(uint32_t x, uint32_t y, uint32_t w, uint32_t h) const {
+        std::vector<int> luma;
+        for (uint32_t j = y; j < y + h; ++j)
+            for (uint32_t i = x; i < x + w; ++i) {
+                const uint32_t c = At(i, j);
+                luma.push_back(static_cast<int>((299 * ((c >> 16) & 255) + 587 * ((c >> 8) & 255) + 114 * (c & 255)) / 1000));
+            }
+        std::sort(luma.begin(), luma.end());
+        return luma[luma.size() * 95 / 100] - luma[luma.size() * 5 / 100];
     }
 
     GLTestDevice m_gl;

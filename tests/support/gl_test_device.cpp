@@ -4,13 +4,6 @@
 
 #include <cstdlib>
 
-// Mesa keeps a few allocations for the life of the process. Its libraries are kept loaded (see
-// below) so that the leak checker can name them, and only those are let pass. Fontconfig loses
-// a little while it parses the system's configuration, once a process, inside its own code.
-extern "C" const char* __lsan_default_suppressions() {
-    return "leak:swrast_dri.so\nleak:libEGL_mesa.so\nleak:libGLX_mesa.so\nleak:libLLVM\nleak:libfontconfig.so\n";
-}
-
 namespace {
 
 intptr_t Proc(plat::HWND h, uint32_t m, uintptr_t w, intptr_t l) { return plat::DefWindowProc(h, m, w, l); }

@@ -1,5 +1,6 @@
 // An OpenGL device for pixel tests: a window on SDL's off-screen video driver and a device on
-// Mesa's software renderer. Where no context can be had, Open says why and the test skips.
+// Mesa's software renderer. Where no context can be had, Open says why and the test skips
+// (GL_SKIP), except under continuous integration, where the device is expected and the test fails.
 #pragma once
 #include <cstdint>
 #include <string>
@@ -7,6 +8,7 @@
 
 #include "platform/gfx/device.h"
 #include "platform/sys/window.h"
+#include "tests/support/ci.h"
 
 class GLTestDevice {
 public:
@@ -28,9 +30,16 @@ private:
     gfx::Device* m_pDevice = nullptr;
 };
 
-// Skips the test when the device cannot be opened.
+// Leaves a test that has no OpenGL device, saying why: skipped, or failed under CI.
+#define GL_SKIP(why)                                     \
+    do {                                                 \
+        if (testci::OnCI()) FAIL() << (why) << " (CI)";  \
+        else GTEST_SKIP() << (why);                      \
+    } while (0)
+
+// Leaves the test (GL_SKIP) when the device cannot be opened.
 #define GL_OPEN_OR_SKIP(device, title, w, h)                  \
     do {                                                      \
         const std::string why_ = (device).Open(title, w, h);  \
-        if (!why_.empty()) GTEST_SKIP() << why_;              \
+        if (!why_.empty()) GL_SKIP(why_);                     \
     } while (0)

@@ -1,6 +1,7 @@
 // Golden pictures: a frame read back from the device compared with a PNG kept beside the tests.
 // On a mismatch the frame is written beside the expected picture ("NAME.actual.png"); with
-// TORVANE_UPDATE_GOLDEN=1 in the environment the expected picture is replaced instead.
+// TORVANE_UPDATE_GOLDEN=1 in the environment the expected picture is replaced instead (refused,
+// as a failure, under continuous integration).
 #pragma once
 #include <algorithm>
 #include <cstdint>
@@ -12,6 +13,7 @@
 #include <vector>
 
 #include "platform/d3dx/texture_file.h"
+#include "tests/support/ci.h"
 #include "tests/tex/image_fixtures.h"
 
 namespace golden {
@@ -35,12 +37,13 @@ inline std::string Compare(const std::filesystem::path& dir, const std::string& 
                            uint32_t w, uint32_t h, int tolerance = 24, double allowed = 0.003) {
     const std::filesystem::path expected = dir / (name + ".png");
     const std::filesystem::path actual = dir / (name + ".actual.png");
-    const char* update = std::getenv("TORVANE_UPDATE_GOLDEN");
-    if (update != nullptr && std::string(update) == "1") {
+    std::string refusal;
+    if (testci::UpdateGoldens(&refusal)) {
         WritePng(expected, argb, w, h);
         std::filesystem::remove(actual);
         return "";
     }
+    if (!refusal.empty()) return refusal;
     std::ifstream in(expected, std::ios::binary);
     const std::vector<uint8_t> file((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
     dx::DecodedImage image;

@@ -13,3 +13,12 @@ constexpr bool kSanitized = false;
 #else
 constexpr bool kSanitized = false;
 #endif
+
+// The sanitizer build flies one lesson of each family of students, on the same code every
+// lesson of the family runs: lesson 1's taxi; the light single's take-off and its replay
+// (lesson 2) and its circuit to a full stop (lesson 5); the level turns (lesson 3, clean and
+// faulted); the jet's landing circuit (lesson 20 with the gear left up); the rejected take-off
+// and its replay (lesson 17). The plain build flies every lesson; the others skip there with
+// this reason.
+constexpr const char* kFamilyFlownWhenSanitized =
+    "the sanitizer build flies one lesson of this family (tests/support/sanitizer.h); the plain build flies this one";

@@ -7,7 +7,6 @@
 #include <cstdint>
 #include <map>
 #include <queue>
-#include <thread>
 
 #include "engine/loader/load_thread.h"
 #include "menus/loading_scene.h"
@@ -26,6 +25,7 @@
 #include "tests/support/game_steps.h"
 #include "tests/support/hands_flight_scene.h"
 #include "tests/support/lesson_hook.h"
+#include "tests/support/loader_wait.h"
 #include "career/lesson_menu.h"
 #include "career/practice_menu.h"
 #include "career/replay_list.h"
@@ -104,12 +104,8 @@ bool ScriptedPlayer::Step() {
         }
         ++f.steps;
     }
-    // A loading screen polls its loader thread each step: the loader is let finish before the
-    // next step, so a run takes the same steps however busy the machine is (the game's clock,
-    // and the random seed the title takes from it, then agree from run to run).
-    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(60);
-    while (g_pLoadThread != nullptr && g_pLoadThread->IsDone() == 0 && std::chrono::steady_clock::now() < deadline)
-        std::this_thread::sleep_for(std::chrono::microseconds(100));
+    // A loading screen polls its loader thread each step: the loader is let finish first.
+    gamesteps::LetTheLoaderFinish();
     if (m_pStudent != nullptr && flight != nullptr) m_pStudent->Fly();
     if (!m_Game.Step()) return Fail("no game step ran");
     ++m_iSteps;

@@ -1,7 +1,8 @@
 // A player at the keyboard of the whole game, headless: it looks at the screen that has the
 // input (its id, state and what it shows), presses keys and, in a lesson flight, hands the
-// controls to the lesson's student. Where no student flies a lesson yet, the lesson hook ends
-// the flight with a passing result: the one test-only way a lesson's result is set here.
+// controls to the lesson's student (every lesson has one). The lesson hook is only a guard: a
+// lesson no student could fly would be ended by it with a passing result and marked as such,
+// for the career test to name.
 #pragma once
 #include <memory>
 #include <string>

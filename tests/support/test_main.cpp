@@ -10,6 +10,21 @@
 #include "platform/sys/debug_output.h"
 #include "platform/sys/window.h"
 
+// Sanitizer builds: leaks inside other libraries that a test cannot free are let pass by the
+// library's name. Mesa keeps a few allocations for the life of the process (the GL tests keep
+// its libraries loaded so that the leak checker can name them); fontconfig loses a little while
+// it parses the system's configuration, once a process, inside its own code.
+extern "C" const char* __lsan_default_suppressions() {
+    return "leak:swrast_dri.so\nleak:libEGL_mesa.so\nleak:libGLX_mesa.so\nleak:libLLVM\nleak:libfontconfig.so\n";
+}
+
+// The leak checker does not follow the C library's dynamic thread-local blocks by watching
+// __tls_get_addr: with this C library it can record a block at a bogus address and crash in
+// its exit-time scan (a program that loaded Mesa, with the right environment). Unwatched,
+// those blocks are not scanned; what the game keeps per thread lies in the program's own
+// static block, which still is.
+extern "C" const char* __asan_default_options() { return "intercept_tls_get_addr=0"; }
+
 namespace {
 
 [[noreturn]] void FatalError() {

@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "tests/support/sanitizer.h"
 #include "tests/worlddata/world_data_fixture.h"
 #include "tools/worldgen/world_check.h"
 
@@ -66,21 +67,22 @@ bool FullWorld::generated = false;
 
 }  // namespace
 
-// Two runs into two folders: the same files with the same bytes. The small world takes every
-// code path the full one does (terrain, zones, lights, textures drawn side by side), in a
-// fraction of the time.
-TEST(Generator, GeneratingTwiceGivesTheSameBytes) {
-    TempDir a, b;
-    ASSERT_TRUE(RunGenerator((a.path / "Media/DATA").string(), "small"));
-    ASSERT_TRUE(RunGenerator((b.path / "Media/DATA").string(), "small"));
-    const auto first = Files(a.path / "Media/DATA"), second = Files(b.path / "Media/DATA");
-    ASSERT_EQ(first.size(), second.size());
-    // 16 tiles and their textures, the runway textures, the pavement, the placeholders.
-    EXPECT_GE(first.size(), 16u * 2 + 5 + 1 + 2);
-    for (const auto& [name, bytes] : first) {
-        auto it = second.find(name);
-        ASSERT_NE(it, second.end()) << name;
-        EXPECT_TRUE(bytes == it->second) << name << " differs between two runs";
+// A second run into a folder of its own gives every file of the first, the one the build wrote
+// beside the game (the same profile), byte for byte. The build's cache index of the spoken
+// voices is left out: it keeps the entries of every earlier build. In the sanitizer build the
+// build's own run of the generator is its run under the sanitizers.
+TEST(Generator, GeneratingAgainGivesTheBuildsBytes) {
+    if (kSanitized) GTEST_SKIP() << "the sanitizer build runs the generator once, when it builds";
+    TempDir a;
+    ASSERT_TRUE(RunGenerator((a.path / "Media/DATA").string(), TORVANE_WORLD));
+    const fs::path built = fs::path(TORVANE_BIN).parent_path() / "Media" / "DATA";
+    const auto fresh = Files(a.path / "Media/DATA");
+    // The small world: 16 tiles and their textures, the runway textures, the pavement, the
+    // placeholders (the full one more).
+    EXPECT_GE(fresh.size(), 16u * 2 + 5 + 1 + 2);
+    for (const auto& [name, bytes] : fresh) {
+        if (name == "VOICES.IDX") continue;
+        EXPECT_TRUE(bytes == ReadAll(built / name)) << name << " differs between two runs";
     }
 }
 
@@ -90,8 +92,11 @@ TEST(Generator, RefusesAnUnknownProfile) {
     EXPECT_FALSE(std::filesystem::exists(a.path / "Media/DATA/372511.BSO"));
 }
 
-TEST_F(FullWorld, AFreeFlightFindsEveryRunwayPointAndEveryStartOnItsGround) {
-    LoadedWorld world(dir->path.string() + "/", 0);
+namespace {
+
+// A free flight finds every runway point and every start on its ground.
+void CheckRunwaysAndStarts(const fs::path& root) {
+    LoadedWorld world(root.string() + "/", 0);
     ASSERT_EQ(world.loadedRows.size(), 37u);
     EXPECT_EQ(world.buildResult, 1);
     EXPECT_EQ(g_RunwayTable.GetCount(), 10);
@@ -138,13 +143,14 @@ TEST_F(FullWorld, AFreeFlightFindsEveryRunwayPointAndEveryStartOnItsGround) {
     EXPECT_NEAR(GetGroundHeight(-57700.0f, 0, -56080.0f), 26.2f, 1e-3f);
 }
 
-TEST_F(FullWorld, TheGeneratorsOwnChecksPassOnBothTileSets) {
-    EXPECT_EQ(worldgen::CheckWorld((dir->path / "Media/DATA").string()),
+// The generator's own checks pass on both tile sets.
+void CheckGeneratorsChecksPass(const fs::path& root) {
+    EXPECT_EQ(worldgen::CheckWorld((root / "Media/DATA").string()),
               std::vector<std::string>{});
 }
 
 // A damaged world is reported with the name of the file, not found later by a crash.
-TEST_F(FullWorld, AMissingOrTruncatedTileIsReportedByName) {
+void CheckDamagedTilesAreNamed(const fs::path& root) {
     struct Case {
         const char* file;
         bool truncate;  // else removed
@@ -153,7 +159,7 @@ TEST_F(FullWorld, AMissingOrTruncatedTileIsReportedByName) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.file);
         TempDir copy;
-        fs::copy(dir->path, copy.path, fs::copy_options::recursive);
+        fs::copy(root, copy.path, fs::copy_options::recursive);
         const fs::path victim = copy.path / "Media/DATA" / c.file;
         if (c.truncate) {
             const std::vector<uint8_t> bytes = ReadAll(victim);
@@ -167,5 +173,24 @@ TEST_F(FullWorld, AMissingOrTruncatedTileIsReportedByName) {
         bool named = false;
         for (const std::string& f : faults) named = named || f.find(c.file) != std::string::npos;
         EXPECT_TRUE(named) << "no fault names the file; faults: " << faults.size();
+    }
+}
+
+}  // namespace
+
+// The three read one full world: it takes minutes to generate in the sanitizer build, and each
+// test runs in a process of its own.
+TEST_F(FullWorld, RunwaysAndStartsOnTheirGroundTheGeneratorsChecksAndADamagedTileNamed) {
+    {
+        SCOPED_TRACE("runway points and starts");
+        CheckRunwaysAndStarts(dir->path);
+    }
+    {
+        SCOPED_TRACE("the generator's checks");
+        CheckGeneratorsChecksPass(dir->path);
+    }
+    {
+        SCOPED_TRACE("a damaged tile");
+        CheckDamagedTilesAreNamed(dir->path);
     }
 }

@@ -2,6 +2,7 @@
 // written, reads back through the game's image loader, and looks like what it stands for.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -126,5 +127,23 @@ TEST_F(SkyTextures, CloudLayersCoverMoreOfTheSkyAsTheWeatherThickens) {
             high += A(band.Texel(x, quarter * q + 1));
         }
         EXPECT_GT(low, high + 50.0 * band.Width()) << quarter;
+    }
+}
+
+// The backdrop shows the band's quarters one after another round the horizon, each from its left
+// edge to its right: where one quarter ends the next begins (the last one's end meets the first
+// one's start), with the same cloud tops on both sides of the join.
+TEST_F(SkyTextures, TheDistantCloudBandJoinsRoundTheHorizonWithoutASeam) {
+    const dx::DecodedImage band = Load("kumo_back.dds");
+    const int w = band.Width(), q = band.Height() / 4;
+    for (int quarter = 0; quarter < 4; ++quarter) {
+        const int next = (quarter + 1) % 4;
+        int worst = 0, inside = 0;
+        for (int y = 0; y < q; ++y) {
+            worst = std::max(worst, std::abs(A(band.Texel(w - 1, quarter * q + y)) - A(band.Texel(0, next * q + y))));
+            // Within a quarter, neighbouring columns differ as little: the join is no worse.
+            inside = std::max(inside, std::abs(A(band.Texel(w / 2, quarter * q + y)) - A(band.Texel(w / 2 + 1, quarter * q + y))));
+        }
+        EXPECT_LE(worst, std::max(inside, 8) * 2) << "quarter " << quarter << " into " << next;
     }
 }

@@ -143,6 +143,39 @@ void CheckTileEdgesMeet(const std::vector<int>& rows) {
         }
 }
 
+// Whether (x, z) lies strictly inside the triangle in the ground plane (either winding).
+bool InsideTriangle(const dx::Vector3& a, const dx::Vector3& b, const dx::Vector3& c, float x, float z) {
+    auto side = [](const dx::Vector3& p, const dx::Vector3& q, float px, float pz) {
+        return (q.x - p.x) * (pz - p.z) - (q.z - p.z) * (px - p.x);
+    };
+    const float s0 = side(a, b, x, z), s1 = side(b, c, x, z), s2 = side(c, a, x, z);
+    const float e = 1e-3f;
+    return (s0 > e && s1 > e && s2 > e) || (s0 < -e && s1 < -e && s2 < -e);
+}
+
+bool StartsWith(const char* name, const char* prefix) { return std::strncmp(name, prefix, std::strlen(prefix)) == 0; }
+
+// A tile's surfaces as the world draws them, each triangle in world coordinates.
+struct WorldTriangle {
+    dx::Vector3 v[3];
+};
+std::vector<WorldTriangle> Triangles(const CModelMesh& mesh, const CMeshSurface& s, int row) {
+    const GroundTileRec& rec = g_GroundTileTable[row];
+    const float x0 = (rec.iCol - 18) * GROUND_TILE_WIDTH, z0 = (rec.iRow - 18) * GROUND_TILE_DEPTH;
+    const dx::Matrix m = mesh.FrameWorld(s.iFrame);
+    std::vector<WorldTriangle> out;
+    for (size_t i = 0; i + 2 < s.wIndices.size(); i += 3) {
+        WorldTriangle t;
+        for (int k = 0; k < 3; ++k) {
+            dx::Vec3TransformCoord(&t.v[k], &s.vPositions[s.wIndices[i + k]], &m);
+            t.v[k].x += x0;
+            t.v[k].z += z0;
+        }
+        out.push_back(t);
+    }
+    return out;
+}
+
 }  // namespace
 
 // --- The lesson tiles every build writes -------------------------------------------------------
@@ -334,6 +367,10 @@ TEST_F(LessonWorld, LightListsCarryAKnownTagAndDecimalFacings) {
                 dx::Vec3TransformCoord(&w, &p, &frame);
                 const float x = w.x + (rec.iCol - 18) * GROUND_TILE_WIDTH, z = w.z + (rec.iRow - 18) * GROUND_TILE_DEPTH;
                 EXPECT_GE(w.y, GetGroundHeight(x, 0, z));
+                // On the tile's own ground: a tile draws its lights after its own surfaces, and a
+                // neighbour drawn later would cover any light standing on the neighbour's ground.
+                EXPECT_TRUE(w.x >= 0.0f && w.x < GROUND_TILE_WIDTH && w.z >= 0.0f && w.z < GROUND_TILE_DEPTH)
+                    << g_GroundTileTable[row].szModel << " at " << x << ", " << z;
             }
         }
     }
@@ -345,4 +382,66 @@ TEST_F(LessonWorld, ThePreloadedPlaceholderModelsLoad) {
     CGeomMan* man = g_pGraphMan->m_pGeomMan;
     for (const char* name : {"000001.BSO", "Kamome.BSO", "362441.BSO", "362475.BSO"})
         EXPECT_EQ(man->NewLoad(name), 1) << name;
+}
+
+// The runways, taxiways and aprons are not laid over drawn terrain: the terrain the world draws
+// is cut round them, on their own tile and on a neighbour they reach into, while the ground the
+// aircraft stands on stays the whole grid, first in the model and never drawn.
+TEST_F(LessonWorld, PavementLiesInHolesOfTheDrawnTerrainOverTheWholeGround) {
+    std::vector<dx::Vector3> paved;   // a point inside every pavement triangle
+    std::vector<CModelMesh> meshes(world->loadedRows.size());
+    for (size_t k = 0; k < world->loadedRows.size(); ++k) {
+        const int row = world->loadedRows[k];
+        ASSERT_EQ(LoadModelMesh(world->Model(g_GroundTileTable[row].szModel), &meshes[k]), 1);
+        for (const CMeshSurface& s : meshes[k].surfaces) {
+            if (meshes[k].FrameName(s.iFrame)[0] != '3' || (s.dwFlags & 0x82u) != 0) continue;
+            if (!StartsWith(s.szName, "RANW") && !StartsWith(s.szName, "GROU_TWY") && !StartsWith(s.szName, "GROU_APR")) continue;
+            for (const WorldTriangle& t : Triangles(meshes[k], s, row))
+                paved.push_back(dx::Vector3((t.v[0].x + t.v[1].x + t.v[2].x) / 3, 0, (t.v[0].z + t.v[1].z + t.v[2].z) / 3));
+        }
+    }
+    ASSERT_GT(paved.size(), 100u);
+    int cutTiles = 0;
+    for (size_t k = 0; k < world->loadedRows.size(); ++k) {
+        const int row = world->loadedRows[k];
+        const std::string terrain = "GROU_" + std::string(g_GroundTileTable[row].szModel).substr(0, 6);
+        bool groundOnly = false;
+        for (const CMeshSurface& s : meshes[k].surfaces) {
+            if (!StartsWith(s.szName, terrain.c_str()) || meshes[k].FrameName(s.iFrame)[0] != '3') continue;
+            if (s.dwFlags & 0x2u) {
+                // The uncut ground: the model's first surface.
+                EXPECT_EQ(&s, &meshes[k].surfaces.front()) << g_GroundTileTable[row].szModel;
+                groundOnly = true;
+                continue;
+            }
+            for (const WorldTriangle& t : Triangles(meshes[k], s, row))
+                for (const dx::Vector3& p : paved)
+                    ASSERT_FALSE(InsideTriangle(t.v[0], t.v[1], t.v[2], p.x, p.z))
+                        << g_GroundTileTable[row].szModel << " draws terrain under the pavement at (" << p.x << ", " << p.z << ")";
+        }
+        cutTiles += groundOnly ? 1 : 0;
+    }
+    // Airfields 0 (reaching into the tile north of it), 1 and 2.
+    EXPECT_EQ(cutTiles, 4);
+}
+
+// The paint on the pavements hangs in a frame that asks for a step of depth bias (the game's
+// work-around turns it into "no depth test" with the eye just over the ground) and is no ground.
+TEST_F(LessonWorld, AirfieldPaintIsDrawnWithADepthBiasAndIsNoGround) {
+    for (const char* model : {"372511.BSO", "372512.BSO", "362475.BSO"}) {
+        CGeomData* g = world->Model(model);
+        ASSERT_NE(g, nullptr) << model;
+        int painted = 0;
+        for (int i = 0; i < g->GetSurfaceCount(); ++i) {
+            const CBsoSurface* s = g->GetSurface(i);
+            if (!StartsWith(s->szName, "PAINT")) continue;
+            ++painted;
+            const CBsoFrame* f = g->GetFrame(s->iFrame);
+            ASSERT_NE(f, nullptr);
+            EXPECT_NE(f->szName[0], '3') << model;
+            EXPECT_EQ(f->dwStates[0][0], static_cast<uint32_t>(gfx::RS_ZBIAS)) << model;
+            EXPECT_GE(f->dwStates[0][1], 1u) << model;
+        }
+        EXPECT_EQ(painted, 1) << model;
+    }
 }

@@ -2,16 +2,19 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstdio>
 #include <cstring>
+#include <string>
 
 #include "worlddraw/lights.h"
 
 namespace {
 
-// A view looking horizontally towards heading deg (degrees from +z towards +x).
-gfx::Matrix ViewTowards(float deg) {
-    const float a = deg * 0.017453292f;
-    const dx::Vector3 eye(0, 10, 0), at(std::sin(a), 10, std::cos(a)), up(0, 1, 0);
+// A view towards heading deg (degrees clockwise from +z, as world headings are), pitched
+// pitchDeg up.
+gfx::Matrix ViewTowards(float deg, float pitchDeg = 0.0f) {
+    const float a = deg * 0.017453292f, p = pitchDeg * 0.017453292f;
+    const dx::Vector3 eye(0, 10, 0), at(std::sin(a) * std::cos(p), 10 + std::sin(p), std::cos(a) * std::cos(p)), up(0, 1, 0);
     gfx::Matrix v;
     dx::MatrixLookAtLH(&v, &eye, &at, &up);
     return v;
@@ -45,47 +48,71 @@ TEST(LightTags, DigitsThatAreNotDigitsCountAsZero) {
     EXPECT_EQ(LightDigits("x5"), 5);
     EXPECT_EQ(LightDigits("9 "), 90);
     EXPECT_EQ(LightDigits(std::string(2, '\0').c_str()), 0);
-    // A name without digits faces north (0 degrees) and flashes first in the sequence.
-    const LightLook a = ComputeLightLook("[01]ARTL", ViewTowards(180), 0, false);
-    const LightLook b = ComputeLightLook("[01]ARTL0000", ViewTowards(180), 0, false);
-    EXPECT_EQ(a.fIntensity, b.fIntensity);
-    EXPECT_EQ(a.fSize, b.fSize);
-}
-
-TEST(LightLooks, ThresholdLightsShowTheirBackInRedAndNothingSideOn) {
-    // D(k) = V31 cos(10k) - V33 sin(10k); for a level view towards heading h that is
-    // -sin(h + 10k). With k = 18 the light is seen from the front looking towards 90 degrees.
-    const gfx::Matrix v = ViewTowards(30);
-    EXPECT_NEAR(v.m[2][0] * std::cos(3.14159265f) - v.m[2][2] * std::sin(3.14159265f), 0.5f, 1e-5f);
-    struct Case {
-        float heading;
-        float intensity;
-        const char* texture;
-    };
-    const Case cases[] = {
-        {90.0f, 1.0f, "L_Tex01.dds"},   // facing the camera
-        {270.0f, 1.0f, "L_Tex02.dds"},  // facing exactly away: full, the back texture
-        {0.0f, 0.0f, "L_Tex01.dds"},    // side on: black
-        {30.0f, 0.5f, "L_Tex01.dds"},
-        {210.0f, 0.5f, "L_Tex02.dds"},
-    };
-    for (const Case& c : cases)
-        for (const char* name : {"[01]RTHL1800", "[01]RCLL1800"}) {
-            const LightLook l = ComputeLightLook(name, ViewTowards(c.heading), 0, false);
-            EXPECT_NEAR(l.fIntensity, c.intensity, 1e-4f) << name << " " << c.heading;
-            if (c.intensity > 0.0f) EXPECT_STREQ(l.szTexture, c.texture) << name << " " << c.heading;
-            EXPECT_EQ(l.fSize, 1.0f);
-        }
-    // The one-sided kinds show nothing from behind, and their front like the others.
-    for (const char* kind : {"[01]ARTL1800", "[01]RTZL1800", "[01]ALS_1800"}) {
-        EXPECT_EQ(ComputeLightLook(kind, ViewTowards(270), 0, false).fIntensity, 0.0f) << kind;
-        EXPECT_NEAR(ComputeLightLook(kind, ViewTowards(30), 0, false).fIntensity, 0.5f, 1e-4f) << kind;
-        EXPECT_STREQ(ComputeLightLook(kind, ViewTowards(270), 0, false).szTexture, "L_Tex01.dds") << kind;
+    // A name without digits faces north (0 degrees): full towards a camera looking north,
+    // nothing towards one looking south.
+    for (const char* name : {"[01]ARTL", "[01]ARTL0000", "[01]ARTLxx"}) {
+        EXPECT_NEAR(ComputeLightLook(name, ViewTowards(0), 0, false).fIntensity, 1.0f, 1e-5f) << name;
+        EXPECT_EQ(ComputeLightLook(name, ViewTowards(180), 0, false).fIntensity, 0.0f) << name;
     }
 }
 
+TEST(LightLooks, DirectionalLightsShineTowardsACameraLookingAlongTheirFacing) {
+    // A light named for k x 10 degrees is full bright to a camera looking along that heading, as
+    // the approach and runway lights named for 170 degrees are to an aircraft on final to
+    // runway 17, black seen side-on, and seen from behind either shows its back (the threshold
+    // and centre-line lights, in "L_Tex02.dds") or nothing.
+    struct View {
+        const char* what;
+        float offset;  // the camera's heading less the light's facing, degrees
+        float d;       // the cosine between the two
+    };
+    const View views[] = {
+        {"along its facing", 0.0f, 1.0f},          {"20 degrees to the right", 20.0f, 0.9396926f},
+        {"20 degrees to the left", -20.0f, 0.9396926f}, {"side-on from the left", 90.0f, 0.0f},
+        {"side-on from the right", -90.0f, 0.0f},  {"120 degrees off", 120.0f, -0.5f},
+        {"from behind", 180.0f, -1.0f},            {"from behind, 30 degrees off", -150.0f, -0.8660254f},
+    };
+    struct Kind {
+        const char* kind;
+        bool backShows;  // seen from behind: the back texture at full strength, else nothing
+    };
+    const Kind kinds[] = {{"RTHL", true}, {"RCLL", true}, {"ARTL", false}, {"RTZL", false}, {"ALS_", false}, {"ALSF", false}};
+    for (int k : {0, 9, 17, 27, 35})
+        for (const Kind& kind : kinds)
+            for (const View& v : views) {
+                // "[16]" lights are green ("L_Tex03.dds"); the approach flash takes its facing from
+                // its second number.
+                char name[17];
+                if (std::strcmp(kind.kind, "ALSF") == 0) std::snprintf(name, sizeof name, "[16]ALSF05%02d", k);
+                else std::snprintf(name, sizeof name, "[16]%s%02d00", kind.kind, k);
+                SCOPED_TRACE(std::string(name) + " seen " + v.what);
+                const LightLook l = ComputeLightLook(name, ViewTowards(10.0f * static_cast<float>(k) + v.offset), 7, false);
+                const float want = v.d >= 0.0f ? v.d : (kind.backShows ? -v.d : 0.0f);
+                EXPECT_NEAR(l.fIntensity, want, 2e-4f);
+                // Side-on the sign of a cosine of about 0 picks the side: black either way.
+                if (std::fabs(v.d) > 0.01f) EXPECT_STREQ(l.szTexture, kind.backShows && v.d < 0.0f ? "L_Tex02.dds" : "L_Tex03.dds");
+            }
+}
+
+TEST(LightLooks, OnFinalToRunway17TheLightsAheadAreBrightAndTheFarThresholdShowsRed) {
+    // The sample airfield's runway 17 runs at heading 165.9; an aircraft on final looks along it,
+    // three degrees nose down.
+    const gfx::Matrix v = ViewTowards(165.9f, -3.0f);
+    for (const char* name : {"[01]ALSF0317", "[01]ALS_1700", "[01]RTZL1700", "[01]RCLL1700", "[16]RTHL1700"}) {
+        const LightLook l = ComputeLightLook(name, v, 0, true);
+        EXPECT_GT(l.fIntensity, 0.99f) << name;
+        EXPECT_STRNE(l.szTexture, "L_Tex02.dds") << name;
+    }
+    // The threshold lights at the far end face aircraft landing on 35: their red back shows.
+    const LightLook far = ComputeLightLook("[16]RTHL3500", v, 0, true);
+    EXPECT_GT(far.fIntensity, 0.99f);
+    EXPECT_STREQ(far.szTexture, "L_Tex02.dds");
+    // The one-sided lights of runway 35 show nothing.
+    EXPECT_EQ(ComputeLightLook("[01]RTZL3500", v, 0, true).fIntensity, 0.0f);
+}
+
 TEST(LightLooks, ApproachLightsFlashInSequenceTowardsHigherNumbers) {
-    const gfx::Matrix v = ViewTowards(90);   // D(18) = 1
+    const gfx::Matrix v = ViewTowards(180);   // D(18) = 1
     for (int frame : {0, 7, 14, 15, 1799}) {
         const int p15 = frame % 15;
         float largest = 0.0f;

@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/effect/effect_man.h"
 #include "tests/worlddraw/null_scene.h"
 
 namespace {
@@ -31,14 +32,25 @@ protected:
     // One frame of the scene made for a time of day, each draw as "primitive count, program,
     // stage-0 texture" (every stage's texture with allStages).
     std::vector<std::string> Frame(int timeOfDay, bool allStages = false) {
+        return Frames(timeOfDay, 1, allStages, [](int) {});
+    }
+    // The last of `count` frames of one scene, each step and frame after before(frame number).
+    template <class Before>
+    std::vector<std::string> Frames(int timeOfDay, int count, bool allStages, Before before) {
         worldscene::SetLessonFlight(timeOfDay, 0);
         auto scene = std::make_unique<worldscene::Scene>();
         EXPECT_TRUE(scene->Create());
         dx::Vector3 eye;
         worldscene::AirfieldCamera(m_dev, 640, 480, &eye);
-        scene->Step(eye);
-        Rec().draws.clear();
-        scene->Draw(m_dev);
+        // The camera's view as the flight scene's render pack holds it: the shadow map's
+        // transform starts from it.
+        m_dev->GetTransform(gfx::TS_VIEW, &g_pGraphMan->m_Pack[0].m_matView);
+        for (int i = 0; i < count; ++i) {
+            before(i);
+            scene->Step(eye);
+            Rec().draws.clear();
+            scene->Draw(m_dev);
+        }
         std::vector<std::string> out;
         for (const gfx::RecordedDraw& d : Rec().draws) {
             static const char* const kTypes[] = {"?", "point", "line", "lstrip", "list", "strip", "fan"};
@@ -121,17 +133,32 @@ TEST_F(NullDraws, DrawOrderForTheAirfieldCameraByNight) {
 
 namespace {
 
-// A stand-in aircraft on the approach, with an exterior model at its position.
+// A stand-in aircraft on the approach, with an exterior model at its position while
+// g_bFakeModel says so. Its shadow pass does what the exterior model's does before it draws the
+// aircraft: the light from above the aircraft, the area round it, the pass begun and ended.
 CVec3 g_vFakePlane(39300.0f, 150.0f, -1900.0f);
+bool g_bFakeModel = true;
 
 void InstallFakePlane() {
+    g_bFakeModel = true;
     g_pMyPlane = reinterpret_cast<CObjPlane*>(&g_vFakePlane);
     g_WorldAircraft.getPosition = [](CObjPlane*, CVec3* out) {
         *out = g_vFakePlane;
         return 1;
     };
     g_WorldAircraft.getModelWorld = [](CObjPlane*, gfx::Matrix* out) {
+        if (!g_bFakeModel) return 0;
         dx::MatrixTranslation(out, g_vFakePlane.x, g_vFakePlane.y, g_vFakePlane.z);
+        return 1;
+    };
+    g_WorldAircraft.drawShadowParts = [](CObjPlane*) {
+        if (!g_bFakeModel) return 0;
+        const CVec3 p = g_vFakePlane;
+        g_EffectMan.SetLight(p.x, p.y, p.z, p.x + 3500.0f, p.y + 3500.0f, p.z);
+        g_EffectMan.SetShadowScale(20.0f);
+        g_EffectMan.SetupShadowLight();
+        if (g_EffectMan.BeginShadowPass() == 0) return 0;
+        g_EffectMan.EndShadowPass();
         return 1;
     };
 }
@@ -139,6 +166,14 @@ void InstallFakePlane() {
 void RemoveFakePlane() {
     g_pMyPlane = nullptr;
     g_WorldAircraft = WorldAircraftHooks();
+}
+
+// The draws of the shadowed effects (slots 4 to 7: "PCQD10" to "PCQD13").
+int ShadowedDraws(const std::vector<std::string>& draws) {
+    int n = 0;
+    for (const std::string& d : draws)
+        for (const char* fx : {"PCQD10", "PCQD11", "PCQD12", "PCQD13"}) n += d.find(fx) != std::string::npos ? 1 : 0;
+    return n;
 }
 
 }  // namespace
@@ -154,6 +189,24 @@ TEST_F(NullDraws, AtNightTheAircraftsLandingLightsFallOnSeaAndGround) {
     EXPECT_NE(runs.find("list2 EFFECT\\PCQD20.sha T99 pass 0 LIGHT0,LIGHT1,-,GRASS01"), std::string::npos) << runs;
     EXPECT_NE(runs.find("list10 EFFECT\\PCQD24.sha T99 pass 0 LIGHT0,LIGHT1,TAR_TM_N,-"), std::string::npos) << runs;
     EXPECT_EQ(runs.find("PCQD00"), std::string::npos) << runs;
+}
+
+TEST_F(NullDraws, ByDayOnlyAnAircraftWithItsExteriorModelCastsAShadow) {
+    // The second frame of a scene is looked at: before it the aircraft has (or has lost) its
+    // exterior model, the first frame having drawn its shadow.
+    const std::vector<std::string> alone = Frames(1, 2, true, [](int) {});
+    InstallFakePlane();
+    const std::vector<std::string> shadowed = Frames(1, 2, true, [](int) {});
+    const std::vector<std::string> lost = Frames(1, 2, true, [](int frame) { g_bFakeModel = frame == 0; });
+    RemoveFakePlane();
+    EXPECT_EQ(ShadowedDraws(alone), 0) << Runs(alone);
+    // The sea, the reef and the ground under the aircraft take the shadow (the ground its detail
+    // texture too).
+    EXPECT_NE(Runs(shadowed).find("list2 EFFECT\\PCQD12.sha T99 pass 0 GRASS01,GURER"), std::string::npos) << Runs(shadowed);
+    EXPECT_EQ(ShadowedDraws(shadowed), 3) << Runs(shadowed);
+    // Without the exterior model no shadow was drawn this frame: the world draws as with no
+    // aircraft, though the shadow map of the frame before is still there.
+    EXPECT_EQ(lost, alone) << Runs(lost) << "----\n" << Runs(alone);
 }
 
 TEST_F(NullDraws, ASurfaceWhoseTextureIsMissingDrawsWithNone) {

@@ -316,17 +316,18 @@ inline BsoSpec AirfieldTile(float tileX, float tileZ) {
     const float a = kRunwayHeading * 0.017453292f;
     const float dx = std::sin(a), dz = std::cos(a), px = dz, pz = -dx;
     const float hl = kRunwayLength / 2, hw = kRunwayWidth / 2 + 2.0f, y = kFieldHeight + 0.3f;
-    // Edge lights: steady (tag [01]); threshold lights facing the approach; the approach lights
-    // run out 600 m before the threshold, flashing in sequence.
+    // Edge lights: steady (tag [01]); threshold lights facing the approach (named for 20
+    // degrees, towards an aircraft landing along the runway); the approach lights run out 600 m
+    // before the threshold, flashing in sequence.
     f.surfaces.push_back(LightRow("[01]EDGE", cx - dx * hl - px * hw, cz - dz * hl - pz * hw, cx + dx * hl - px * hw,
                                   cz + dz * hl - pz * hw, y, 34));
     f.surfaces.push_back(LightRow("[01]EDGE", cx - dx * hl + px * hw, cz - dz * hl + pz * hw, cx + dx * hl + px * hw,
                                   cz + dz * hl + pz * hw, y, 34));
-    f.surfaces.push_back(LightRow("[16]RTHL2000", cx - dx * hl - px * hw, cz - dz * hl - pz * hw, cx - dx * hl + px * hw,
+    f.surfaces.push_back(LightRow("[16]RTHL0200", cx - dx * hl - px * hw, cz - dz * hl - pz * hw, cx - dx * hl + px * hw,
                                   cz - dz * hl + pz * hw, y, 8));
     for (int k = 0; k < 15; ++k) {
         char name[17];
-        std::snprintf(name, sizeof name, "[11]ALSF%02d20", k);
+        std::snprintf(name, sizeof name, "[11]ALSF%02d02", k);
         const float d = hl + 600.0f - 40.0f * static_cast<float>(k);
         f.surfaces.push_back(LightRow(name, cx - dx * d - px * 15.0f, cz - dz * d - pz * 15.0f, cx - dx * d + px * 15.0f,
                                       cz - dz * d + pz * 15.0f, y, 5));
@@ -429,10 +430,10 @@ inline void SetLessonFlight(int timeOfDay, int cloudLevel) {
     g_GameStat.bEffects = 1;
 }
 
-// The fixed camera: south-south-west of airfield 0, 250 m up, looking past the runway's northern
-// end towards the coast.
-inline void AirfieldCamera(gfx::Device* dev, uint32_t w, uint32_t h, dx::Vector3* eyeOut = nullptr) {
-    const dx::Vector3 eye(38900.0f, 250.0f, -2600.0f), at(40300.0f, 0.0f, 600.0f), up(0, 1, 0);
+// A camera at eye looking at a point, up being up, with the flight's field of view and clip
+// planes, over the whole w x h target.
+inline void LookFrom(gfx::Device* dev, uint32_t w, uint32_t h, const dx::Vector3& eye, const dx::Vector3& at) {
+    const dx::Vector3 up(0, 1, 0);
     gfx::Matrix view, proj;
     dx::MatrixLookAtLH(&view, &eye, &at, &up);
     dx::MatrixPerspectiveFovLH(&proj, 0.7853982f, static_cast<float>(w) / static_cast<float>(h), 1.0f, 200000.0f);
@@ -442,7 +443,14 @@ inline void AirfieldCamera(gfx::Device* dev, uint32_t w, uint32_t h, dx::Vector3
     vp.Width = w;
     vp.Height = h;
     dev->SetViewport(&vp);
-    if (eyeOut != nullptr) *eyeOut = eye;
+}
+
+// The fixed camera: south-south-west of airfield 0, 250 m up, looking past the runway's northern
+// end towards the coast.
+inline const dx::Vector3 kAirfieldEye(38900.0f, 250.0f, -2600.0f), kAirfieldAt(40300.0f, 0.0f, 600.0f);
+inline void AirfieldCamera(gfx::Device* dev, uint32_t w, uint32_t h, dx::Vector3* eyeOut = nullptr) {
+    LookFrom(dev, w, h, kAirfieldEye, kAirfieldAt);
+    if (eyeOut != nullptr) *eyeOut = kAirfieldEye;
 }
 
 // The world's objects in the order the flight scene makes and draws them.

@@ -6,8 +6,11 @@
 #include <cstring>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "engine/core/game_core.h"
+#include "engine/graph/graph_man.h"
+#include "engine/graph/pack_man.h"
 #include "engine/model/geom_data.h"
 #include "platform/sys/clock.h"
 #include "world/area.h"
@@ -196,8 +199,9 @@ TEST_F(World, NoAtiAnywhereLeavesTheDepthBiasPermissionAlone) {
 
 // With /FPS the world makes its font, measures the sixteen-character line and, once the clock
 // has moved, draws the rate twice: a half-transparent black shadow one pixel right and down,
-// then the text in opaque white.
-TEST_F(World, FrameRateReadOutIsDrawnWithItsShadow) {
+// then the text in opaque white. The read-out comes in a call of its own in the last layer of
+// the view, so that clouds, aircraft and panel drawn after the ground do not cover it.
+TEST_F(World, FrameRateReadOutIsDrawnWithItsShadowOverTheView) {
     plat::TestClock testClock;
     plat::ScopedClock useClock(&testClock);
     SetCommandLine("torvane /FPS");
@@ -208,13 +212,36 @@ TEST_F(World, FrameRateReadOutIsDrawnWithItsShadow) {
     EXPECT_EQ(g_rcFpsText.top, 0);
     EXPECT_GT(g_rcFpsText.right, 16 * 20);   // sixteen full-width cells of a 32-pixel font
     EXPECT_GE(g_rcFpsText.bottom, 30);
+
+    // The world's entries of a frame: the ground in layer 1, the read-out in layer 4.
+    CPackMan& pack = g_pGraphMan->m_Pack[2];
+    const int sizes[6] = {6, 64, 64, 64, 64, 6};
+    pack.SetLayerCount(6);
+    for (CPackBuffer& b : pack.m_Buffer)
+        for (int l = 0; l < 6; ++l) b.SetLayerSize(l, sizes[l]);
+    ASSERT_EQ(pack.BeginUpdate(), 1);
+    world.AddRender();
+    const CPackBuffer& queued = pack.m_Buffer[pack.m_iWriteBuffer];
+    std::vector<int> used;
+    for (int l = 0; l < 6; ++l) used.push_back(queued.m_pLayers[l].m_iUsed);
+    EXPECT_EQ(used, (std::vector<int>{0, 1, 0, 0, 1, 0}));
+    pack.EndUpdate();
+
     worldscene::AirfieldCamera(m_dev, 640, 480);
     world.Render();
+    world.Render();
     testClock.AdvanceMs(25);
+    world.AddRender();
     Rec().draws.clear();
     world.Render();
-    // The read-out is the last two draws: pre-transformed glyph quads.
-    ASSERT_GE(Rec().draws.size(), 2u);
+    // The ground's call draws no text.
+    for (const gfx::RecordedDraw& d : Rec().draws)
+        for (const gfx::RecordedVertex& v : d.vertices) EXPECT_NE(v.diffuse, 0x80000000u);
+    const size_t groundDraws = Rec().draws.size();
+    EXPECT_GT(groundDraws, 2u);
+    world.Render();
+    // The read-out's call: two draws, pre-transformed glyph quads.
+    ASSERT_EQ(Rec().draws.size(), groundDraws + 2);
     const gfx::RecordedDraw& shadow = Rec().draws[Rec().draws.size() - 2];
     const gfx::RecordedDraw& text = Rec().draws.back();
     ASSERT_FALSE(shadow.vertices.empty());

@@ -102,6 +102,17 @@ Airfield MakeSimpleField(const SimpleField& f) {
         MakePoint(f.courseFar, L + 300, 0),
         MakePoint(f.reference, mid, 275),
     };
+    // The taxiway's centre line, its links' lines and the apron's lead-in to a stop bar; the
+    // links hold short of the runway.
+    const double stand = 330;
+    a.guideLines = {
+        {{{5, taxiL}, {L - 5, taxiL}}, 0},
+        {{{111.5, taxiL}, {111.5, w}}, 0},
+        {{{L - 111.5, taxiL}, {L - 111.5, w}}, 0},
+        {{{mid, taxiL}, {mid, stand}}, 0},
+        {{{mid - 3, stand}, {mid + 3, stand}}, 0},
+    };
+    a.holds = {{100.5, 122.5, 61}, {L - 122.5, L - 100.5, 61}};
     a.flatS0 = -400;
     a.flatS1 = L + 400;
     a.flatL0 = -350;

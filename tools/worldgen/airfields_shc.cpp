@@ -20,6 +20,8 @@ namespace {
 // heading 203 straight down the exit. Its centre line passes that start at (s 0, l 60).
 constexpr double kExitSlope = 0.7565;  // ds per metre of l, along the exit
 constexpr double kExitHalfSpan = 19.07;  // half of its 23 m width, measured along s
+// Where the guide lines to the two stands on the apron end, at their stop bars.
+constexpr double kStandLine = 300;
 
 Quad ExitQuad(double l0, double l1) {
     // At l the centre line lies at s = (60 - l) * slope.
@@ -107,7 +109,9 @@ Airfield MakeShc() {
 
     AddCameras(a, {
                       {"CAM020000", "CAM020000", 975, 250, 975, 250, 20},
-                      {"CAM120101", "CAM120100", -500, 0, -500, -150, 4},
+                      // The two towers by the runway stand east of it, so that the aircraft on
+                      // the runway is seen against the sky and the sea beyond the west coast.
+                      {"CAM120101", "CAM120100", -500, 0, -500, 400, 10},
                       {"CAM120201", "CAM120200", 1500, 0, 1500, -150, 4},
                       {"CAM120301", "CAM120300", -4000, 0, -3000, -300, 30},
                       {"CAM120401", "CAM120400", -10000, 0, -9000, -400, 60},
@@ -116,7 +120,7 @@ Airfield MakeShc() {
                       {"CAM120701", "CAM120700", 11000, 0, 10000, 400, 60},
                       {"CAM120801", "CAM120800", -4000, 5000, -3500, 4000, 60},
                       {"CAM120901", "CAM120900", 2000, 5000, 2000, 4000, 60},
-                      {"CAM121001", "CAM121000", 500, 0, 500, -150, 4},
+                      {"CAM121001", "CAM121000", 500, 0, 500, 400, 10},
                       {"CAM121101", "CAM121100", -4000, -5000, -3500, -4000, 60},
                       {"CAM121201", "CAM121200", 1350, 75, 1420, 190, 12},
                       {"CAM121202", "CAM121200", 1350, 75, 1420, 190, 12},
@@ -131,6 +135,32 @@ Airfield MakeShc() {
                       {"CAM121901", "CAM121900", -10000, 5000, -9000, 4000, 80},
                       {"CAM122001", "CAM122000", -10000, -5000, -9000, -4000, 80},
                   });
+
+    // Guide lines: the parallel taxiway's centre line; lesson 1's way out from its stand and
+    // round to the stop line, onto the runway and north along it; its way off the runway and back
+    // to the stand; the exits' lines, each with its turn onto or off the runway's centre line.
+    const double twy = (twyL0 + twyL1) / 2;
+    a.guideLines = {
+        {{{-995, twy}, {1995, twy}}, 0},
+        {{{1017, kStandLine}, {1017, twy}, {1060, twy}}, 20},
+        {{{1300, twy}, {1350, twy}, {1350, 0}, {1320, 0}}, 22},
+        {{{440, 0}, {400, 0}, {400, twy}, {450, twy}}, 22},
+        {{{890, twy}, {930, twy}, {930, kStandLine}}, 20},
+        {{{(60 - 0) * kExitSlope, 0}, {(60 - twy) * kExitSlope, twy}, {-150, twy}}, 30},
+        {{{-651, twy}, {-651, 0}, {-600, 0}}, 22},
+        // The stands' stop bars.
+        {{{1014, kStandLine}, {1020, kStandLine}}, 0},
+        {{{927, kStandLine}, {933, kStandLine}}, 0},
+    };
+    // Holding positions short of the runway: the light aircraft's start on the rapid exit waits
+    // behind its bars, lesson 1 stops at those on its link.
+    a.holds = {
+        {(60 - 52) * kExitSlope - kExitHalfSpan + 2.0, (60 - 52) * kExitSlope + kExitHalfSpan - 2.0, 52},
+        {-664.5, -637.5, 61},
+        {1336.5, 1363.5, 61},
+        {386.5, 413.5, 61},
+    };
+    a.glideIn = 320;
 
     AddRunwayLights(a, 17, 35, (twyL0 + twyL1) / 2);
     // Landing on 17: centre line, touchdown zone and the sequenced approach lights north of the

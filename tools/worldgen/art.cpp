@@ -24,6 +24,21 @@ void Blend(Image& img, int x, int y, Rgba c, int coverage) {
 
 void FillRect(Image& img, int x, int y, int w, int h, Rgba c) { img.Fill(x, y, x + w, y + h, c.r, c.g, c.b, c.a); }
 
+const AirfieldName kAirfieldNames[5] = {
+    {"SHC", "白浜"}, {"MIC", "岬"}, {"TRC", "鳥島"}, {"ISC", "石浦"}, {"HTC", "浜館"},
+};
+
+std::string AirfieldFullName(int airfield) { return std::string(kAirfieldNames[airfield].name) + "飛行場"; }
+
+void Underlay(Image& img, int x, int y, int w, int h, Rgba under) {
+    const uint8_t u[3] = {under.r, under.g, under.b};
+    for (int j = std::max(y, 0); j < std::min(y + h, img.height); ++j)
+        for (int i = std::max(x, 0); i < std::min(x + w, img.width); ++i) {
+            uint8_t* p = img.At(i, j);
+            for (int k = 0; k < 3; ++k) p[k] = static_cast<uint8_t>((p[k] * p[3] + u[k] * (255 - p[3]) + 127) / 255);
+        }
+}
+
 void Outline(Image& img, int x, int y, int w, int h, int t, Rgba c) {
     FillRect(img, x, y, w, t, c);
     FillRect(img, x, y + h - t, w, t, c);
@@ -64,42 +79,55 @@ void Plate(Image& img, int x, int y, int w, int h, Rgba fill, Rgba rim) {
         }
 }
 
-const dx::FontFace* TextFace(int px) {
-    static std::map<int, std::unique_ptr<dx::FontFace>> faces;
+const dx::FontFace* TextFace(int px, bool bold) {
+    static std::map<std::pair<int, bool>, std::unique_ptr<dx::FontFace>> faces;
     static bool warned = false;
-    auto it = faces.find(px);
+    auto it = faces.find({px, bold});
     if (it != faces.end()) return it->second.get();
     dx::FaceRequest req;
     req.height = -px;
-    req.weight = 700;
+    req.weight = bold ? 700 : 400;
     std::string why;
     std::unique_ptr<dx::FontFace> face = dx::FontFace::Open(req, &why);
     if (face == nullptr && !warned) {
         std::fprintf(stderr, "worldgen: no Japanese face (%s); the pictures are drawn without their text\n", why.c_str());
         warned = true;
     }
-    return (faces[px] = std::move(face)).get();
+    return (faces[{px, bold}] = std::move(face)).get();
 }
+
+namespace {
+
+// Every glyph of every face is rendered once: the pictures set the same few hundred characters
+// thousands of times.
+const dx::GlyphImage& Glyph(const dx::FontFace* face, char32_t c) {
+    static std::map<std::pair<const dx::FontFace*, char32_t>, dx::GlyphImage> glyphs;
+    auto it = glyphs.find({face, c});
+    if (it == glyphs.end()) it = glyphs.emplace(std::make_pair(face, c), face->Render(c)).first;
+    return it->second;
+}
+
+}  // namespace
 
 std::u32string DecodeText(const std::string& text) { return dx::DecodeUtf8(text.data(), text.size()); }
 
-int TextWidth(const std::string& text, int px) {
-    const dx::FontFace* face = TextFace(px);
+int TextWidth(const std::string& text, int px, bool bold) {
+    const dx::FontFace* face = TextFace(px, bold);
     if (face == nullptr) return 0;
     int w = 0;
-    for (char32_t c : DecodeText(text)) w += face->Render(c).advance;
+    for (char32_t c : DecodeText(text)) w += Glyph(face, c).advance;
     return w;
 }
 
-void Text(Image& img, int x, int y, const std::string& text, int px, Rgba colour, int maxW) {
-    const dx::FontFace* face = TextFace(px);
+void Text(Image& img, int x, int y, const std::string& text, int px, Rgba colour, int maxW, bool bold) {
+    const dx::FontFace* face = TextFace(px, bold);
     if (face == nullptr) return;
-    const int width = TextWidth(text, px);
+    const int width = TextWidth(text, px, bold);
     const double squeeze = (maxW > 0 && width > maxW) ? static_cast<double>(maxW) / width : 1.0;
     double pen = 0.0;
     const int baseline = y + face->Ascent();
     for (char32_t c : DecodeText(text)) {
-        const dx::GlyphImage g = face->Render(c);
+        const dx::GlyphImage& g = Glyph(face, c);
         for (uint32_t gy = 0; gy < g.height; ++gy)
             for (uint32_t gx = 0; gx < g.width; ++gx) {
                 const int cov = g.coverage[gy * g.width + gx];
@@ -115,6 +143,105 @@ void TextIn(Image& img, int x, int y, int w, int h, const std::string& text, int
     const int th = face != nullptr ? face->Ascent() + face->Descent() : px;
     const int tw = std::min(TextWidth(text, px), w);
     Text(img, left ? x : x + (w - tw) / 2, y + (h - th) / 2, text, px, colour, w);
+}
+
+namespace {
+
+// Marks that may not begin a line (they hang at its end instead) and marks that may not end one.
+const std::u32string kNoLineStart = U"、。，．・：；？！ー」』）］｝〕〉》】ぁぃぅぇぉっゃゅょゎァィゥェォッャュョヮヵヶ々…‥,.:;!?)]%";
+const std::u32string kNoLineEnd = U"「『（［｛〔〈《【([";
+
+bool IsLatin(char32_t c) { return c < 0x80 && c != U' '; }
+
+}  // namespace
+
+std::vector<std::string> WrapText(const std::string& text, int px, int width, bool bold) {
+    const dx::FontFace* face = TextFace(px, bold);
+    // Units that are never split: a run of Latin letters, digits and signs, or one other
+    // character (its UTF-8 bytes, by the length its lead byte gives).
+    struct Unit {
+        std::string bytes;
+        char32_t first = 0;
+        int width = 0;
+    };
+    std::vector<Unit> units;
+    for (size_t i = 0; i < text.size();) {
+        const auto lead = static_cast<unsigned char>(text[i]);
+        const size_t n = lead < 0x80 ? 1 : lead >= 0xF0 ? 4 : lead >= 0xE0 ? 3 : 2;
+        const std::string bytes = text.substr(i, n);
+        i += n;
+        const std::u32string cps = DecodeText(bytes);
+        const char32_t c = cps.empty() ? U'?' : cps[0];
+        const int w = face != nullptr ? Glyph(face, c).advance : 0;
+        if (IsLatin(c) && !units.empty() && IsLatin(units.back().first) && IsLatin(static_cast<unsigned char>(units.back().bytes.back()))) {
+            units.back().bytes += bytes;
+            units.back().width += w;
+        } else {
+            units.push_back({bytes, c, w});
+        }
+    }
+    auto isSpace = [](const Unit& u) { return u.first == U' '; };
+    auto has = [](const std::u32string& set, const Unit& u) { return set.find(u.first) != std::u32string::npos; };
+    std::vector<std::string> lines;
+    std::vector<Unit> line;
+    int lineW = 0;
+    auto flush = [&]() {
+        while (!line.empty() && isSpace(line.back())) line.pop_back();
+        std::string joined;
+        for (const Unit& u : line) joined += u.bytes;
+        lines.push_back(joined);
+        line.clear();
+        lineW = 0;
+    };
+    for (const Unit& u : units) {
+        if (line.empty() && isSpace(u)) continue;
+        if (!line.empty() && lineW + u.width > width && !has(kNoLineStart, u)) {
+            // An opening mark at the end of the line goes down with what it opens.
+            std::vector<Unit> carried;
+            while (line.size() > 1 && has(kNoLineEnd, line.back())) {
+                carried.insert(carried.begin(), line.back());
+                line.pop_back();
+            }
+            flush();
+            for (const Unit& c : carried) {
+                line.push_back(c);
+                lineW += c.width;
+            }
+            if (line.empty() && isSpace(u)) continue;
+        }
+        line.push_back(u);
+        lineW += u.width;
+    }
+    if (!line.empty()) flush();
+    return lines;
+}
+
+namespace {
+
+// Names of a letter or two (and arrows) are set bold; longer ones ("Return") regular, which is
+// narrower and stays readable small.
+bool KeyNameBold(const std::string& name) { return DecodeText(name).size() <= 3; }
+
+}  // namespace
+
+int KeyCapWidth(const std::string& name, int px) {
+    return std::max(px + 12, TextWidth(name, px, KeyNameBold(name)) + 8);
+}
+
+void KeyCap(Image& img, int x, int y, int w, int h, const std::string& name, int px) {
+    // The largest type up to px with which the name fits the cell (down to 9 pixels).
+    while (px > 9 && KeyCapWidth(name, px) > w - 2) --px;
+    const int kh = std::min(h - 4, px + 13);
+    const int kw = std::min(w - 2, KeyCapWidth(name, px));
+    const int kx = x + (w - kw) / 2, ky = y + (h - kh) / 2;
+    // The key's side under its top, then the top with its rim and a lit upper edge.
+    Plate(img, kx, ky + 2, kw, kh, {70, 76, 92, 255}, {40, 44, 56, 255});
+    Plate(img, kx, ky, kw, kh - 1, {236, 238, 242, 255}, {150, 156, 170, 255});
+    FillRect(img, kx + 3, ky + 1, kw - 6, 1, {255, 255, 255, 255});
+    const dx::FontFace* face = TextFace(px, KeyNameBold(name));
+    const int th = face != nullptr ? face->Ascent() + face->Descent() : px;
+    const int tw = std::min(TextWidth(name, px, KeyNameBold(name)), kw - 4);
+    Text(img, kx + (kw - tw) / 2, ky + (kh - 1 - th) / 2, name, px, {28, 32, 48, 255}, kw - 4, KeyNameBold(name));
 }
 
 }  // namespace worldgen

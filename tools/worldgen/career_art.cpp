@@ -11,6 +11,7 @@
 #include "career/career_atlas.h"
 #include "platform/d3dx/font_face.h"
 #include "tools/worldgen/art.h"
+#include "tools/worldgen/briefing_text.h"
 #include "tools/worldgen/worldgen.h"
 
 namespace worldgen {
@@ -56,36 +57,27 @@ void ClippedTextIn(Image& img, int x, int y, int w, int h, const std::string& te
     }
 }
 
-// The lesson titles, by lesson number.
+}  // namespace
+
+// The lesson titles, by lesson number: the titles of the briefing books, so that a lesson is
+// called the same on every screen.
 const char* LessonTitle(int n) {
-    switch (n) {
-    case 1: return "地上滑走";
-    case 2: return "離陸";
-    case 3: return "水平旋回";
-    case 4: return "離陸と上昇";
-    case 5: return "離陸中止";
-    case 10: return "自家用操縦士 試験";
-    case 11: return "上昇旋回と降下旋回";
-    case 12: return "着陸";
-    case 13: return "着陸 進入から接地まで";
-    case 15: return "双発機 試験";
-    case 16: return "ジェット機の離陸";
-    case 17: return "ジェット機の離陸と上昇";
-    case 18: return "離陸後のエンジン故障";
-    case 19: return "ジェット機の着陸";
-    case 20: return "ジェット機の計器進入";
-    case 24: return "定期運送用操縦士 試験";
-    case 25: return "特別訓練";
-    default: return "訓練";
-    }
+    const Briefing* b = FindBriefing(n);
+    return b != nullptr && !b->title.empty() ? b->title.c_str() : "訓練";
 }
+
+const char* CourseName(int course) {
+    static const char* const kNames[3] = {"単発機", "双発機", "旅客機"};
+    return kNames[course >= 0 && course < 3 ? course : 0];
+}
+
+namespace {
 
 // What the sheet and the logbook share: course marks and the lesson titles.
 void CourseAndTitles(Image& img) {
-    const char* courses[3] = {"初級", "中級", "上級"};
     for (int c = 0; c < 3; ++c) {
         FillRect(img, 75 * c, 28, 75, 25, kCourse[c]);
-        ClippedTextIn(img, 75 * c, 28, 75, 25, courses[c], 18, kWhite);
+        ClippedTextIn(img, 75 * c, 28, 75, 25, CourseName(c), 18, kWhite);
     }
     for (int n = 1; n <= 25; ++n) {
         const int u = n % 2 != 0 ? 0 : 256, v = 98 + 24 * ((n - 1) / 2);
@@ -148,11 +140,9 @@ Image SheetAtlas() {
     const int uv[5][2] = {{255, 463}, {0, 438}, {255, 438}, {0, 488}, {0, 463}};
     for (int k = 0; k < 5; ++k) ClippedTextIn(img, uv[k][0] + 4, uv[k][1], 250, 24, categories[k][2], 17, kInk);
     // The buttons: decide, and watch the replay again.
-    FillRect(img, 0, 410, 42, 27, kWhite);
-    ClippedTextIn(img, 0, 410, 42, 27, "Ｙ", 18, kBar);
+    KeyCap(img, 0, 410, 42, 27, "Return");
     ClippedTextIn(img, 42, 410, 88, 27, "決定", 18, kWhite);
-    FillRect(img, 130, 410, 42, 27, kWhite);
-    ClippedTextIn(img, 130, 410, 42, 27, "Ｑ", 18, kBar);
+    KeyCap(img, 130, 410, 42, 27, "Q");
     ClippedTextIn(img, 172, 410, 88, 27, "リプレイ", 17, kWhite);
     return img;
 }
@@ -173,11 +163,9 @@ Image BriefingBar() {
     PaintBookCover(img, 2);
     FillRect(img, 388, 257, 8, 2, {200, 210, 240, 255});
     FillRect(img, 391, 260, 2, 28, kBar);
-    FillRect(img, 257, 257, 42, 34, kWhite);
-    ClippedTextIn(img, 257, 257, 42, 34, "Ｙ", 20, kBar);
+    KeyCap(img, 257, 257, 42, 34, "Return");
     ClippedTextIn(img, 299, 257, 88, 34, "開始", 19, kWhite);
-    FillRect(img, 257, 291, 42, 34, kWhite);
-    ClippedTextIn(img, 257, 291, 42, 34, "←→", 16, kBar);
+    KeyCap(img, 257, 291, 42, 34, "←→");
     ClippedTextIn(img, 299, 291, 88, 34, "ページ", 18, kWhite);
     return img;
 }
@@ -193,10 +181,8 @@ void PaintLogbookFramePieces(Image& img) {
     ClippedTextIn(img, 65, 125, 11, 20, "0", 18, kWhite);
     ClippedTextIn(img, 76, 125, 9, 20, "1", 18, kWhite);
     // The help bar's button icons.
-    FillRect(img, 43, 148, 41, 34, kWhite);
-    ClippedTextIn(img, 43, 148, 41, 34, "↑", 20, kBar);
-    FillRect(img, 85, 148, 41, 34, kWhite);
-    ClippedTextIn(img, 85, 148, 41, 34, "↓", 20, kBar);
+    KeyCap(img, 43, 148, 41, 34, "↑");
+    KeyCap(img, 85, 148, 41, 34, "↓");
 }
 
 bool WriteCareerArt(const Context& ctx) {

@@ -151,35 +151,9 @@ Image CertificateAtlas() {
 
 // ---- the practice menu: "14-01.dds" ----
 
-constexpr const char* kLessonTitles[26] = {
-    "",
-    "地上滑走と点検",
-    "離陸",
-    "上昇と水平旋回",
-    "場周経路",
-    "着陸",
-    "単独飛行試験",
-    "", "", "",
-    "自家用操縦士試験",
-    "上昇旋回と降下旋回",
-    "進入と着陸",
-    "横風着陸",
-    "",
-    "計器飛行試験",
-    "ジェット機の離陸",
-    "離陸中止",
-    "エンジン故障",
-    "ジェット機の着陸",
-    "夜間着陸",
-    "", "", "",
-    "総合訓練",
-    "双発ジェット機の着陸",
-};
 
 void HelpButton(Image& img, int u, int v, const char* key, const char* label) {
-    FillRect(img, u + 6, v + 5, 30, 24, {60, 80, 130, 230});
-    FillRect(img, u + 7, v + 6, 28, 22, {90, 120, 180, 255});
-    TextInCell(img, u + 6, v + 5, 30, 24, key, 14, kWhite);
+    KeyCap(img, u, v, 42, 34, key);
     TextLeft(img, u + 42, v, 88, 34, label, 15, kWhite);
 }
 
@@ -200,21 +174,24 @@ void Cursor(Image& img, int u, int v) {
 
 Image PracticeAtlas() {
     Image img(512, 512, 0x00000000u);
-    for (int n = 1; n <= 25; ++n) {
-        if (kLessonTitles[n][0] == 0) continue;
+    // The titles of the career's lessons (the menu lists no others), drawn without blending
+    // over the list's panel: the cells carry its colour under their ink.
+    for (int n : {1, 2, 3, 4, 5, 10, 11, 12, 13, 15, 16, 17, 18, 19, 20, 24, 25}) {
         const int u = n % 2 == 0 ? 256 : 0, v = ((n - 1) / 2) * 24 + 1;
-        TextLeft(img, u, v, 256, 23, kLessonTitles[n], 17, kInk);
+        TextLeft(img, u, v, 256, 23, LessonTitle(n), 17, kInk);
     }
-    const char* courses[3] = {"初級コース", "中級コース", "上級コース"};
+    Underlay(img, 0, 1, 512, 12 * 24 + 24, kPanel);
     for (int c = 0; c < 3; ++c) {
         FillRect(img, 1 + 124 * c, 313, 123, 24, kNavy);
-        TextInCell(img, 1 + 124 * c, 313, 123, 24, courses[c], 17, kWhite);
+        TextInCell(img, 1 + 124 * c, 313, 123, 24, std::string(CourseName(c)) + "コース", 17, kWhite);
     }
     FillRect(img, 373, 312, 23, 24, {255, 255, 255, 0});
     for (int k = 0; k < 23; ++k) Blend(img, 373 + k, 312, kLine, 255), Blend(img, 373 + k, 335, kLine, 255);
     for (int k = 0; k < 24; ++k) Blend(img, 373, 312 + k, kLine, 255), Blend(img, 395, 312 + k, kLine, 255);
     TextInCell(img, 396, 312, 49, 25, "課目", 16, kInk);
-    TextInCell(img, 0, 338, 383, 23, "プラクティス　レッスン", 20, kNavy);
+    Underlay(img, 396, 312, 49, 25, kPanel);
+    // The title stands on the wall above the panel: light on its dark blue.
+    TextInCell(img, 0, 338, 383, 23, "プラクティス　レッスン", 20, kWhite);
     Arrow(img, 465, 330, 16, 17, true);
     Arrow(img, 482, 330, 16, 17, false);
     TextInCell(img, 264, 495, 42, 15, "No.", 12, kNavy);
@@ -225,7 +202,7 @@ Image PracticeAtlas() {
     FillRect(img, 503, 316, 2, 28, {20, 30, 60, 200});         // help bar fill
     FillRect(img, 497, 348, 14, 24, kLine);                    // borders and lines
     FillRect(img, 500, 353, 8, 16, kPanel);                    // the panel
-    HelpButton(img, 0, 444, "Ent", "決定");
+    HelpButton(img, 0, 444, "Return", "決定");
     HelpButton(img, 130, 444, "N", "戻る");
     HelpButton(img, 0, 478, "↑↓", "選択");
     HelpButton(img, 130, 478, "←→", "コース");
@@ -243,10 +220,8 @@ Image QuestionBox() {
     TextLeft(img, 1, 26, 108, 24, "はじめます。", 16, kWhite);
     TextLeft(img, 1, 51, 124, 24, "よろしいですか", 16, kWhite);
     TextLeft(img, 1, 76, 68, 24, "？", 16, kWhite);
-    FillRect(img, 72, 76, 27, 33, {90, 120, 180, 255});
-    TextInCell(img, 72, 76, 27, 33, "Y", 15, kWhite);
-    FillRect(img, 100, 76, 27, 33, {90, 120, 180, 255});
-    TextInCell(img, 100, 76, 27, 33, "N", 15, kWhite);
+    KeyCap(img, 72, 76, 27, 33, "Y");
+    KeyCap(img, 100, 76, 27, 33, "N");
     TextLeft(img, 1, 110, 45, 17, "はい", 13, kWhite);
     TextLeft(img, 47, 110, 45, 17, "いいえ", 13, kWhite);
     return img;
@@ -317,11 +292,12 @@ void DrawLessonMenuParts(Image& img) {
     for (int i = 0; i < 6; ++i) {
         const int u = 76 * (i % 3);
         const int vSel = i < 3 ? 0 : 33, vNorm = i < 3 ? 66 : 95;
+        // The names keep inside the tab's fill with a margin on either side.
         FillRect(img, u + 1, vSel + 1, 74, 32, {40, 80, 160, 255});
         FillRect(img, u + 1, vSel + 1, 74, 2, {255, 214, 96, 255});
-        TextInCell(img, u, vSel + 2, 76, 29, names[i], 14, kWhite);
+        TextInCell(img, u + 5, vSel + 2, 66, 29, names[i], 13, kWhite);
         FillRect(img, u + 1, vNorm + 1, 74, 28, {30, 40, 70, 255});
-        TextInCell(img, u, vNorm + 1, 76, 28, names[i], 13, {170, 178, 190, 255});
+        TextInCell(img, u + 5, vNorm + 1, 66, 28, names[i], 12, {200, 206, 218, 255});
     }
     // The keys that turn the tabs, and their marks.
     for (int k = 0; k < 2; ++k) {
@@ -334,8 +310,7 @@ void DrawLessonMenuParts(Image& img) {
     FillRect(img, 249, 107, 7, 2, {200, 210, 230, 255});
     FillRect(img, 253, 107, 2, 34, {200, 210, 230, 255});
     FillRect(img, 250, 110, 2, 28, {20, 30, 60, 200});
-    FillRect(img, 6, 153, 30, 24, {90, 120, 180, 255});
-    TextInCell(img, 0, 148, 42, 34, "Ent", 13, kWhite);
+    KeyCap(img, 0, 148, 42, 34, "Return");
 }
 
 void PaintStatusCaptions(Image& img) {
@@ -355,6 +330,20 @@ void PaintStatusCaptions(Image& img) {
     }
     // The lesson menu's own help label: decide opens the question of the next lesson.
     TextInCell(img, 1, 477, 88, 34, "レッスンへ", 16, kWhite);
+    // The status tab draws the course marks, the lesson titles and the words around the lesson
+    // numbers without blending too: they show on the same paper. (The logbook blends them in
+    // black, the flight-record table blends the marks: for them the cells stay transparent.)
+    struct Box {
+        int u, v, w, h;
+    };
+    const Box unblended[] = {
+        {0, 28, 225, 26},    // the three course marks (rows 28 and 29 on)
+        {296, 53, 49, 25},   // コース
+        {345, 53, 50, 25},   // 課目
+        {415, 50, 24, 25},   // 第
+        {0, 98, 512, 312},   // the lesson titles, two a band
+    };
+    for (const Box& b : unblended) Underlay(img, b.u, b.v, b.w, b.h, kPaperTone);
 }
 
 bool WriteCareerClosingArt(const Context& ctx) {

@@ -109,24 +109,26 @@ Image CareerMap(int size) {
 // The map labels and the zoom hints ("09-04.dds").
 Image MapLabels() {
     Image img(256, 256, 0x00000000u);
-    Plate(img, 0, 0, 88, 34, {20, 40, 90, 200}, {150, 180, 230, 255});
-    TextIn(img, 0, 0, 88, 34, "ズームイン", 14, kWhite);
-    Plate(img, 88, 0, 88, 34, {20, 40, 90, 200}, {150, 180, 230, 255});
-    TextIn(img, 88, 0, 88, 34, "ズームアウト", 14, kWhite);
+    // The zoom hints sit in the panel's bottom right corner: the second one's plate must end
+    // inside the panel, so both take the left 58 pixels of their cells.
+    Plate(img, 0, 0, 58, 34, {20, 40, 90, 200}, {150, 180, 230, 255});
+    TextIn(img, 0, 0, 58, 34, "拡大", 16, kWhite);
+    Plate(img, 88, 0, 58, 34, {20, 40, 90, 200}, {150, 180, 230, 255});
+    TextIn(img, 88, 0, 58, 34, "縮小", 16, kWhite);
     struct Cut {
         int u, v, w, h;
         const char* name;
     };
     // The airfields first, then the towns and landmarks, in the order the map pins them.
     const Cut airfields[5] = {
-        {1, 176, 118, 40, "SHC 白浜飛行場"}, {1, 138, 100, 37, "MIC 岬飛行場"}, {123, 216, 119, 39, "TRC 鳥島飛行場"},
-        {120, 179, 101, 36, "ISC 石浦飛行場"}, {1, 217, 121, 38, "HTC 浜館飛行場"},
+        {1, 176, 118, 40, nullptr}, {1, 138, 100, 37, nullptr}, {123, 216, 119, 39, nullptr},
+        {120, 179, 101, 36, nullptr}, {1, 217, 121, 38, nullptr},
     };
-    for (const Cut& c : airfields) {
+    for (int a = 0; a < 5; ++a) {
+        const Cut& c = airfields[a];
         Plate(img, c.u, c.v, c.w, c.h, {250, 250, 245, 230}, kNavy);
-        const std::string s = c.name;
-        TextIn(img, c.u, c.v + 1, c.w, c.h / 2, s.substr(0, 3), 14, {200, 40, 40, 255});
-        TextIn(img, c.u + 2, c.v + c.h / 2 - 1, c.w - 4, c.h / 2, s.substr(4), 13, kInk);
+        TextIn(img, c.u, c.v + 1, c.w, c.h / 2, kAirfieldNames[a].code, 14, {200, 40, 40, 255});
+        TextIn(img, c.u + 2, c.v + c.h / 2 - 1, c.w - 4, c.h / 2, AirfieldFullName(a), 13, kInk);
     }
     const Cut places[15] = {
         {177, 1, 46, 17, "白浜"},  {177, 19, 62, 17, "白浜港"},  {89, 69, 54, 19, "岬町"},   {91, 105, 41, 15, "灯台"},
@@ -270,12 +272,6 @@ Image LicenceStrips() {
 }
 
 bool Write(const Context& ctx, const char* name, const Image& img) { return WriteDataFile(ctx, name, EncodeDds(img)); }
-
-// A key cap with its letter, as the help bar shows the keys.
-void KeyCap(Image& img, int x, int y, int w, int h, const char* key) {
-    Plate(img, x + 2, y + 2, w - 4, h - 4, {245, 245, 240, 255}, kNavy);
-    TextIn(img, x, y, w, h, key, 18, kInk);
-}
 
 }  // namespace
 

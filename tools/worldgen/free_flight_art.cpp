@@ -78,17 +78,18 @@ struct Cell {
     const char* text;
 };
 
-// The airfields of the map, west to east: where each stands in the picture and its plates.
+// The airfields of the map, by airfield number: where each stands in the picture and the cell
+// of its name plate.
 struct AirfieldArt {
     double mapX, mapY;    // the mark in the picture (picture texels)
-    Cell plate;           // the name plate shown on the picture
+    Cell plate;           // the name plate shown on the picture (its text: the airfield's name)
 };
 constexpr AirfieldArt kAirfields[5] = {
-    {332, 44, {385, 486, 120, 26, "SHC 新浜空港"}},
-    {392, 62, {199, 479, 90, 33, "MIC 三日月"}},
-    {246, 104, {101, 459, 86, 24, "TRC 鳥島"}},
-    {170, 132, {289, 479, 96, 33, "ISC 石見空港"}},
-    {64, 186, {100, 484, 99, 28, "HTC 波戸島"}},
+    {332, 44, {385, 486, 120, 26, nullptr}},
+    {392, 62, {199, 479, 90, 33, nullptr}},
+    {246, 104, {101, 459, 86, 24, nullptr}},
+    {170, 132, {289, 479, 96, 33, nullptr}},
+    {64, 186, {100, 484, 99, 28, nullptr}},
 };
 
 Image FreeFlightAtlas() {
@@ -107,11 +108,13 @@ Image FreeFlightAtlas() {
     AlignedText(img, 8, 8, 176, 22, "フリーフライト　制限時間", 16, kWhite, Align::Right);
     AlignedText(img, 212, 8, 24, 22, "分", 16, kWhite, Align::Left);
     // The name plates on the picture.
-    for (const AirfieldArt& a : kAirfields) Plate(img, a.plate.u, a.plate.v, a.plate.w, a.plate.h, a.plate.text, 14,
-                                                   {180, 40, 40, 255});
+    for (int a = 0; a < 5; ++a) {
+        const Cell& p = kAirfields[a].plate;
+        Plate(img, p.u, p.v, p.w, p.h, std::string(kAirfieldNames[a].code) + " " + AirfieldFullName(a), 14,
+              {180, 40, 40, 255});
+    }
     // Row values: airfields, aircraft, times of day, music.
-    const char* shortNames[5] = {"新浜", "三日月", "鳥島", "石見", "波戸島"};
-    for (int a = 0; a < 5; ++a) Plate(img, 0, 377 + 20 * a, 100, 20, shortNames[a], 15);
+    for (int a = 0; a < 5; ++a) Plate(img, 0, 377 + 20 * a, 100, 20, kAirfieldNames[a].name, 15);
     const char* planes[6] = {"BONANZA", "SENECA", "B747-400", "CESSNA172", "YS-11", "B777-200"};
     for (int k = 0; k < 6; ++k) Plate(img, 0, 264 + 19 * k, 140, 18, planes[k], 14);
     const char* times[4] = {"朝", "昼", "夕方", "夜"};
@@ -141,8 +144,8 @@ Image FreeFlightAtlas() {
     // The confirm window: two text lines, two keys and their answers.
     AlignedText(img, 101, 434, 255, 24, "この設定でフライトを開始します", 17, kWhite);
     AlignedText(img, 101, 409, 192, 24, "よろしいですか？", 17, kWhite);
-    Plate(img, 174, 333, 27, 33, "Y", 18, {220, 220, 230, 255}, kInk);
-    Plate(img, 174, 367, 27, 33, "N", 18, {220, 220, 230, 255}, kInk);
+    KeyCap(img, 174, 333, 27, 33, "Y");
+    KeyCap(img, 174, 367, 27, 33, "N");
     AlignedText(img, 377, 417, 67, 15, "はい", 13, kWhite);
     AlignedText(img, 445, 417, 67, 15, "いいえ", 13, kWhite);
     // The help bar's four keys and what they do.
@@ -167,9 +170,9 @@ Image AfterFlightBar() {
     Image img(256, 256, 0x00000000u);
     FillRect(img, 246, 48, 10, 38, {150, 180, 230, 255});
     FillRect(img, 250, 52, 4, 30, {10, 20, 40, 190});
-    Plate(img, 1, 187, 42, 34, "Y", 18, {220, 220, 230, 255}, kInk);
+    KeyCap(img, 1, 187, 42, 34, "Return");
     AlignedText(img, 43, 187, 88, 34, "決定", 17, kWhite);
-    Plate(img, 1, 221, 42, 34, "Q", 18, {220, 220, 230, 255}, kInk);
+    KeyCap(img, 1, 221, 42, 34, "Q");
     AlignedText(img, 43, 221, 88, 34, "もう一度見る", 15, kWhite);
     return img;
 }
@@ -180,9 +183,9 @@ Image ReplayQuestion() {
     AlignedText(img, 1, 24, 177, 22, "今回のフライトの", 17, kWhite, Align::Right);
     AlignedText(img, 1, 1, 107, 22, "リプレイを", 17, kWhite, Align::Left);
     AlignedText(img, 1, 47, 149, 22, "保存しますか？", 17, kWhite, Align::Left);
-    Plate(img, 1, 187, 42, 34, "Y", 18, {220, 220, 230, 255}, kInk);
+    KeyCap(img, 1, 187, 42, 34, "Y");
     AlignedText(img, 43, 187, 88, 34, "はい", 17, kWhite);
-    Plate(img, 1, 221, 42, 34, "N", 18, {220, 220, 230, 255}, kInk);
+    KeyCap(img, 1, 221, 42, 34, "N");
     AlignedText(img, 43, 221, 88, 34, "いいえ", 17, kWhite);
     FillRect(img, 109, 3, 4, 5, {200, 210, 230, 255});
     FillRect(img, 114, 3, 4, 5, {20, 34, 64, 255});
@@ -193,9 +196,8 @@ Image ReplayQuestion() {
 Image RecordTableAtlas() {
     Image img(512, 512, 0x00000000u);
     AlignedText(img, 118, 0, 178, 28, "飛行記録", 22, kInk);
-    AlignedText(img, 0, 29, 75, 24, "単発機", 16, kInk);
-    AlignedText(img, 75, 29, 75, 24, "双発機", 16, kInk);
-    AlignedText(img, 150, 29, 75, 24, "旅客機", 16, kInk);
+    // The aircraft groups' labels, which are the courses' marks on the status tab too.
+    for (int c = 0; c < 3; ++c) AlignedText(img, 75 * c, 29, 75, 24, CourseName(c), 16, kInk);
     AlignedText(img, 296, 0, 136, 25, "その他の機体", 16, kInk);
     AlignedText(img, 410, 26, 25, 24, "合", 16, kInk);
     AlignedText(img, 435, 26, 25, 24, "計", 16, kInk);
@@ -209,7 +211,8 @@ Image RecordTableAtlas() {
     AlignedText(img, 408, 76, 21, 22, "回", 15, kInk);
     AlignedText(img, 503, 50, 8, 8, "h", 9, kInk);
     AlignedText(img, 502, 59, 10, 8, "m", 9, kInk);
-    FillRect(img, 264, 75, 14, 14, {60, 70, 100, 255});  // corner marks and the rule
+    // The hidden corner marks and the rule; column 275 on belongs to the logbook's 日.
+    FillRect(img, 264, 75, 11, 14, {60, 70, 100, 255});
     FillRect(img, 270, 507, 5, 5, {60, 70, 100, 255});   // the grid lines' texel
     PaintLogbookAtlas(img);
     return img;

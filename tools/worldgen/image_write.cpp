@@ -6,6 +6,15 @@
 
 namespace worldgen {
 
+uint8_t TexelByte(double v) { return static_cast<uint8_t>(v < 0 ? 0 : (v > 255 ? 255 : v)); }
+
+double TexelNoise(int x, int y, int seed) {
+    uint32_t n = static_cast<uint32_t>(x) * 374761393u + static_cast<uint32_t>(y) * 668265263u +
+                 static_cast<uint32_t>(seed) * 2246822519u;
+    n = (n ^ (n >> 13)) * 1274126177u;
+    return static_cast<double>((n ^ (n >> 16)) & 0xFFFF) / 32767.5 - 1.0;
+}
+
 namespace {
 
 void Put16(std::vector<uint8_t>& out, uint32_t v) {
@@ -98,6 +107,90 @@ std::vector<uint8_t> EncodeDds(const Image& img) {
         out.push_back(img.rgba[i]);
         out.push_back(img.rgba[i + 3]);
     }
+    return out;
+}
+
+namespace {
+
+// A colour as 5:6:5 bits and back, as every decoder widens it (the top bits repeated below).
+uint16_t To565(const uint8_t* c) {
+    auto q = [](int v, int bits) { return (v * ((1 << bits) - 1) + 127) / 255; };
+    return static_cast<uint16_t>((q(c[0], 5) << 11) | (q(c[1], 6) << 5) | q(c[2], 5));
+}
+void From565(uint32_t c, int out[3]) {
+    const int r = static_cast<int>(c >> 11), g = static_cast<int>((c >> 5) & 63), b = static_cast<int>(c & 31);
+    out[0] = (r << 3) | (r >> 2);
+    out[1] = (g << 2) | (g >> 4);
+    out[2] = (b << 3) | (b >> 2);
+}
+
+// One opaque 4 x 4 block: the two texels farthest apart are its end colours, every texel takes
+// the nearest of the four colours between them. Integer arithmetic only.
+void EncodeBlock(const uint8_t* texels[16], std::vector<uint8_t>& out) {
+    int best = -1, a = 0, b = 0;
+    for (int i = 0; i < 16; ++i)
+        for (int j = i + 1; j < 16; ++j) {
+            int d = 0;
+            for (int k = 0; k < 3; ++k) d += (texels[i][k] - texels[j][k]) * (texels[i][k] - texels[j][k]);
+            if (d > best) best = d, a = i, b = j;
+        }
+    uint16_t c0 = To565(texels[a]), c1 = To565(texels[b]);
+    if (c0 < c1) std::swap(c0, c1);
+    uint32_t indices = 0;
+    if (c0 != c1) {
+        int pal[4][3];
+        From565(c0, pal[0]);
+        From565(c1, pal[1]);
+        for (int k = 0; k < 3; ++k) {
+            pal[2][k] = (2 * pal[0][k] + pal[1][k]) / 3;
+            pal[3][k] = (pal[0][k] + 2 * pal[1][k]) / 3;
+        }
+        for (int i = 0; i < 16; ++i) {
+            int bestIndex = 0, bestErr = -1;
+            for (int p = 0; p < 4; ++p) {
+                int e = 0;
+                for (int k = 0; k < 3; ++k) e += (texels[i][k] - pal[p][k]) * (texels[i][k] - pal[p][k]);
+                if (bestErr < 0 || e < bestErr) bestErr = e, bestIndex = p;
+            }
+            indices |= static_cast<uint32_t>(bestIndex) << (2 * i);
+        }
+    }
+    Put16(out, c0);
+    Put16(out, c1);
+    Put32(out, indices);
+}
+
+}  // namespace
+
+std::vector<uint8_t> EncodeDdsDxt1(const Image& img) {
+    constexpr uint32_t kCaps = 0x1, kHeight = 0x2, kWidth = 0x4, kPixelFormat = 0x1000, kLinearSize = 0x80000;
+    constexpr uint32_t kFourCC = 0x4, kTexture = 0x1000;
+    const int bw = (img.width + 3) / 4, bh = (img.height + 3) / 4;
+    std::vector<uint8_t> out;
+    out.reserve(128 + static_cast<size_t>(bw) * bh * 8);
+    Put32(out, 0x20534444);  // "DDS "
+    Put32(out, 124);
+    Put32(out, kCaps | kHeight | kWidth | kPixelFormat | kLinearSize);
+    Put32(out, static_cast<uint32_t>(img.height));
+    Put32(out, static_cast<uint32_t>(img.width));
+    Put32(out, static_cast<uint32_t>(bw * bh * 8));  // linear size of the one level
+    Put32(out, 0);                                   // depth
+    Put32(out, 0);                                   // mip count
+    for (int i = 0; i < 11; ++i) Put32(out, 0);      // reserved
+    Put32(out, 32);                                  // pixel format size
+    Put32(out, kFourCC);
+    Put32(out, 0x31545844);  // "DXT1"
+    for (int i = 0; i < 5; ++i) Put32(out, 0);  // bit count and masks
+    Put32(out, kTexture);
+    for (int i = 0; i < 4; ++i) Put32(out, 0);  // caps2, caps3, caps4, reserved
+    for (int by = 0; by < bh; ++by)
+        for (int bx = 0; bx < bw; ++bx) {
+            const uint8_t* texels[16];
+            // Texels past the edge repeat the last row and column.
+            for (int i = 0; i < 16; ++i)
+                texels[i] = img.At(std::min(bx * 4 + (i & 3), img.width - 1), std::min(by * 4 + (i >> 2), img.height - 1));
+            EncodeBlock(texels, out);
+        }
     return out;
 }
 

@@ -21,12 +21,11 @@ namespace {
 constexpr Rgba kWhite = {255, 255, 255, 255};
 constexpr Rgba kInk = {30, 36, 52, 255};
 constexpr Rgba kGold = {255, 214, 96, 255};
-constexpr Rgba kGrey = {170, 178, 190, 255};
 
 // A sky, sea and the island's runway in perspective: the backdrop of the title and loading
 // screens, drawn into the top w x h of the texture.
-void Landscape(Image& img, int w, int h, Rgba skyTop, Rgba skyLow, Rgba sea) {
-    const int horizon = h * 62 / 100;
+void Landscape(Image& img, int w, int h, Rgba skyTop, Rgba skyLow, Rgba sea, int horizonPercent = 62) {
+    const int horizon = h * horizonPercent / 100;
     for (int y = 0; y < horizon; ++y) {
         const double t = static_cast<double>(y) / horizon;
         for (int x = 0; x < w; ++x)
@@ -142,6 +141,8 @@ const CautionLine kCautionLines[] = {
     {0, 448, 380, "フリーフライトで飛んでみましょう"},
     {0, 112, 473, "新しい機体が選べるようになりました"},
     {149, 0, 245, "おめでとうございます"},
+    {0, 128, 330, "パイロットのファイルが壊れていて読めません"},
+    {0, 144, 330, "ファイルは消さずにそのまま残してあります"},
 };
 
 Image Caution() {
@@ -218,9 +219,9 @@ Image LoadingAtlas() {
 }
 
 // Backgrounds the screens take as 640 x 640: the 640 x 480 picture in the top three quarters.
-Image Background(Rgba skyTop, Rgba skyLow, Rgba sea) {
+Image Background(Rgba skyTop, Rgba skyLow, Rgba sea, int horizonPercent = 62) {
     Image img(1024, 1024, 0x000000FFu);
-    Landscape(img, 1024, 768, skyTop, skyLow, sea);
+    Landscape(img, 1024, 768, skyTop, skyLow, sea, horizonPercent);
     return img;
 }
 
@@ -257,12 +258,6 @@ Image Logo() {
     return img;
 }
 
-// A key cap and what it does, as the help bars show them.
-void KeyCap(Image& img, int x, int y, int w, int h, const std::string& key) {
-    Plate(img, x + 2, y + 4, w - 4, h - 8, {230, 232, 240, 255}, {120, 124, 140, 255});
-    TextIn(img, x + 2, y + 4, w - 4, h - 8, key, 12, kInk);
-}
-
 // The cells of the load-game screen, which draws from the title's atlas.
 void LoadListCells(Image& img) {
     Plate(img, 1, 107, 343, 26, {20, 30, 60, 200}, {120, 130, 150, 230});
@@ -281,7 +276,7 @@ void LoadListCells(Image& img) {
     // The help box: its edge texels and the column its fill is stretched from.
     FillRect(img, 247, 1, 4, 2, {200, 210, 230, 255});
     FillRect(img, 247, 4, 4, 28, {10, 20, 50, 170});
-    KeyCap(img, 252, 1, 42, 34, "RET");
+    KeyCap(img, 252, 1, 42, 34, "Return");
     TextIn(img, 294, 1, 88, 34, "よみこむ", 15, kWhite);
     KeyCap(img, 382, 1, 42, 33, "D");
     TextIn(img, 424, 1, 88, 34, "けす", 15, kWhite);
@@ -301,18 +296,21 @@ void LoadListCells(Image& img) {
 
 Image TitleAtlas() {
     Image img(512, 512, 0x00000000u);
-    TextIn(img, 0, 0, 246, 26, "ＲＥＴＵＲＮキーを押してください", 17, {225, 230, 240, 255});
-    TextIn(img, 0, 26, 246, 26, "ＲＥＴＵＲＮキーを押してください", 17, kGold);
+    // The press-start line brings its own dark plate: it is read over sky, clouds and sea.
+    Plate(img, 0, 0, 246, 26, {16, 30, 70, 235}, {150, 170, 210, 255});
+    TextIn(img, 6, 0, 234, 26, "ＲＥＴＵＲＮキーを押してください", 16, kWhite);
+    Plate(img, 0, 26, 246, 26, {30, 60, 130, 240}, {255, 214, 96, 255});
+    TextIn(img, 6, 26, 234, 26, "ＲＥＴＵＲＮキーを押してください", 16, kGold);
     struct Item {
         int u, vNormal, vSelected, w;
         const char* text;
     };
     const Item items[3] = {{0, 52, 79, 75, "はじめる"}, {75, 52, 79, 86, "つづきから"}, {0, 370, 397, 86, "おわる"}};
     for (const Item& it : items) {
-        Plate(img, it.u, it.vNormal, it.w, 27, {20, 30, 60, 170}, {120, 130, 150, 220});
-        TextIn(img, it.u, it.vNormal, it.w, 27, it.text, 17, kGrey);
-        Plate(img, it.u, it.vSelected, it.w, 27, {30, 70, 150, 220}, {255, 214, 96, 255});
-        TextIn(img, it.u, it.vSelected, it.w, 27, it.text, 17, kWhite);
+        Plate(img, it.u, it.vNormal, it.w, 27, {20, 30, 60, 220}, {120, 130, 150, 220});
+        TextIn(img, it.u + 4, it.vNormal, it.w - 8, 27, it.text, 16, {205, 210, 222, 255});
+        Plate(img, it.u, it.vSelected, it.w, 27, {30, 70, 150, 235}, {255, 214, 96, 255});
+        TextIn(img, it.u + 4, it.vSelected, it.w - 8, 27, it.text, 16, kWhite);
     }
     // The cursor: an arrow pointing at the item.
     for (int j = 0; j < 33; ++j)
@@ -335,8 +333,9 @@ Image TitleAtlas() {
 
 bool Write(const Context& ctx, const char* name, const Image& img) { return WriteDataFile(ctx, name, EncodeDds(img)); }
 
-// A small photograph of the career: sky, ground, an aircraft and a caption.
-void Photo(Image& img, int x, int y, int w, int h, int n, const std::string& caption) {
+// A small photograph of the career: sky, ground, an aircraft and a caption strip captionY
+// pixels below its top.
+void Photo(Image& img, int x, int y, int w, int h, int n, const std::string& caption, int captionY) {
     const Rgba skyTop[4] = {{40, 96, 200, 255}, {230, 120, 60, 255}, {20, 30, 80, 255}, {90, 160, 230, 255}};
     const Rgba ground[4] = {{60, 130, 70, 255}, {120, 90, 60, 255}, {40, 50, 60, 255}, {30, 90, 150, 255}};
     const Rgba top = skyTop[n % 4], low = ground[(n / 4) % 4];
@@ -360,8 +359,52 @@ void Photo(Image& img, int x, int y, int w, int h, int n, const std::string& cap
     FillRect(img, x, y + h - 3, w, 3, kWhite);
     FillRect(img, x, y, 3, h, kWhite);
     FillRect(img, x + w - 3, y, 3, h, kWhite);
-    FillRect(img, x + 3, y + h - 19, w - 6, 16, {0, 0, 0, 150});
-    TextIn(img, x + 3, y + h - 19, w - 6, 16, caption, 12, kWhite);
+    FillRect(img, x + 3, y + captionY, w - 6, 16, {0, 0, 0, 150});
+    TextIn(img, x + 3, y + captionY, w - 6, 16, caption, 12, kWhite);
+}
+
+// Where the main menu shows its pictures and what it draws over them: the six item labels, the
+// help bar and the pictures drawn after each (screen pixels, from the menu's layout).
+struct ScreenBox {
+    int x, y, w, h;
+    bool Covers(int px, int py) const { return px >= x && px < x + w && py >= y && py < y + h; }
+};
+constexpr ScreenBox kMenuPictures[16] = {
+    {466, 140, 111, 154}, {210, 161, 150, 115}, {66, 333, 135, 102}, {468, 360, 115, 82},
+    {177, 22, 112, 81},   {64, 130, 120, 82},   {141, 246, 122, 91}, {444, 272, 124, 84},
+    {51, 225, 80, 119},   {267, 362, 103, 73},  {359, 284, 104, 72}, {504, 34, 88, 119},
+    {299, 36, 82, 122},   {54, 43, 102, 69},    {383, 63, 122, 82},  {276, 269, 98, 70},
+};
+constexpr ScreenBox kMenuOverPictures[] = {
+    // the item labels and the help bar
+    {120, 79, 188, 88}, {371, 127, 164, 64}, {318, 212, 164, 64}, {83, 201, 164, 64},
+    {151, 318, 164, 64}, {376, 337, 148, 61}, {59, 399, 522, 34},
+    // the cursor at each item, and the items' markers
+    {100, 59, 30, 30}, {351, 107, 30, 30}, {298, 192, 30, 30}, {63, 181, 30, 30}, {131, 298, 30, 30}, {356, 317, 30, 30},
+    {202, 76, 22, 21}, {152, 198, 22, 21}, {220, 315, 22, 21}, {440, 124, 22, 21}, {387, 209, 22, 21}, {437, 334, 22, 21},
+};
+
+// Where in picture i its caption strip shows best: the row, from its bottom edge up, that the
+// rest of the menu covers least (labels, help bar, later pictures, the screen's edge).
+int CaptionRow(int i) {
+    const ScreenBox& p = kMenuPictures[i];
+    auto covered = [&](int y0) {
+        int n = 0;
+        for (int y = y0; y < y0 + 16; ++y)
+            for (int x = p.x + 3; x < p.x + p.w - 3; ++x) {
+                bool hidden = x >= 640 || y >= 480;
+                for (const ScreenBox& b : kMenuOverPictures) hidden = hidden || b.Covers(x, y);
+                for (int later = i + 1; later < 16; ++later) hidden = hidden || kMenuPictures[later].Covers(x, y);
+                n += hidden ? 1 : 0;
+            }
+        return n;
+    };
+    int best = p.h - 19, least = covered(p.y + best);
+    for (int row = p.h - 20; row >= 3; --row) {
+        const int n = covered(p.y + row);
+        if (n < least) best = row, least = n;
+    }
+    return best;
 }
 
 Image MainMenuAtlas() {
@@ -395,7 +438,7 @@ Image MainMenuAtlas() {
     FillRect(img, 496, 1, 12, 2, {200, 210, 230, 255});
     FillRect(img, 496, 1, 2, 34, {200, 210, 230, 255});
     FillRect(img, 498, 3, 10, 32, {10, 20, 50, 170});
-    KeyCap(img, 382, 128, 42, 34, "RET");
+    KeyCap(img, 382, 128, 42, 34, "Return");
     TextIn(img, 424, 128, 88, 34, "けってい", 15, kWhite);
     KeyCap(img, 238, 322, 42, 34, "L");
     TextIn(img, 238, 356, 68, 34, "せつめい", 15, kWhite);
@@ -413,7 +456,8 @@ Image MainMenuAtlas() {
         {429, 389, 82, 122, "ていじ"}, {123, 155, 102, 69, "タキシング"}, {1, 155, 122, 82, "ちゃくりく"},
         {309, 319, 98, 70, "にゅうがく"},
     };
-    for (int i = 0; i < 16; ++i) Photo(img, pics[i].u, pics[i].v, pics[i].w, pics[i].h, i, pics[i].caption);
+    for (int i = 0; i < 16; ++i)
+        Photo(img, pics[i].u, pics[i].v, pics[i].w, pics[i].h, i, pics[i].caption, CaptionRow(i));
     return img;
 }
 
@@ -421,7 +465,7 @@ Image ConfirmWindow() {
     Image img(256, 256, 0x00000000u);
     Plate(img, 1, 1, 254, 158, {20, 40, 90, 240}, {255, 214, 96, 255});
     TextIn(img, 1, 30, 254, 30, "タイトルに もどりますか？", 19, kWhite);
-    KeyCap(img, 30, 100, 42, 34, "RET");
+    KeyCap(img, 30, 100, 42, 34, "Return");
     TextIn(img, 72, 100, 60, 34, "はい", 16, kWhite);
     KeyCap(img, 136, 100, 42, 34, "N");
     TextIn(img, 178, 100, 60, 34, "いいえ", 16, kWhite);
@@ -448,7 +492,7 @@ Image OptionsAtlas() {
         Plate(img, 1, 152 + 20 * t, 146, 20, {240, 240, 250, 255}, {120, 130, 150, 255});
         TextIn(img, 1, 152 + 20 * t, 146, 20, text, 14, kInk);
     }
-    const char* keys[3] = {"↑↓", "→", "RET"};
+    const char* keys[3] = {"↑↓", "→", "Return"};
     const char* does[3] = {"えらぶ", "かえる", "もどる"};
     for (int k = 0; k < 3; ++k) {
         KeyCap(img, 256, 152 + 35 * k, 42, 34, keys[k]);
@@ -489,7 +533,9 @@ bool WriteMainMenuArt(const Context& ctx) {
 }
 
 bool WriteMenuArt(const Context& ctx) {
-    const Image title = Background({40, 96, 190, 255}, {170, 210, 240, 255}, {30, 90, 150, 255});
+    // The title's picture is also the load-game screen's, whose pilot names are set in black
+    // from y 150 to 375: a light sky down to the horizon under the last of them.
+    const Image title = Background({70, 130, 210, 255}, {205, 228, 246, 255}, {30, 90, 150, 255}, 84);
     Image still(512, 512, 0x000000FFu);
     Landscape(still, 512, 384, {250, 150, 80, 255}, {255, 220, 170, 255}, {40, 70, 120, 255});
     return Write(ctx, "word.dds", GlyphSheet()) && Write(ctx, "09-00.dds", CounterDigits()) &&

@@ -1,6 +1,6 @@
 // The pictures of a new pilot's screens: the prologue's text rows, the name-entry introduction,
-// the registration card's atlas with its plates and tabs, the wall behind it, and the twenty
-// tutorial slides with their animated diagrams. Texts are Japanese, set with the system's
+// the registration card's atlas with its plates and tabs, the wall behind it (the tutorial's
+// pages are tutorial_art.cpp's). Texts are Japanese, set with the system's
 // Japanese gothic through FreeType; every picture sits in the cell the screens cut it from.
 #include <algorithm>
 #include <cmath>
@@ -21,8 +21,6 @@ constexpr Rgba kWhite = {255, 255, 255, 255};
 constexpr Rgba kInk = {28, 34, 52, 255};
 constexpr Rgba kGold = {255, 206, 90, 255};
 constexpr Rgba kNavy = {30, 50, 90, 255};
-constexpr Rgba kSlideBack = {18, 36, 74, 255};   // the tutorial's screen colour
-constexpr double kPi = 3.14159265358979323846;
 
 Rgba Hue(double h, double s, double v) {
     const double c = v * s, hp = std::fmod(h, 360.0) / 60.0, xk = c * (1 - std::fabs(std::fmod(hp, 2.0) - 1));
@@ -107,7 +105,7 @@ Image IntroAtlas() {
         const char* text;
     };
     constexpr Piece kPieces[4] = {{0, 1, 268, 43, "もじを えらんで"},
-                                  {268, 1, 239, 43, "Enterで にゅうりょく"},
+                                  {268, 1, 239, 43, "Returnで にゅうりょく"},
                                   {0, 44, 242, 43, "8と9で ページ"},
                                   {242, 44, 202, 43, "Nで 1もじ けす"}};
     for (const Piece& p : kPieces) TextIn(img, p.u, p.v, p.w, p.h, p.text, 20, kWhite);
@@ -169,7 +167,7 @@ Image RegistrationAtlas() {
     FillRect(img, 352, 279, 13, 14, kGold);
     // Plates of the end tab.
     FillRect(img, 0, 488, 266, 24, {240, 170, 60, 255});
-    TextIn(img, 0, 488, 266, 24, "Enterで この なまえに けってい", 15, kInk);
+    TextIn(img, 0, 488, 266, 24, "Returnで この なまえに けってい", 15, kInk);
     FillRect(img, 3, 376, 323, 16, {248, 244, 226, 255});
     TextIn(img, 3, 376, 323, 16, "なまえを いれて ください", 14, kInk);
     // Confirm window: frame, shadow and body swatches, the question and the answers.
@@ -185,7 +183,7 @@ Image RegistrationAtlas() {
     TextIn(img, 0, 342, 68, 16, "はい", 14, kWhite);
     TextIn(img, 68, 342, 68, 16, "いいえ", 14, kWhite);
     TextIn(img, 0, 464, 248, 24, "まだ きめていない こうもくが あります", 14, kWhite);
-    TextIn(img, 248, 464, 182, 24, "Enterで もどります", 14, kWhite);
+    TextIn(img, 248, 464, 182, 24, "Returnで もどります", 14, kWhite);
     // The screen's own colour patches.
     FillRect(img, kCardPatch.u, kCardPatch.v, kCardPatch.w, kCardPatch.h, {248, 244, 226, 255});
     FillRect(img, kPanelPatch.u, kPanelPatch.v, kPanelPatch.w, kPanelPatch.h, {52, 78, 124, 255});
@@ -199,132 +197,13 @@ Image RegistrationAtlas() {
         TextIn(img, c.u, c.v, c.w, c.h, kLabels[i], 14, i == 14 ? kWhite : kInk);
     }
     // Help strips: key and meaning in turn.
-    constexpr const char* kPageHelp[8] = {"8 9", "ページ", "↑↓←→", "えらぶ", "Enter", "いれる", "N", "けす"};
+    constexpr const char* kPageHelp[8] = {"8 9", "ページ", "↑↓←→", "えらぶ", "Return", "いれる", "N", "けす"};
     for (int i = 0; i < 8; ++i) TextIn(img, kPageHelpW * i, kPageHelpV, kPageHelpW, 16, kPageHelp[i], 13, (i % 2) ? kWhite : kGold);
-    constexpr const char* kEndHelp[4] = {"Enter", "けってい", "8 9", "ページ"};
+    constexpr const char* kEndHelp[4] = {"Return", "けってい", "8 9", "ページ"};
     for (int i = 0; i < 4; ++i) TextIn(img, kEndHelpW * i, kEndHelpV, kEndHelpW, 16, kEndHelp[i], 13, (i % 2) ? kWhite : kGold);
-    return img;
-}
-
-// ---- tutorial ----
-
-struct Topic {
-    const char* title;
-    const char* caption[4];
-};
-constexpr Topic kTopics[20] = {
-    {"エルロン", {"そうじゅうかんを ひだりみぎに たおすと", "エルロンが うごきます。", "きたいは たおした ほうへ", "かたむきます。"}},
-    {"エレベーター", {"そうじゅうかんを ひくと きしゅが あがり", "おすと さがります。", "エレベーターで しせいを", "ととのえます。"}},
-    {"ラダー", {"ラダーペダルを ふむと", "きしゅの むきが かわります。", "ちじょうでは まえあしの", "むきも かわります。"}},
-    {"フラップ", {"フラップを おろすと", "ひくい そくどでも とべます。", "りりくと ちゃくりくで", "つかいます。"}},
-    {"ギア", {"ギアレバーで しゃりんを", "だしたり しまったり します。", "ちゃくりくの まえには", "かならず おろします。"}},
-    {"ブレーキ", {"ブレーキで ちじょうでの", "そくどを おとします。", "かけすぎに", "ちゅうい しましょう。"}},
-    {"スポイラー", {"スポイラーを たてると", "そくどと こうどが さがります。", "ちゃくりく したあとにも", "つかいます。"}},
-    {"リバーサー", {"リバーサーは エンジンの", "ちからを まえに むけます。", "ちゃくりく したあと", "ブレーキを たすけます。"}},
-    {"スロットル", {"スロットルで エンジンの", "パワーを かえます。", "まえに おすと", "パワーが あがります。"}},
-    {"エンジン", {"エンジンの しどうと", "ていしの しかたです。", "じゅんばんを", "まもりましょう。"}},
-    {"してん きりかえ", {"ボタンで コクピットと", "そとからの してんを", "きりかえられます。", ""}},
-    {"まわりを みる", {"ひだりみぎを みまわして", "まわりの ようすを", "かくにん しましょう。", ""}},
-    {"そくどけい", {"くうきに たいする", "ひこうきの そくどを", "ノットで しめします。", ""}},
-    {"しせいしじき", {"きたいの かたむきと", "きしゅの あがりさがりを", "しめします。", ""}},
-    {"こうどけい", {"いまの こうどを", "フィートで しめします。", "", ""}},
-    {"ほういけい", {"きしゅの むいている", "ほういを しめします。", "", ""}},
-    {"しょうこうけい", {"のぼりと くだりの", "はやさを しめします。", "", ""}},
-    {"エンジンけいき", {"エンジンの かいてんと", "じょうたいを しめします。", "", ""}},
-    {"ILS", {"かっそうろへの ただしい", "コースと こうかを", "しめします。", ""}},
-    {"VOR", {"ちじょうの むせんひょうしきへの", "ほういを しめします。", "", ""}},
-};
-
-// A dial with its needle at the angle (degrees from straight up).
-void Dial(Image& img, double cx, double cy, double r, double angle, Rgba face) {
-    Disc(img, cx, cy, r + 3, {200, 206, 220, 255});
-    Disc(img, cx, cy, r, face);
-    for (int t = 0; t < 12; ++t) {
-        const double a = t * kPi / 6;
-        Line(img, cx + std::sin(a) * r * 0.8, cy - std::cos(a) * r * 0.8, cx + std::sin(a) * r * 0.95, cy - std::cos(a) * r * 0.95, 2,
-             kWhite);
-    }
-    const double a = angle * kPi / 180;
-    Line(img, cx, cy, cx + std::sin(a) * r * 0.75, cy - std::cos(a) * r * 0.75, 4, kGold);
-    Disc(img, cx, cy, 4, kWhite);
-}
-
-// The aircraft from above, the part of the page lit.
-void Aircraft(Image& img, int page) {
-    const Rgba body = {220, 226, 236, 255}, lit = {255, 150, 40, 255};
-    FillRect(img, 160, 90, 22, 200, body);                       // fuselage
-    FillRect(img, 70, 150, 202, 28, body);                       // wings
-    FillRect(img, 126, 262, 90, 16, body);                       // tailplane
-    Disc(img, 171, 92, 11, body);
-    switch (page) {
-        case 0: FillRect(img, 72, 166, 40, 10, lit), FillRect(img, 230, 166, 40, 10, lit); break;    // ailerons
-        case 1: FillRect(img, 128, 272, 86, 6, lit); break;                                     // elevator
-        case 2: FillRect(img, 168, 262, 6, 30, lit); break;                                     // rudder
-        case 3: FillRect(img, 112, 168, 40, 10, lit), FillRect(img, 190, 168, 40, 10, lit); break;   // flaps
-        case 4: Disc(img, 171, 120, 7, lit), Disc(img, 140, 176, 7, lit), Disc(img, 202, 176, 7, lit); break;
-        case 5: Disc(img, 140, 176, 9, lit), Disc(img, 202, 176, 9, lit); break;
-        case 6: FillRect(img, 100, 154, 40, 6, lit), FillRect(img, 202, 154, 40, 6, lit); break;    // spoilers
-        case 7: FillRect(img, 96, 140, 16, 16, lit), FillRect(img, 230, 140, 16, 16, lit); break;   // engines, reversed
-        case 8: FillRect(img, 150, 300, 42, 30, lit); break;                                   // throttle
-        case 9: FillRect(img, 96, 140, 16, 16, lit), FillRect(img, 230, 140, 16, 16, lit); break;
-        default: Disc(img, 171, 110, 12, lit); break;                                     // the pilot's view
-    }
-}
-
-// Cell k of the 3 x 3 grid, one texel in.
-void CellOrigin(int k, int* x, int* y) {
-    *x = 1 + 170 * (k % 3);
-    *y = 1 + 170 * (k / 3);
-}
-
-void DiagramCell(Image& img, int k, int page, double angle) {
-    int x = 0, y = 0;
-    CellOrigin(k, &x, &y);
-    FillRect(img, x, y, 170, 170, {28, 48, 92, 255});
-    Outline(img, x, y, 170, 170, 2, {120, 150, 200, 255});
-    Dial(img, x + 85, y + 95, 55, angle, {10, 18, 36, 255});
-    TextIn(img, x, y + 4, 170, 22, kTopics[page].title, 15, kWhite);
-}
-
-Image Slide(int page) {
-    Image img(512, 512, 0x000000FFu);
-    FillRect(img, 0, 0, 512, 512, kSlideBack);
-    FillRect(img, 1, 1, 340, 340, {40, 70, 120, 255});
-    Outline(img, 1, 1, 340, 340, 3, {200, 210, 230, 255});
-    char number[8];
-    std::snprintf(number, sizeof number, "%d/20", page + 1);
-    Text(img, 12, 10, number, 14, kGold);
-    TextIn(img, 1, 30, 340, 36, kTopics[page].title, 26, kWhite);
-    if (page < 12) {
-        Aircraft(img, page);
-    } else {
-        Dial(img, 171, 200, 100, 40.0 * (page - 12) - 120, {10, 18, 36, 255});
-        // Both diagrams of an instrument page come from this slide.
-        for (int k : {2, 5, 8}) DiagramCell(img, k, page, k == 2 ? -60 : (k == 5 ? 60 : 0));
-    }
-    // The captions keep the screen's colour around their text (the screen is filled from one
-    // of their texels).
-    for (int c = 0; c < 2; ++c) {
-        const int v = c == 0 ? 344 : 427;
-        FillRect(img, 2, v, 321, 82, kSlideBack);
-        Text(img, 24, v + 14, kTopics[page].caption[2 * c], 17, kWhite, 290);
-        Text(img, 24, v + 44, kTopics[page].caption[2 * c + 1], 17, kWhite, 290);
-    }
-    if (page == 0) {
-        // The end confirmation, cut in two.
-        FillRect(img, 345, 3, 141, 91, {240, 240, 244, 255});
-        FillRect(img, 345, 95, 141, 91, {240, 240, 244, 255});
-        TextIn(img, 345, 10, 141, 40, "おわりますか？", 17, kInk);
-        TextIn(img, 345, 50, 141, 36, "Enter: はい", 15, kNavy);
-        TextIn(img, 345, 102, 141, 40, "チュートリアル", 15, kInk);
-        TextIn(img, 345, 142, 141, 36, "N: いいえ", 15, kNavy);
-    }
-    return img;
-}
-
-Image Diagram(int page) {
-    Image img(512, 512, 0x00000000u);
-    for (int k = 0; k < 9; ++k) DiagramCell(img, k, page, -60.0 + 15.0 * k);
+    constexpr const char* kProfileHelp[8] = {"8 9", "こうもく", "←→", "かえる", "1", "おまかせ", "Return", "けってい"};
+    for (int i = 0; i < 8; ++i)
+        TextIn(img, kProfileHelpW * i, kProfileHelpV, kProfileHelpW, 16, kProfileHelp[i], 13, (i % 2) ? kWhite : kGold);
     return img;
 }
 
@@ -336,16 +215,7 @@ bool WriteNewPilotArt(const Context& ctx) {
     if (!Dds(ctx, "03-01.dds", PrologueRows()) || !Dds(ctx, "back0003.dds", IntroBackground()) ||
         !Dds(ctx, "03-02.dds", IntroAtlas()) || !Dds(ctx, "03-03.dds", RegistrationAtlas()) || !Dds(ctx, "wall01.dds", Wall()))
         return false;
-    char name[16];
-    for (int p = 0; p < 20; ++p) {
-        std::snprintf(name, sizeof name, "T%02d_00.DDS", p + 1);
-        if (!Dds(ctx, name, Slide(p))) return false;
-        if (p < 12) {
-            std::snprintf(name, sizeof name, "T%02d_01.DDS", p + 1);
-            if (!Dds(ctx, name, Diagram(p))) return false;
-        }
-    }
-    return true;
+    return WriteTutorialArt(ctx);
 }
 
 }  // namespace worldgen

@@ -6,6 +6,8 @@
 #include <cmath>
 #include <cstring>
 #include <string>
+#include <utility>
+#include <vector>
 
 namespace worldgen {
 namespace {
@@ -211,6 +213,53 @@ void LabelAt(Canvas& c, double cx, double cy, double deg, double r, const std::s
     c.Text(static_cast<int>(std::lround(x - Canvas::TextWidth(s) / 2.0)), static_cast<int>(std::lround(y - 3.5)), s, kWhite);
 }
 
+// A box of texels, [x0, x1) by [y0, y1).
+struct TexelBox {
+    int x0, y0, x1, y1;
+};
+
+// The read-out windows the panel lays over the dials (their screen places less the dials'
+// own, in the dials' texels): no scale label may sit under them.
+constexpr TexelBox kAirspeedWindow = {2 + 96 - 58, 2 + 362 - 293, 2 + 96 - 58 + 50, 2 + 362 - 293 + 25};
+constexpr TexelBox kAltimeterWindow = {128 + 358 - 330, 2 + 365 - 293, 128 + 358 - 330 + 72, 2 + 365 - 293 + 25};
+
+// The radius at which a scale label at an angle clears the window by a texel: r0, or further
+// out where the window would cover it.
+double LabelRadius(double cx, double cy, double deg, double r0, const std::string& s, const TexelBox& window) {
+    const int w = Canvas::TextWidth(s);
+    for (double r = r0; r < r0 + 24.0; r += 0.5) {
+        double x, y;
+        Polar(cx, cy, deg, r, &x, &y);
+        const int lx = static_cast<int>(std::lround(x - w / 2.0)), ly = static_cast<int>(std::lround(y - 3.5));
+        if (lx + w < window.x0 || lx > window.x1 || ly + 7 < window.y0 || ly > window.y1) return r;
+    }
+    return r0;
+}
+
+// A dial's scale: ticks from r0 (major) or rMinor to rOuter at their angles, labels at rLabel,
+// a label the window would hide moved out past it with the ticks beside it shortened.
+struct ScaleMark {
+    double deg;
+    bool major;
+    std::string label;   // empty: no label
+};
+void Scale(Canvas& c, double cx, double cy, const std::vector<ScaleMark>& marks, double rMajor, double rMinor,
+           double rOuter, double rLabel, const TexelBox& window) {
+    std::vector<std::pair<double, double>> moved;   // angle and radius of the labels moved out
+    for (const ScaleMark& m : marks) {
+        if (m.label.empty()) continue;
+        const double r = LabelRadius(cx, cy, m.deg, rLabel, m.label, window);
+        if (r != rLabel) moved.emplace_back(m.deg, r);
+        LabelAt(c, cx, cy, m.deg, r, m.label);
+    }
+    for (const ScaleMark& m : marks) {
+        double inner = m.major ? rMajor : rMinor;
+        for (const auto& [deg, r] : moved)
+            if (std::abs(m.deg - deg) < 12.0) inner = std::max(inner, std::min(r + 6.0, rOuter - 2.0));
+        Tick(c, cx, cy, m.deg, inner, rOuter, m.major ? 2.0 : 1.2);
+    }
+}
+
 // The needle angle of the airspeed dial for a speed (the dial's own non-linear scale).
 double AirspeedAngle(double s) {
     if (s < 40.0) return s * 0.9;
@@ -227,11 +276,14 @@ void DialFace(Canvas& c, int u, int v, int size, double cx, double cy) {
 void AirspeedDial(Canvas& c) {
     const double cx = 62, cy = 62;   // the needle's pivot
     DialFace(c, 2, 2, 122, cx, cy);
+    std::vector<ScaleMark> marks;
     for (int s = 0; s <= 200; s += 5) {
-        const bool major = s % 20 == 0, mid = s % 10 == 0;
-        Tick(c, cx, cy, AirspeedAngle(s), major ? 44 : (mid ? 49 : 52), 56, major ? 2.0 : 1.2);
+        const bool major = s % 20 == 0;
+        marks.push_back({AirspeedAngle(s), major, major && s >= 40 ? std::to_string(s) : std::string()});
     }
-    for (int s = 40; s <= 200; s += 20) LabelAt(c, cx, cy, AirspeedAngle(s), 36, std::to_string(s));
+    // The ticks of every 10 kt reach in between the short and the long ones.
+    Scale(c, cx, cy, marks, 44, 52, 56, 36, kAirspeedWindow);
+    for (int s = 10; s <= 190; s += 20) Tick(c, cx, cy, AirspeedAngle(s), 49, 56, 1.2);
     c.TextCentred(static_cast<int>(cx), 40, "KNOTS", kWhite);
     c.NoClip();
 }
@@ -239,8 +291,9 @@ void AirspeedDial(Canvas& c) {
 void AltimeterDial(Canvas& c) {
     const double cx = 188, cy = 62;
     DialFace(c, 128, 2, 122, cx, cy);
-    for (int k = 0; k < 50; ++k) Tick(c, cx, cy, k * 7.2, k % 5 == 0 ? 46 : 52, 56, k % 5 == 0 ? 2.2 : 1.2);
-    for (int k = 0; k < 10; ++k) LabelAt(c, cx, cy, k * 36.0, 37, std::to_string(k));
+    std::vector<ScaleMark> marks;
+    for (int k = 0; k < 50; ++k) marks.push_back({k * 7.2, k % 5 == 0, k % 5 == 0 ? std::to_string(k / 5) : std::string()});
+    Scale(c, cx, cy, marks, 46, 52, 56, 37, kAltimeterWindow);
     c.TextCentred(static_cast<int>(cx), 36, "ALT", kWhite);
     c.TextCentred(static_cast<int>(cx), 46, "FT", kWhite);
     c.NoClip();

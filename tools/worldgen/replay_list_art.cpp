@@ -33,13 +33,6 @@ void TextAt(Image& img, int x, int y, int w, int h, const std::string& text, int
     Text(img, centre ? x + (w - tw) / 2 : x + 2, y + (h - th) / 2, text, px, c, w - (centre ? 0 : 2));
 }
 
-// A round key-top with its sign.
-void KeyIcon(Image& img, int x, int y, Rgba face, const std::string& sign) {
-    Disc(img, x + 21, y + 17, 15, kNavy);
-    Disc(img, x + 21, y + 17, 13, face);
-    TextAt(img, x, y, 42, 34, sign, 18, kWhite, true);
-}
-
 // A rounded badge with a word in it.
 void Badge(Image& img, int x, int y, int w, int h, Rgba fill, const std::string& word, int px) {
     FillRect(img, x + 1, y, w - 2, h, fill);
@@ -57,12 +50,12 @@ Image ReplayListSheet() {
     TextAt(img, 1, 305, 305, 23, "リプレイ一覧　日時と飛行内容", 19, kWhite, false);
     TextAt(img, 1, 329, 228, 23, "リプレイデータがありません", 18, kWhite, false);
 
-    // Buttons: key-tops and their words.
-    KeyIcon(img, 1, 377, {40, 120, 210, 255}, "○");
+    // Buttons: the keys and their words.
+    KeyCap(img, 1, 377, 42, 34, "Return");
     TextAt(img, 43, 377, 88, 34, "決定", 20, kWhite, false);
-    KeyIcon(img, 131, 377, {200, 70, 60, 255}, "×");
+    KeyCap(img, 131, 377, 42, 34, "N");
     TextAt(img, 173, 377, 88, 34, "戻る", 20, kWhite, false);
-    KeyIcon(img, 131, 412, {90, 90, 100, 255}, "D");
+    KeyCap(img, 131, 412, 42, 34, "D");
     TextAt(img, 173, 412, 88, 34, "削除", 20, kWhite, false);
     TextAt(img, 173, 447, 88, 34, "やめる", 20, kWhite, false);
 
@@ -116,9 +109,7 @@ Image ReplayListSheet() {
     // Courses and the lesson's place in its course.
     FillRect(img, 260, 1, 100, 62, kPanel);
     FillRect(img, 260, 64, 61, 20, kPanel);
-    TextAt(img, 260, 1, 100, 20, "基礎コース", 15, kInk, false);
-    TextAt(img, 260, 22, 100, 20, "応用コース", 15, kInk, false);
-    TextAt(img, 260, 43, 100, 20, "上級コース", 15, kInk, false);
+    for (int c = 0; c < 3; ++c) TextAt(img, 260, 1 + 21 * c, 100, 20, std::string(CourseName(c)) + "コース", 15, kInk, false);
     TextAt(img, 260, 64, 20, 20, "第", 15, kInk, true);
     TextAt(img, 281, 64, 40, 20, "課目", 15, kInk, false);
 

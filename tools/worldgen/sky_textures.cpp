@@ -7,6 +7,7 @@
 #include <cmath>
 #include <cstdint>
 #include <string>
+#include <vector>
 
 #include "tools/worldgen/image_write.h"
 #include "tools/worldgen/worldgen.h"
@@ -15,15 +16,8 @@ namespace worldgen {
 
 namespace {
 
-uint8_t Byte(double v) { return static_cast<uint8_t>(v < 0 ? 0 : (v > 255 ? 255 : v)); }
-
-// Repeatable noise in -1..1 (no generator state: the same texel gives the same value).
-double Noise(int x, int y, int seed) {
-    uint32_t n = static_cast<uint32_t>(x) * 374761393u + static_cast<uint32_t>(y) * 668265263u +
-                 static_cast<uint32_t>(seed) * 2246822519u;
-    n = (n ^ (n >> 13)) * 1274126177u;
-    return static_cast<double>((n ^ (n >> 16)) & 0xFFFF) / 32767.5 - 1.0;
-}
+uint8_t Byte(double v) { return TexelByte(v); }
+double Noise(int x, int y, int seed) { return TexelNoise(x, y, seed); }
 
 // Smooth noise on a grid of cell texels, wrapping at the image's size (the texture tiles).
 double Smooth(int x, int y, int cell, int size, int seed) {
@@ -177,32 +171,55 @@ Image Rain() {
     return img;
 }
 
-// A cloud layer of set L and variant v: white puffs whose coverage grows with the set.
+// The share of a cloud layer's sheet that each variant covers, by set: a few fair-weather clouds
+// at set 1 (the three variants together cover about a third of the sky), broken cloud at 2,
+// and more and more of the sky after that. The layer is drawn as twelve sheets of the three
+// variants, so each variant's puffs are opaque inside and only their edges soft.
+double CloudCover(int set) {
+    static const double kCover[7] = {0, 0.12, 0.45, 0.72, 0.88, 0.95, 0.97};
+    return kCover[std::clamp(set, 0, 6)];
+}
+
+// A cloud layer of set L and variant v: puffs white on top and grey where they are thick, their
+// share of the sheet the set's cover.
 Image CloudLayer(int set, int variant) {
     const int s = 256;
+    std::vector<double> n(static_cast<size_t>(s) * s);
+    for (int y = 0; y < s; ++y)
+        for (int x = 0; x < s; ++x)
+            n[static_cast<size_t>(y) * s + x] = Smooth(x, y, 64, s, 10 + variant) * 0.35 + Smooth(x, y, 16, s, 20 + variant) * 0.4 +
+                                                Smooth(x, y, 8, s, 30 + variant) * 0.17 + Smooth(x, y, 4, s, 40 + variant) * 0.08;
+    // The level above which the set's share of the texels lies.
+    std::vector<double> sorted = n;
+    const size_t k = static_cast<size_t>((1.0 - CloudCover(set)) * (sorted.size() - 1));
+    std::nth_element(sorted.begin(), sorted.begin() + static_cast<std::ptrdiff_t>(k), sorted.end());
+    const double edge = sorted[k];
     Image img(s, s);
-    const double cover = 0.15 + 0.13 * set;
     for (int y = 0; y < s; ++y)
         for (int x = 0; x < s; ++x) {
-            const double n = Smooth(x, y, 64, s, 10 + variant) * 0.55 + Smooth(x, y, 16, s, 20 + variant) * 0.3 +
-                             Smooth(x, y, 4, s, 30 + variant) * 0.15;
-            const double a = std::clamp((n + cover - 0.3) * 2.5, 0.0, 1.0);
-            const double shade = 235 - (1.0 - a) * 40 - set * 8;
-            img.Set(x, y, Byte(shade), Byte(shade), Byte(shade + 8), Byte(a * 255));
+            const double v = n[static_cast<size_t>(y) * s + x] - edge;
+            const double a = std::clamp(v * 14.0 + 0.5, 0.0, 1.0);
+            // Thick cloud (far above the edge) darker underneath; heavier weather greyer.
+            const double shade = 252 - std::clamp(v * 90.0, 0.0, 30.0) - set * 6;
+            img.Set(x, y, Byte(shade), Byte(shade), Byte(shade + 4), Byte(a * 255));
         }
     return img;
 }
 
 // Distant clouds for the backdrop: four quarters, one under the other, each a band of cloud
-// tops standing on the horizon (the bottom of the quarter).
+// tops standing on the horizon (the bottom of the quarter). The backdrop shows the quarters one
+// after the other round the horizon, each from its left edge to its right, so they are cut from
+// one strip four quarters long that closes on itself: every quarter's right edge runs on into the
+// next one's left edge and the last one's into the first's, and the ring has no seam.
 Image CloudBand() {
     const int w = 256, h = 256, q = h / 4;
     Image img(w, h);
     for (int y = 0; y < h; ++y)
         for (int x = 0; x < w; ++x) {
             const int quarter = y / q;
+            const int along = quarter * w + x;   // position along the strip
             const double up = 1.0 - static_cast<double>(y % q) / q;   // 0 at the horizon
-            const double top = 0.35 + 0.3 * Smooth(x, quarter, 32, w, 40 + quarter) + 0.1 * Smooth(x, quarter, 8, w, 50);
+            const double top = 0.3 + 0.28 * Smooth(along, 0, 64, 4 * w, 40) + 0.12 * Smooth(along, 0, 16, 4 * w, 50);
             const double a = std::clamp((top - up) * 6.0, 0.0, 1.0);
             img.Set(x, y, 250, 250, 252, Byte(a * 230));
         }
@@ -210,13 +227,14 @@ Image CloudBand() {
 }
 
 // The sky wall's haze: the fog colour is the texture factor, so only alpha matters. Opaque at
-// the wall's foot (the picture's top rows), clear a fifth of the way up.
+// the wall's foot (the picture's top rows), clear an eighth of the way up, so that over the
+// haze the sky shows its own blue.
 Image SkyWall() {
     const int w = 8, h = 128;
     Image img(w, h);
     for (int y = 0; y < h; ++y) {
         const double v = (y + 0.5) / h;
-        const double a = v < 0.02 ? 1.0 : std::max(0.0, 1.0 - (v - 0.02) / 0.18);
+        const double a = v < 0.015 ? 1.0 : std::pow(std::max(0.0, 1.0 - (v - 0.015) / 0.11), 1.5);
         for (int x = 0; x < w; ++x) img.Set(x, y, 255, 255, 255, Byte(a * 255));
     }
     return img;
@@ -266,12 +284,12 @@ bool WriteSkyTextures(const Context& ctx) {
     ok = ok && Put(ctx, "gurer.dds", Detail(60, true));
     ok = ok && Put(ctx, "ranwey.dds", Detail(70, false));
     // Airfield lights by tag: white, red, green, blue, amber, bright white.
-    ok = ok && Put(ctx, "L_Tex01.dds", Spot(32, 255, 248, 215, 1.0));
-    ok = ok && Put(ctx, "L_Tex02.dds", Spot(32, 255, 45, 35, 1.0));
-    ok = ok && Put(ctx, "L_Tex03.dds", Spot(32, 45, 255, 70, 1.0));
-    ok = ok && Put(ctx, "L_Tex04.dds", Spot(32, 70, 120, 255, 1.0));
-    ok = ok && Put(ctx, "L_Tex05.dds", Spot(32, 255, 185, 45, 1.0));
-    ok = ok && Put(ctx, "L_Tex06.dds", Spot(32, 255, 255, 255, 0.8));
+    ok = ok && Put(ctx, "L_Tex01.dds", Spot(32, 255, 248, 215, 2.2));
+    ok = ok && Put(ctx, "L_Tex02.dds", Spot(32, 255, 45, 35, 2.2));
+    ok = ok && Put(ctx, "L_Tex03.dds", Spot(32, 45, 255, 70, 2.2));
+    ok = ok && Put(ctx, "L_Tex04.dds", Spot(32, 70, 120, 255, 2.2));
+    ok = ok && Put(ctx, "L_Tex05.dds", Spot(32, 255, 185, 45, 2.2));
+    ok = ok && Put(ctx, "L_Tex06.dds", Spot(32, 255, 255, 255, 1.8));
     ok = ok && Put(ctx, "light0.dds", Beam());
     ok = ok && Put(ctx, "light1.dds", Falloff());
     ok = ok && Put(ctx, "SUN.DDS", Sun());

@@ -164,6 +164,8 @@ double TerrainHeight(double x, double z) {
     return h;
 }
 
+double GroundNoise(double x, double z, double scale) { return Fbm(x, z, scale); }
+
 int TileRowAt(double x, double z) {
     const int col = static_cast<int>(std::floor(x / kTileW)) + 18;
     const int row = static_cast<int>(std::floor(z / kTileD)) + 18;

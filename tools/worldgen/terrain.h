@@ -12,6 +12,9 @@ double TerrainHeight(double x, double z);
 // The terrain before the airfields are levelled (for the map's shading and the tests).
 double NaturalHeight(double x, double z);
 
+// Smooth noise of about -1..1 over the world, its longest wavelength `scale` metres.
+double GroundNoise(double x, double z, double scale);
+
 // The tile-table row whose tile covers world (x, z), or -1.
 int TileRowAt(double x, double z);
 

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "tools/worldgen/terrain.h"
 #include "tools/worldgen/world_layout.h"
 
 namespace worldgen {
@@ -24,6 +25,31 @@ bool OnAirfield(double x, double z) {
     return false;
 }
 
+// Metres from (x, z) to the nearest pavement of an airfield, each paving taken as the rectangle
+// of its corners in the runway frame.
+double DistanceToPavement(double x, double z) {
+    double best = 1e9;
+    for (const Airfield& a : Airfields()) {
+        double s, l;
+        a.frame.Local({x, z}, &s, &l);
+        if (s < a.flatS0 - 2000 || s > a.flatS1 + 2000 || l < a.flatL0 - 2000 || l > a.flatL1 + 2000) continue;
+        for (const Paving& p : a.paving) {
+            const double s0 = std::min({p.quad.s[0], p.quad.s[1], p.quad.s[2], p.quad.s[3]});
+            const double s1 = std::max({p.quad.s[0], p.quad.s[1], p.quad.s[2], p.quad.s[3]});
+            const double l0 = std::min({p.quad.l[0], p.quad.l[1], p.quad.l[2], p.quad.l[3]});
+            const double l1 = std::max({p.quad.l[0], p.quad.l[1], p.quad.l[2], p.quad.l[3]});
+            const double ds = std::max({s0 - s, 0.0, s - s1}), dl = std::max({l0 - l, 0.0, l - l1});
+            best = std::min(best, std::hypot(ds, dl));
+        }
+    }
+    return best;
+}
+
+Rgb Scale(Rgb c, double k) {
+    auto ch = [&](uint8_t v) { return static_cast<uint8_t>(std::clamp(v * k, 0.0, 255.0)); };
+    return {ch(c.r), ch(c.g), ch(c.b)};
+}
+
 }  // namespace
 
 Rgb TerrainColour(double x, double z, double height, double slope) {
@@ -38,6 +64,34 @@ Rgb TerrainColour(double x, double z, double height, double slope) {
     else c = Mix(rock, snowless, (height - 600.0) / 200.0);
     // Steep ground shows bare rock.
     return Mix(c, rock, (slope - 0.25) / 0.25);
+}
+
+Rgba GroundTexel(double x, double z, double height, double slope) {
+    // Painted colours: twice what the ground shows on a clear day, so the brightest (sand, bare
+    // rock) stay below white.
+    const Rgb wetSand{206, 196, 158}, sand{236, 222, 178}, meadow{156, 202, 94}, lush{124, 186, 82},
+        hay{182, 198, 106}, forest{84, 132, 64}, rock{178, 166, 142}, bare{204, 196, 176}, mown{166, 212, 110};
+    // Under the sea: clear, its colour that of the shore it frays into.
+    if (height <= 0.0) return {wetSand.r, wetSand.g, wetSand.b, 0};
+
+    // Fields of different greens, and woods scattered over the low ground.
+    const double fields = GroundNoise(x, z, 1500.0), crops = GroundNoise(x + 9100.0, z - 4300.0, 600.0);
+    Rgb grass = Mix(meadow, lush, 0.5 + 1.4 * fields);
+    grass = Mix(grass, hay, (crops - 0.15) * 3.0);
+    const double woods = std::clamp((height - 60.0) / 100.0, 0.0, 1.0) +
+                         std::clamp((GroundNoise(x - 7700.0, z + 2900.0, 2200.0) - 0.2) * 4.0, 0.0, 1.0);
+    Rgb c = Mix(grass, forest, woods);
+    // A narrow beach along the shore.
+    if (height < 2.0) c = Mix(sand, c, (height - 0.6) / 1.4);
+    if (height >= 320.0) c = Mix(c, rock, (height - 320.0) / 100.0);
+    if (height >= 600.0) c = Mix(c, bare, (height - 600.0) / 200.0);
+    // Mown grass along the airfields' pavements.
+    c = Mix(c, mown, 1.0 - (DistanceToPavement(x, z) - 60.0) / 100.0);
+    // Steep ground shows bare rock.
+    c = Mix(c, rock, (slope - 0.25) / 0.25);
+    // A little unevenness everywhere.
+    c = Scale(c, 1.0 + 0.05 * GroundNoise(x + 300.0, z + 700.0, 180.0));
+    return {c.r, c.g, c.b, 255};
 }
 
 }  // namespace worldgen

@@ -1,6 +1,6 @@
 // The textures the tile models name: one terrain texture per tile, coloured from the height and
-// slope of the same height function the terrain is built from; a runway texture per airfield
-// with its markings; the plain pavement of taxiways and aprons.
+// slope of the same height function the terrain is built from; a runway's asphalt per airfield;
+// the concrete of taxiways and aprons; the paint laid over them.
 #include <algorithm>
 #include <atomic>
 #include <thread>
@@ -34,56 +34,57 @@ Image TileTexture(int row, int size) {
             auto H = [&](int i, int k) { return h[static_cast<size_t>(k + 1) * n + (i + 1)]; };
             const double gx = (H(x + 1, y) - H(x - 1, y)) / (2 * dx), gz = (H(x, y + 1) - H(x, y - 1)) / (2 * dz);
             const double wx = x0 + (x + 0.5) * dx, wz = z0 + GROUND_TILE_DEPTH - (y + 0.5) * dz;
-            const Rgb c = TerrainColour(wx, wz, H(x, y), std::sqrt(gx * gx + gz * gz));
-            img.Set(x, y, c.r, c.g, c.b);
+            const Rgba c = GroundTexel(wx, wz, H(x, y), std::sqrt(gx * gx + gz * gz));
+            img.Set(x, y, c.r, c.g, c.b, c.a);
         }
     return img;
 }
 
-// Runway markings, drawn on a texture whose width spans the runway and whose height runs its
-// length from the start threshold (top) to the far one (bottom).
+// A runway's asphalt, its width across and its length from the start threshold (top) to the far
+// one (bottom): dark, a little uneven, darker with rubber where the wheels touch down at either
+// end. Its paint is laid over it separately.
 Image RunwayTexture(const Airfield& a) {
     const int w = 64, h = 1024;
     const double mPerRow = a.runwayLength / h, mPerCol = a.runwayWidth / w;
     Image img(w, h);
     for (int y = 0; y < h; ++y)
         for (int x = 0; x < w; ++x) {
-            // Asphalt, a little uneven.
-            const int v = 62 + ((x * 7 + y * 13) % 5);
-            img.Set(x, y, static_cast<uint8_t>(v), static_cast<uint8_t>(v), static_cast<uint8_t>(v + 3));
+            const double s = (y + 0.5) * mPerRow, l = (x + 0.5) * mPerCol - a.runwayWidth / 2;
+            double v = 118 + TexelNoise(x, y, 5) * 5 + TexelNoise(x / 4, y / 16, 6) * 4;
+            // Rubber in the touchdown zones, heaviest along the main wheels' tracks.
+            const double in = std::min(s, a.runwayLength - s);
+            if (in > 100 && in < 1000) {
+                const double along = std::min(1.0, (in - 100) / 150) * std::max(0.0, 1.0 - (in - 500) / 500);
+                const double across = std::exp(-std::pow((std::fabs(l) - 4.0) / 3.0, 2.0));
+                v -= 28 * std::clamp(along, 0.0, 1.0) * across * (0.8 + 0.2 * TexelNoise(x, y / 4, 7));
+            }
+            img.Set(x, y, TexelByte(v), TexelByte(v), TexelByte(v + 3));
         }
-    auto paint = [&](double s0, double s1, double l0, double l1) {
-        // s in metres from the start threshold, l in metres from the centre line.
-        const int x0 = static_cast<int>(std::floor((l0 + a.runwayWidth / 2) / mPerCol));
-        const int x1 = static_cast<int>(std::ceil((l1 + a.runwayWidth / 2) / mPerCol));
-        const int y0 = static_cast<int>(std::floor(s0 / mPerRow)), y1 = static_cast<int>(std::ceil(s1 / mPerRow));
-        img.Fill(x0, y0, x1, y1, 235, 235, 230);
-    };
-    const double L = a.runwayLength, half = a.runwayWidth / 2;
-    // Side stripes.
-    paint(0, L, -half + 1, -half + 2);
-    paint(0, L, half - 2, half - 1);
-    for (int end = 0; end < 2; ++end) {
-        auto at = [&](double s0, double s1, double l0, double l1) {
-            if (end == 0) paint(s0, s1, l0, l1);
-            else paint(L - s1, L - s0, l0, l1);
-        };
-        // Threshold bars.
-        for (int b = 0; b < 6; ++b) {
-            const double l = 3 + b * (half - 6) / 6.0;
-            at(6, 36, l, l + 1.8);
-            at(6, 36, -l - 1.8, -l);
+    return img;
+}
+
+// Taxiways and aprons: pale concrete, the texture spread over an airfield's level ground, with
+// a slight patchwork of slabs poured at different times.
+Image PavementTexture() {
+    const int s = 256;
+    Image img(s, s);
+    for (int y = 0; y < s; ++y)
+        for (int x = 0; x < s; ++x) {
+            const double v = 164 + TexelNoise(x / 3, y / 3, 11) * 7 + TexelNoise(x, y, 12) * 4;
+            img.Set(x, y, TexelByte(v), TexelByte(v - 1), TexelByte(v - 6));
         }
-        // Aiming point and touchdown zone marks.
-        at(300, 345, 6, 16);
-        at(300, 345, -16, -6);
-        for (int m = 0; m < 3; ++m) {
-            at(150 + 150.0 * m * 2, 172 + 150.0 * m * 2, 8, 12);
-            at(150 + 150.0 * m * 2, 172 + 150.0 * m * 2, -12, -8);
+    return img;
+}
+
+// The paint: white on the left half, yellow on the right (the paint's texture coordinates pick
+// the middle of either half, so filtering never mixes them).
+Image PaintTexture() {
+    Image img(8, 8);
+    for (int y = 0; y < 8; ++y)
+        for (int x = 0; x < 8; ++x) {
+            if (x < 4) img.Set(x, y, 250, 250, 246);
+            else img.Set(x, y, 250, 206, 64);
         }
-    }
-    // Centre line dashes, 30 m painted, 20 m gap, clear of the threshold bars.
-    for (double s = 60; s + 30 < L - 60; s += 50) paint(s, s + 30, -0.5, 0.5);
     return img;
 }
 
@@ -107,13 +108,8 @@ bool WriteGroundTextures(const Context& ctx) {
         if (!WriteDataFile(ctx, GroundTextureName(rows[i]), EncodeDds(images[i]))) return false;
     for (const Airfield& a : Airfields())
         if (!WriteDataFile(ctx, a.runwayTexture, EncodeDds(RunwayTexture(a)))) return false;
-    Image pave(16, 16);
-    for (int y = 0; y < 16; ++y)
-        for (int x = 0; x < 16; ++x) {
-            const uint8_t v = static_cast<uint8_t>(96 + ((x * 5 + y * 3) % 7));
-            pave.Set(x, y, v, v, static_cast<uint8_t>(v - 4));
-        }
-    return WriteDataFile(ctx, kPavementTexture, EncodeDds(pave));
+    return WriteDataFile(ctx, kPavementTexture, EncodeDds(PavementTexture())) &&
+           WriteDataFile(ctx, kPaintTexture, EncodeDds(PaintTexture()));
 }
 
 }  // namespace worldgen

@@ -15,6 +15,8 @@ std::vector<int> TileRows();
 std::string GroundTextureName(int row);
 // The texture of taxiways and aprons.
 inline const char* kPavementTexture = "pave.dds";
+// The paint on the pavements: white in its left half, yellow in its right.
+inline const char* kPaintTexture = "paint.dds";
 
 // The terrain grid of every tile, in cells.
 constexpr int kGridX = 64;

@@ -56,6 +56,19 @@ struct LightList {
     double height = 0.3;   // above the field elevation
 };
 
+// A yellow guide line painted along the middle of a taxiway or to a stand, through the points in
+// order ((s, l) held in Vec2 as x = s, z = l); its corners are painted as turns of the radius.
+struct GuideLine {
+    std::vector<Vec2> sl;
+    double turnRadius = 0;
+};
+
+// A runway-holding position: the bars across a taxiway at l, from s0 to s1, their dashed side
+// towards the runway (smaller |l|).
+struct HoldingPosition {
+    double s0, s1, l;
+};
+
 struct Airfield {
     std::string prefix;  // "SHC", "MIC", ...
     std::string tile;    // the model of the tile it lies on, e.g. "372511.BSO"
@@ -63,11 +76,14 @@ struct Airfield {
     RunwayFrame frame;
     double runwayLength = 0, runwayWidth = 0;
     double runwayStart = 0;  // s of the threshold the frame starts from
+    double glideIn = 300;    // how far in from each threshold its glide point lies
     std::string runwayTexture;
     std::vector<Paving> paving;
     std::vector<Zone> zones;
     std::vector<Point> points;
     std::vector<LightList> lights;
+    std::vector<GuideLine> guideLines;
+    std::vector<HoldingPosition> holds;
     // The rectangle (in s, l) that is flattened to the field elevation: every paved area and
     // zone of the airfield lies inside it with room to spare.
     double flatS0 = 0, flatS1 = 0, flatL0 = 0, flatL1 = 0;

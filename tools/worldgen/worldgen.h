@@ -42,9 +42,15 @@ bool WriteMenuArt(const Context& ctx);            // menu_art.cpp: the front-end
 bool WriteMainMenuArt(const Context& ctx);        // menu_art.cpp: the main menu's and the options' pictures
 bool WriteMenuSound(const Context& ctx);          // menu_sound.cpp: the menu bank and the music
 bool WriteNewPilotArt(const Context& ctx);        // new_pilot_art.cpp: prologue, registration, tutorial
+bool WriteTutorialArt(const Context& ctx);        // tutorial_art.cpp: the tutorial's slides and diagrams
 bool WriteCareerArt(const Context& ctx);          // career_art.cpp: logbook, results sheet, save question
 bool WriteBriefingBooks(const Context& ctx);     // briefing_book.cpp: the briefing's books and their page turns
 void PaintBookCover(Image& img, int lesson);      // briefing_book.cpp: a book's cover in the picture's top-left quarter
+// briefing_book.cpp: a book's ten pages, as "BOOKNN01.DDS" holds them (page k in the 256 x 341
+// cell at (256 (k mod 4), 341 (k div 4))), from the lesson's briefing (null: a title page and
+// pages for notes); false with why when the briefing needs more pages than the book has.
+struct Briefing;
+bool DrawBriefingPages(int lesson, const Briefing* briefing, Image& img, std::string* why);
 void PaintLogbookAtlas(Image& img);               // career_art.cpp: the logbook's cells in "09-01.dds"
 bool WriteFreeFlightArt(const Context& ctx);      // free_flight_art.cpp: free-flight set-up, record table
 bool WriteReplayListArt(const Context& ctx);      // replay_list_art.cpp: the replay list's sheet
@@ -54,6 +60,11 @@ bool WriteCareerClosingArt(const Context& ctx);   // career_closing_art.cpp: cer
 void DrawLessonMenuParts(Image& img);
 // career_closing_art.cpp: the status tab's captions and the menu's help label in "09-01.dds".
 void PaintStatusCaptions(Image& img);
+// A career lesson's title as every picture writes it ("訓練" for a number outside the career).
+const char* LessonTitle(int lesson);
+// A course's name as every picture writes it, by course 0..2: named by its aircraft (the
+// status tab shows a course with the flight-record table's aircraft-group label).
+const char* CourseName(int course);
 bool WriteCareerTabArt(const Context& ctx);       // career_tab_art.cpp: map, record book, aircraft viewer
 // The key caps of the lesson menu's tabs, in "09-00.dds" (career_tab_art.cpp).
 void PaintCareerTabKeys(Image& img);

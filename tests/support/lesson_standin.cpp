@@ -1,4 +1,4 @@
-#include "lessons/lesson_standin.h"
+#include "tests/support/lesson_standin.h"
 
 #include "flightscene/scene_flight.h"
 #include "lessons/lesson_scores.h"

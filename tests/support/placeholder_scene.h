@@ -1,5 +1,6 @@
 // A stand-in for the scenes a flight hands over to (title, replay list, debriefing, save screen
-// and the others) until they are built: it only remembers which scene was asked for.
+// and the others), for tests that follow a flight to its hand-over only: it remembers which
+// scene was asked for and does nothing else.
 #pragma once
 #include "engine/obj/obj.h"
 
@@ -12,5 +13,6 @@ public:
 // The id of the last placeholder scene created (0 before any).
 extern int g_iPlaceholderSceneId;
 
-// Registers the placeholder under one scene id; each id is dropped once its scene exists.
+// Registers the placeholder under one scene id (the game's own registration puts the real
+// scene back).
 void RegisterPlaceholderScene(int iObjID);

@@ -1,4 +1,4 @@
-#include "flightscene/placeholder_scene.h"
+#include "tests/support/placeholder_scene.h"
 
 #include "engine/obj/factory.h"
 #include "engine/util/debug.h"
@@ -9,7 +9,7 @@ CObjScenePlaceholder::CObjScenePlaceholder(void*) {}
 
 int CObjScenePlaceholder::Create() {
     g_iPlaceholderSceneId = m_iObjID;
-    DebugPrintf("*** CObjScenePlaceholder::Create() : scene %d is not built yet. \n", m_iObjID);
+    DebugPrintf("*** CObjScenePlaceholder::Create() : a stand-in for scene %d. \n", m_iObjID);
     return 1;
 }
 

@@ -1,5 +1,6 @@
-// The lesson object of lesson 1 until its script exists: it starts each part on the ground at
-// airfield 0, lets the aircraft go on its first update, and scores full marks.
+// A lesson object for tests of the flight scene's side of a lesson: it starts each part where
+// the test says (by default on the ground at airfield 0), lets the aircraft go on its first
+// update, ends when the test says, and scores full marks.
 #pragma once
 #include <vector>
 

@@ -1,0 +1,3 @@
+#include "panel/panel_aircraft.h"
+
+const IPanelAircraft* g_pPanelAircraft = nullptr;

@@ -1,0 +1,97 @@
+// The display going away under the running game (its X server ends): the game closes its
+// window and shuts down in order, as on its close button, instead of being ended by the
+// window system's library from under its threads.
+#include <gtest/gtest.h>
+
+#include <fcntl.h>
+#include <signal.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "tests/core/game_process.h"
+
+namespace {
+
+// A virtual X server of its own, on a display number it picks itself.
+class VirtualDisplay {
+public:
+    VirtualDisplay() {
+        if (access(kServer, X_OK) != 0) return;
+        int fds[2];
+        if (pipe(fds) != 0) return;
+        m_Pid = fork();
+        if (m_Pid == 0) {
+            close(fds[0]);
+            const int null = open("/dev/null", O_WRONLY);
+            if (null >= 0) {
+                dup2(null, 1);
+                dup2(null, 2);
+            }
+            const std::string fd = std::to_string(fds[1]);
+            execl(kServer, kServer, "-displayfd", fd.c_str(), "-screen", "0", "1024x768x24", "-nolisten", "tcp",
+                  static_cast<char*>(nullptr));
+            _exit(127);
+        }
+        close(fds[1]);
+        // The server writes its display number once it accepts connections.
+        std::string number;
+        char c = 0;
+        while (read(fds[0], &c, 1) == 1 && c != '\n') number += c;
+        close(fds[0]);
+        if (!number.empty()) m_Name = ":" + number;
+    }
+    ~VirtualDisplay() { End(); }
+
+    const std::string& Name() const { return m_Name; }
+
+    void End() {
+        if (m_Pid <= 0) return;
+        kill(m_Pid, SIGTERM);
+        waitpid(m_Pid, nullptr, 0);
+        m_Pid = -1;
+    }
+
+private:
+    static constexpr const char* kServer = "/usr/bin/Xvfb";
+    pid_t m_Pid = -1;
+    std::string m_Name;
+};
+
+}  // namespace
+
+TEST(DisplayLoss, TheGameShutsDownInOrderWhenItsDisplayEnds) {
+    VirtualDisplay display;
+    if (display.Name().empty()) GTEST_SKIP() << "no virtual X server (Xvfb) to run on";
+    GameProcess game(GameProcess::Mode::OnDisplay, display.Name());
+    ASSERT_GT(game.Pid(), 0);
+    ASSERT_TRUE(game.WaitForLog("CGameCore::Run() : Started. \n", std::chrono::seconds(60))) << game.Log();
+    // The first scene runs: the window is shown and the device draws into it.
+    ASSERT_TRUE(game.WaitForLog("CObjMain::Create() : Completed.", std::chrono::seconds(60))) << game.Log();
+    std::this_thread::sleep_for(std::chrono::seconds(2));
+
+    display.End();
+    ASSERT_TRUE(game.WaitForExit(std::chrono::seconds(60))) << "still running without its display\n" << game.Log();
+    const std::string log = game.Log();
+    ASSERT_TRUE(WIFEXITED(game.Status())) << "ended by signal " << WTERMSIG(game.Status()) << "\n" << log;
+    EXPECT_EQ(WEXITSTATUS(game.Status()), 0) << log;
+    EXPECT_EQ(log.find("terminate called"), std::string::npos) << log;
+
+    const std::vector<std::string> inOrder = {
+        "*** Window : the display's connection is lost, closing the window. \n",
+        "message[WM_DESTROY].\n",
+        "*** CGameCore::MsgProc() : ***    Thread Terminate Complete. \n",
+        "*** CGameCore::MsgProc() : ***    Terminate Graphman Complete. \n",
+        "CGameCore::Run() : Completed. \n",
+    };
+    size_t at = 0;
+    for (const std::string& line : inOrder) {
+        const size_t next = log.find(line, at);
+        ASSERT_NE(next, std::string::npos) << "missing or out of order: " << line << log;
+        at = next + line.size();
+    }
+}
