@@ -52,6 +52,7 @@
 #include "records/plane_state.h"
 #include "tests/support/game_harness.h"
 #include "tests/support/game_steps.h"
+#include "tests/support/loader_wait.h"
 #include "tests/support/hands_flight_scene.h"
 #include "tests/support/lesson_hook.h"
 #include "tests/support/lesson_students.h"
@@ -163,6 +164,9 @@ protected:
     }
     // One game step; the scene that has the input afterwards joins the sequence when it changed.
     void Step() {
+        // A loading screen polls its loader thread each step: the loader is let finish first, so
+        // the flight comes within the same steps however busy the machine is.
+        gamesteps::LetTheLoaderFinish();
         ASSERT_TRUE(m_game->Step());
         const int id = MainId();
         if (id != 0 && (m_scenes.empty() || m_scenes.back() != id)) m_scenes.push_back(id);
