@@ -89,7 +89,10 @@ begin_phase "module layers"
 "$here/scripts/check_layers.sh"
 
 begin_phase "plain build"
+# The optimised build's code without its debug information: the same objects a third faster
+# to compile and link. The sanitizer build keeps it, for the reports that name lines.
 configure "$here/build/release" -DCMAKE_BUILD_TYPE=RelWithDebInfo \
+  -DCMAKE_CXX_FLAGS_RELWITHDEBINFO="-O2 -DNDEBUG" -DCMAKE_C_FLAGS_RELWITHDEBINFO="-O2 -DNDEBUG" \
   -DTORVANE_VOICE_CACHE="$here/build/voice-cache"
 cmake --build "$here/build/release" -j"$jobs"
 
