@@ -16,6 +16,7 @@
 
 float g_fSkyBrightness = 1.0f;
 float g_fCloudTerm = 0.0f;
+float g_vLightColour[4] = {1.0f, 1.0f, 1.0f, 1.0f};
 const float g_FogRangeTable[6] = {150.0f, 100.0f, 20.0f, 10.0f, 5.0f, 2.5f};
 const float g_CloudDarkTable[6] = {0.0f, 0.0f, 0.5f, 0.7f, 0.95f, 0.95f};
 const float g_TimeOfDayLightTable[4] = {0.25f, 0.5f, 0.25f, 0.1254902f};
@@ -46,13 +47,13 @@ void SetWorldLighting() {
     const float b = GetCloudShadeFactor() * g_CloudDarkTable[n];
     g_fSkyBrightness = 1.0f - b;
     g_fCloudTerm = b * g_TimeOfDayLightTable[SkyTimeOfDay()];
+    float* c = g_vLightColour;
+    for (int i = 0; i < 3; ++i) c[i] = g_GameEnv.fLightColor[i] * (1.0f - b) + g_fCloudTerm;
+    c[3] = 1.0f;
     if (dev == nullptr) return;
 
     gfx::Light light;
     light.Type = gfx::LIGHT_DIRECTIONAL;
-    const float c[3] = {g_GameEnv.fLightColor[0] * (1.0f - b) + g_fCloudTerm,
-                        g_GameEnv.fLightColor[1] * (1.0f - b) + g_fCloudTerm,
-                        g_GameEnv.fLightColor[2] * (1.0f - b) + g_fCloudTerm};
     light.Diffuse = light.Specular = light.Ambient = gfx::ColorValue{c[0], c[1], c[2], 1.0f};
     light.Direction = L;
     dev->SetLight(0, &light);

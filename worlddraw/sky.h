@@ -16,6 +16,10 @@ int SkyCloudSet();
 
 extern float g_fSkyBrightness;
 extern float g_fCloudTerm;
+// The colour of the light the world is lit by (light 0's colour, alpha 1), as the last
+// SetWorldLighting found it: the sun's colour of the time of day dimmed under cloud. The ground
+// tiles' surfaces are drawn in it, as the aircraft is lit by it.
+extern float g_vLightColour[4];
 extern const float g_FogRangeTable[6];
 extern const float g_CloudDarkTable[6];
 extern const float g_TimeOfDayLightTable[4];

@@ -364,20 +364,23 @@ int CGroundTile::Render(int firstPass) {
 
 namespace {
 
-// A tile surface through the selected effect in the tile colour, in its frame's states; where
-// the device smooths edges, non-terrain surfaces get a wire pass first.
+// A tile surface through the selected effect in the colour of the world's light (the sun's light
+// under the clouds, as SetWorldLighting set it this frame), in its frame's states; where the
+// device smooths edges, non-terrain surfaces get a wire pass first. The tile colour is the sea's
+// and the reef's: in it the land would be lit by half the sun at noon, darker under cloud than
+// at night, and brighter at dusk than at noon.
 void DrawSurfaceMesh(CGeomManEntry* model, int i, const CBsoSurface* s, bool terrain) {
     CgmVB* vb = model->m_pSurfaces[i].pVB;
     vb->m_iStartVertex = 0;
     if ((g_TileCaps.RasterCaps & gfx::PRASTERCAPS_ANTIALIASEDGES) && !terrain && (s->dwFlags & 0x80001u) == 0) {
         model->m_Geom.BeginWire(-1);
         model->m_Geom.ApplyFrameStates(s->iFrame);
-        g_EffectMan.DrawMesh(vb, g_vTileColour);
+        g_EffectMan.DrawMesh(vb, g_vLightColour);
         model->m_Geom.RestoreFrameStates();
         model->m_Geom.EndWire();
     }
     model->m_Geom.ApplyFrameStates(s->iFrame);
-    g_EffectMan.DrawMesh(vb, g_vTileColour);
+    g_EffectMan.DrawMesh(vb, g_vLightColour);
     model->m_Geom.RestoreFrameStates();
 }
 

@@ -4,6 +4,8 @@
 // centre line, and the airfield from 300 m on a clear day, an overcast day and at dusk. Each
 // frame is compared with a golden picture; the runway frames also count the pixels inside the
 // runway's outline that show grass, which must be none: the pavement is drawn over the ground.
+// The airfield's land is measured for its brightness by day, under the overcast, at dusk and at
+// night.
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -133,8 +135,8 @@ protected:
     }
 
     // The runway frames: the pavement covers the ground, so no pixel on the runway nearer than
-    // range shows grass (green above red and blue by the margin; at night the colours are a
-    // quarter as bright).
+    // range shows grass (green above red and blue by the margin; at night the colours are an
+    // eighth as bright).
     void ExpectRunwayOverGround(const Camera& c, double range, int margin) const {
         int on = 0, grass = 0;
         RunwayPixels(c, range, margin, &on, &grass);
@@ -190,14 +192,15 @@ TEST_F(AirfieldLook, RunwaySeventeenFromTheCockpitAtTheThresholdByDayAndByNight)
     for (int time : {1, 3}) {
         SCOPED_TRACE(time);
         Frame(kThreshold, time, 0);
-        ExpectRunwayOverGround(kThreshold, 3000, time == 3 ? 5 : 12);
+        ExpectRunwayOverGround(kThreshold, 3000, time == 3 ? 2 : 12);
         // The threshold bars lie 6 to 36 m ahead: across the lower middle of the frame paint
-        // and asphalt alternate.
+        // and asphalt alternate. The night's light is an eighth of the day's: white paint shows
+        // a dim grey over asphalt that is nearly black.
         int bright = 0, dark = 0;
         for (uint32_t x = 0; x < kW; ++x) {
             const double l = Luma(At(x, 300));
-            bright += l > (time == 3 ? 50 : 100);
-            dark += l < (time == 3 ? 35 : 70);
+            bright += l > (time == 3 ? 25 : 100);
+            dark += l < (time == 3 ? 15 : 70);
         }
         EXPECT_GT(bright, 150);
         EXPECT_GT(dark, 100);
@@ -233,9 +236,11 @@ TEST_F(AirfieldLook, LessonOnesTaxiLineToTheTaxiwayCentreLine) {
     ExpectGolden("lesson1_taxi_line");
 }
 
-// Airfield 0 from 300 m over threshold 17 on a clear day, an overcast day and at dusk. The
-// land's brightness is measured as the land within 6 km (mean luma of its pixels).
-TEST_F(AirfieldLook, AirfieldFromThreeHundredMetresClearOvercastAndAtDusk) {
+// Airfield 0 from 300 m over threshold 17 on a clear day, an overcast day, at dusk and at night.
+// The land's brightness is measured as the land within 6 km (mean luma of its pixels): bright on
+// a clear day, dimmer but readable under the overcast, dimmer again in the evening's light and
+// dark at night.
+TEST_F(AirfieldLook, AirfieldFromThreeHundredMetresClearOvercastAtDuskAndAtNight) {
     SETUP_OR_SKIP();
     Frame(kOverhead, 1, 0);
     const double clear = LandLuma(kOverhead);
@@ -257,7 +262,8 @@ TEST_F(AirfieldLook, AirfieldFromThreeHundredMetresClearOvercastAndAtDusk) {
         grey += std::abs(R(c) - B(c)) < 24 && std::abs(R(c) - G(c)) < 16 && R(c) > 90;
     }
     EXPECT_GT(grey, static_cast<int>(kW) * 8 / 10);
-    EXPECT_LT(overcast, clear);
+    EXPECT_GT(overcast, 60.0);
+    EXPECT_LT(overcast, clear - 10.0);
     ExpectGolden("airfield0_overcast");
 
     // Dusk: the evening's violet sky over an orange haze at the horizon.
@@ -272,7 +278,18 @@ TEST_F(AirfieldLook, AirfieldFromThreeHundredMetresClearOvercastAndAtDusk) {
             orange += R(c) > G(c) + 50 && G(c) > B(c);
         }
     EXPECT_GT(orange, 2000);
+    const double dusk = LandLuma(kOverhead);
+    std::printf("land within 6 km at dusk: mean luma %.1f\n", dusk);
+    EXPECT_GT(dusk, 50.0);
+    EXPECT_LT(dusk, clear - 10.0);
     ExpectGolden("airfield0_dusk");
+
+    // Night: the land dark, a shade above black.
+    Frame(kOverhead, 3, 0);
+    const double night = LandLuma(kOverhead);
+    std::printf("land within 6 km at night: mean luma %.1f\n", night);
+    EXPECT_GT(night, 3.0);
+    EXPECT_LT(night, 20.0);
 }
 
 }  // namespace

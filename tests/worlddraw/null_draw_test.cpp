@@ -37,7 +37,7 @@ protected:
     // The last of `count` frames of one scene, each step and frame after before(frame number).
     template <class Before>
     std::vector<std::string> Frames(int timeOfDay, int count, bool allStages, Before before) {
-        worldscene::SetLessonFlight(timeOfDay, 0);
+        worldscene::SetLessonFlight(timeOfDay, m_iCloudLevel);
         auto scene = std::make_unique<worldscene::Scene>();
         EXPECT_TRUE(scene->Create());
         dx::Vector3 eye;
@@ -52,7 +52,9 @@ protected:
             scene->Draw(m_dev);
         }
         std::vector<std::string> out;
+        m_factors.clear();
         for (const gfx::RecordedDraw& d : Rec().draws) {
+            m_factors.push_back(d.state.RS(gfx::RS_TEXTUREFACTOR));
             static const char* const kTypes[] = {"?", "point", "line", "lstrip", "list", "strip", "fan"};
             out.push_back(std::string(kTypes[d.type <= 6 ? d.type : 0]) + std::to_string(d.primitiveCount) + " " +
                           (d.program.empty() ? "ff" : d.program) + " " + TextureName(d.state.textures[0]));
@@ -62,6 +64,16 @@ protected:
         scene.reset();
         return out;
     }
+    // The texture factor (A, R, G, B bytes) the first draw of a kind carried in the last frame.
+    gfx::DWORD FactorOf(const std::vector<std::string>& draws, const std::string& draw) const {
+        for (size_t i = 0; i < draws.size(); ++i)
+            if (draws[i] == draw) return m_factors[i];
+        ADD_FAILURE() << "no draw " << draw;
+        return 0;
+    }
+
+    int m_iCloudLevel = 0;          // the cloud level the frames are drawn in
+    std::vector<gfx::DWORD> m_factors;  // per draw of the last frame, its texture factor
 };
 
 // Runs of equal entries, for messages that can be read.
@@ -129,6 +141,39 @@ TEST_F(NullDraws, DrawOrderForTheAirfieldCameraByNight) {
         "point5 ff L_TEX06 x15\n"
         "list2 EFFECT\\PCQD00.sha T99 pass 0 GRASS01 x6\n";
     EXPECT_EQ(runs, expected);
+}
+
+// The land is drawn in the colour of the world's light: the sun's whole light at noon, dimmed
+// but not dark under an overcast, warm at dusk and dim at night, the light the aircraft is lit
+// by. The sea and the reef keep the tile colour: half the sun at noon, a quarter of that under
+// the overcast.
+TEST_F(NullDraws, TheLandIsDrawnInTheWorldsLightTheSeaInTheTileColour) {
+    struct Case {
+        int timeOfDay, cloudLevel;
+        gfx::DWORD land, tile;
+    };
+    const Case cases[] = {
+        {1, 0, 0xFFFFFFFFu, 0xFF808080u},   // clear noon: light 1, tile 0.5
+        {1, 4, 0xFFBFBFBFu, 0xFF202020u},   // overcast noon: light 1 - 0.5 + 0.5 x 0.5, tile 0.125
+        {2, 0, 0xFFFFBF99u, 0xFFFFBF99u},   // dusk: the evening sun (1, 0.75, 0.6) for both
+        {3, 0, 0xFF202020u, 0xFF404040u},   // night: light 0.125, tile 0.25
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << "time " << c.timeOfDay << " cloud level " << c.cloudLevel);
+        m_iCloudLevel = c.cloudLevel;
+        const std::vector<std::string> draws = Frame(c.timeOfDay);
+        const bool night = c.timeOfDay == 3;
+        EXPECT_EQ(FactorOf(draws, "list2 EFFECT\\PCQD00.sha T99 pass 0 GRASS01"), c.land) << Runs(draws);
+        EXPECT_EQ(FactorOf(draws, "list2 EFFECT\\PCQD00.sha T99 pass 0 RWY01"), c.land);
+        EXPECT_EQ(FactorOf(draws, night ? "list10 EFFECT\\PCQD00.sha T99 pass 0 TAR_TM_N"
+                                        : "list10 EFFECT\\PCQD00.sha T99 pass 0 TAR_TM"),
+                  c.land);
+        EXPECT_EQ(FactorOf(draws, "strip218 EFFECT\\PCQD03.sha T99 pass 0 SEA"), c.tile);
+        if (!night) {
+            EXPECT_EQ(FactorOf(draws, "list2 EFFECT\\PCQD03.sha T99 pass 0 CORAL"), c.tile);
+        }
+    }
+    m_iCloudLevel = 0;
 }
 
 namespace {

@@ -62,7 +62,8 @@ inline Picture Grass() {
     return p;
 }
 
-// Asphalt with a white edge line on both sides and a dashed centre line; v runs along it.
+// Asphalt with a white edge line on both sides and a dashed centre line; v runs along it. Like the
+// grass, painted as it looks in the sun of a clear day, the light the ground is drawn in.
 inline Picture Runway() {
     Picture p(32, 128);
     for (int y = 0; y < 128; ++y)
@@ -70,7 +71,7 @@ inline Picture Runway() {
             const int n = static_cast<int>(Noise(x, y, 3) * 8.0f);
             const bool edge = x == 1 || x == 30;
             const bool centre = (x == 15 || x == 16) && (y % 32) < 16;
-            const int v = (edge || centre) ? 240 : 150 + n;
+            const int v = (edge || centre) ? 240 : 84 + n;
             p.Set(x, y, v, v, v + (edge || centre ? 0 : 4));
         }
     return p;

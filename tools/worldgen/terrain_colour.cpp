@@ -67,10 +67,9 @@ Rgb TerrainColour(double x, double z, double height, double slope) {
 }
 
 Rgba GroundTexel(double x, double z, double height, double slope) {
-    // Painted colours: twice what the ground shows on a clear day, so the brightest (sand, bare
-    // rock) stay below white.
-    const Rgb wetSand{206, 196, 158}, sand{236, 222, 178}, meadow{156, 202, 94}, lush{124, 186, 82},
-        hay{182, 198, 106}, forest{84, 132, 64}, rock{178, 166, 142}, bare{204, 196, 176}, mown{166, 212, 110};
+    // Painted colours: what the ground shows in the sun of a clear day.
+    const Rgb wetSand{150, 140, 112}, sand{206, 192, 152}, meadow{92, 122, 56}, lush{74, 112, 48},
+        hay{116, 124, 64}, forest{48, 78, 38}, rock{120, 112, 96}, bare{150, 144, 130}, mown{100, 130, 66};
     // Under the sea: clear, its colour that of the shore it frays into.
     if (height <= 0.0) return {wetSand.r, wetSand.g, wetSand.b, 0};
 

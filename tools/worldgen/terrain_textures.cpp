@@ -50,13 +50,13 @@ Image RunwayTexture(const Airfield& a) {
     for (int y = 0; y < h; ++y)
         for (int x = 0; x < w; ++x) {
             const double s = (y + 0.5) * mPerRow, l = (x + 0.5) * mPerCol - a.runwayWidth / 2;
-            double v = 118 + TexelNoise(x, y, 5) * 5 + TexelNoise(x / 4, y / 16, 6) * 4;
+            double v = 62 + TexelNoise(x, y, 5) * 5 + TexelNoise(x / 4, y / 16, 6) * 4;
             // Rubber in the touchdown zones, heaviest along the main wheels' tracks.
             const double in = std::min(s, a.runwayLength - s);
             if (in > 100 && in < 1000) {
                 const double along = std::min(1.0, (in - 100) / 150) * std::max(0.0, 1.0 - (in - 500) / 500);
                 const double across = std::exp(-std::pow((std::fabs(l) - 4.0) / 3.0, 2.0));
-                v -= 28 * std::clamp(along, 0.0, 1.0) * across * (0.8 + 0.2 * TexelNoise(x, y / 4, 7));
+                v -= 16 * std::clamp(along, 0.0, 1.0) * across * (0.8 + 0.2 * TexelNoise(x, y / 4, 7));
             }
             img.Set(x, y, TexelByte(v), TexelByte(v), TexelByte(v + 3));
         }
@@ -70,7 +70,7 @@ Image PavementTexture() {
     Image img(s, s);
     for (int y = 0; y < s; ++y)
         for (int x = 0; x < s; ++x) {
-            const double v = 164 + TexelNoise(x / 3, y / 3, 11) * 7 + TexelNoise(x, y, 12) * 4;
+            const double v = 128 + TexelNoise(x / 3, y / 3, 11) * 7 + TexelNoise(x, y, 12) * 4;
             img.Set(x, y, TexelByte(v), TexelByte(v - 1), TexelByte(v - 6));
         }
     return img;
