@@ -363,6 +363,8 @@ TEST_F(GLStateCache, TexturesFreedOnTheLoaderThreadWhileTheGameDraws) {
     std::atomic<int> freed{0};
     std::thread loader([&] {
         for (;;) {
+            // Read before the queue: once the drawing is over, what it queued is all there.
+            const bool over = !drawing.load();
             gfx::Texture* t = nullptr;
             {
                 std::lock_guard<std::mutex> g(queueLock);
@@ -376,7 +378,7 @@ TEST_F(GLStateCache, TexturesFreedOnTheLoaderThreadWhileTheGameDraws) {
                 freed.fetch_add(1);
                 continue;
             }
-            if (!drawing.load()) break;
+            if (over) break;
             // Its own pictures, made and let go as a loading screen would.
             gfx::Texture* own = nullptr;
             if (m_dev->CreateTexture(4, 4, 1, 0, gfx::FMT_A8R8G8B8, gfx::POOL_MANAGED, &own) == gfx::OK) own->Release();
