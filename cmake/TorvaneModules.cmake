@@ -17,14 +17,16 @@ function(torvane_module name)
   endforeach()
 endfunction()
 
-# torvane_test(<name> LIBS <module>... [NO_LEAK_CHECK])
+# torvane_test(<name> LIBS <module>... [NO_LEAK_CHECK] [LONG])
 # Test program test_<name> from tests/<name>/*.cpp with the shared headless test main.
 # LIBS names modules (engine, state, ...) or test support libraries (test_gl, test_harness,
 # modelwrite, ...), each without the torvane_ prefix. NO_LEAK_CHECK runs the program's tests
 # without LeakSanitizer in sanitizer builds (its exit-time tracer crashes in some of the
-# off-screen OpenGL programs); AddressSanitizer still checks every access.
+# off-screen OpenGL programs); AddressSanitizer still checks every access. LONG marks a program
+# that holds some of the longest tests (whole careers, the full world): ctest starts its tests
+# first, so that a run in parallel does not end on one of them started last.
 function(torvane_test name)
-  cmake_parse_arguments(T "NO_LEAK_CHECK" "" "LIBS" ${ARGN})
+  cmake_parse_arguments(T "NO_LEAK_CHECK;LONG" "" "LIBS" ${ARGN})
   file(GLOB sources CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp)
   add_executable(test_${name} ${sources})
   target_link_libraries(test_${name} PRIVATE torvane_test_main)
@@ -36,9 +38,15 @@ function(torvane_test name)
   target_compile_definitions(test_${name} PRIVATE TORVANE_BIN="$<TARGET_FILE:torvane>"
                              TORVANE_GOLDEN_DIR="${CMAKE_CURRENT_SOURCE_DIR}/golden")
   add_dependencies(test_${name} torvane)
+  set(props "")
+  if(T_LONG)
+    list(APPEND props COST 1000)
+  endif()
   if(T_NO_LEAK_CHECK AND TORVANE_SANITIZE)
-    gtest_discover_tests(test_${name} DISCOVERY_TIMEOUT 60
-      PROPERTIES ENVIRONMENT "ASAN_OPTIONS=detect_leaks=0:abort_on_error=1")
+    list(APPEND props ENVIRONMENT "ASAN_OPTIONS=detect_leaks=0:abort_on_error=1")
+  endif()
+  if(props)
+    gtest_discover_tests(test_${name} DISCOVERY_TIMEOUT 60 PROPERTIES ${props})
   else()
     gtest_discover_tests(test_${name} DISCOVERY_TIMEOUT 60)
   endif()
