@@ -49,6 +49,7 @@
 #include "tests/support/child_process.h"
 #include "tests/support/game_harness.h"
 #include "tests/support/game_steps.h"
+#include "tests/support/loader_wait.h"
 #include "tests/support/lesson_hook.h"
 #include "tests/support/new_pilot.h"
 
@@ -206,7 +207,12 @@ public:
 
 private:
     void Put(const std::string& k, const std::string& v) { m_out += k + "=" + v + "\n"; }
-    void Step() { m_game->Step(); }
+    // A loading screen polls its loader thread each step: the loader is let finish first, so the
+    // flight comes within the same steps however busy the machine is.
+    void Step() {
+        gamesteps::LetTheLoaderFinish();
+        m_game->Step();
+    }
     bool StepUntil(int id, int limit) { return gamesteps::UntilMain([this] { Step(); }, id, limit); }
     template <class T>
     bool StepUntilState(int state, int limit) {
