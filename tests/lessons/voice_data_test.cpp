@@ -1,12 +1,15 @@
 // The instructor's voices in the generated data folder: every voice name the lesson code can
 // play has its file for both instructors, and speaking the script again gives the same bytes.
+// The script the build speaks says its words as a Japanese speaker says them.
 #include <gtest/gtest.h>
 
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <map>
 #include <regex>
 #include <set>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -15,6 +18,7 @@
 #include "platform/audio/sound_file.h"
 #include "platform/sys/files.h"
 #include "tests/support/sanitizer.h"
+#include "tools/worldgen/briefing_text.h"
 #include "tools/worldgen/voices.h"
 
 namespace fs = std::filesystem;
@@ -38,6 +42,21 @@ std::set<std::string> VoiceNamesInLessonCode() {
         for (std::sregex_iterator it(text.begin(), text.end(), literal), end; it != end; ++it) names.insert((*it)[1]);
     }
     return names;
+}
+
+// The build's voice script by name, each line's text without the spaces between its phrases, so
+// that a word is found whichever way its phrases are cut.
+std::map<std::string, std::string> UnspacedScript() {
+    std::vector<worldgen::VoiceLine> lines;
+    EXPECT_TRUE(worldgen::ReadVoiceScript(worldgen::VoiceScriptPath(), lines));
+    std::map<std::string, std::string> byName;
+    for (const worldgen::VoiceLine& l : lines) {
+        std::string text;
+        for (char c : l.text)
+            if (c != ' ') text += c;
+        byName[l.name] = text;
+    }
+    return byName;
 }
 
 }  // namespace
@@ -126,4 +145,97 @@ TEST(VoiceData, MalformedScriptsAreRefused) {
         }
     }
     fs::remove_all(dir);
+}
+
+// Lesson 1 is taxiing, 地上滑走: its key word, 地上, is ちじょう, and it is the first word a new
+// pilot hears, in the briefing and again at the stand.
+TEST(VoiceScript, LessonOneSaysChijouForTheGround) {
+    const std::map<std::string, std::string> script = UnspacedScript();
+    struct Case {
+        const char* name;
+        const char* words;
+    };
+    const Case cases[] = {
+        {"FL001_INT", "ちじょうかっそう"},
+        {"FL001_001", "ちじょうでの"},
+        {"FL001_020_1", "ちじょうそうさ"},
+        {"FL001_022", "ちじょうそうさ"},
+    };
+    for (const Case& c : cases) {
+        const auto it = script.find(c.name);
+        ASSERT_NE(it, script.end()) << c.name;
+        EXPECT_NE(it->second.find(c.words), std::string::npos) << c.name << " does not say " << c.words;
+        for (const char* misread : {"じょうじょう", "じじょう"})
+            EXPECT_EQ(it->second.find(misread), std::string::npos) << c.name << " says " << misread;
+    }
+}
+
+// Words the instructor once said wrong, each beside what a Japanese pilot says.
+TEST(VoiceScript, NoLineCarriesAKnownMisreading) {
+    struct Case {
+        const char* wrong;
+        const char* right;
+    };
+    const Case cases[] = {
+        {"じじょう", "地上 is ちじょう"},
+        {"じょうじょうかっそう", "地上滑走 is ちじょうかっそう"},
+        {"せっきんそくど", "the approach speed is 進入速度, しんにゅうそくど, as the briefing book writes it"},
+        {"せっきんして", "to fly the approach is 進入する, しんにゅうする"},
+    };
+    for (const auto& [name, text] : UnspacedScript())
+        for (const Case& c : cases)
+            EXPECT_EQ(text.find(c.wrong), std::string::npos) << name << " says " << c.wrong << ": " << c.right;
+}
+
+// The synthesiser says kana as they are written: the particles は and へ written so would be
+// heard "ha" and "he". The script writes them as they are heard, わ and え.
+TEST(VoiceScript, TheParticlesWaAndEAreWrittenAsTheyAreHeard) {
+    std::vector<worldgen::VoiceLine> lines;
+    ASSERT_TRUE(worldgen::ReadVoiceScript(worldgen::VoiceScriptPath(), lines));
+    const std::string wa = "は", e = "へ", no = "の";
+    auto endsWith = [](const std::string& s, const std::string& end) {
+        return s.size() >= end.size() && s.compare(s.size() - end.size(), end.size(), end) == 0;
+    };
+    int particles = 0;
+    for (const worldgen::VoiceLine& l : lines) {
+        std::istringstream phrases(l.text);
+        std::string phrase;
+        while (phrases >> phrase) {
+            for (const std::string stop : {"。", "、"})
+                if (endsWith(phrase, stop)) phrase.resize(phrase.size() - stop.size());
+            EXPECT_FALSE(endsWith(phrase, wa)) << l.name << ": " << phrase;
+            EXPECT_FALSE(endsWith(phrase, e) || phrase.find(e + no) != std::string::npos) << l.name << ": " << phrase;
+            particles += endsWith(phrase, "わ") || endsWith(phrase, "え") || phrase.find("えの") != std::string::npos;
+        }
+    }
+    // The instructor says "today is" and "next is" in every lesson: a script without them is not
+    // the script this test was written for.
+    EXPECT_GE(particles, 50);
+}
+
+// The instructor's introduction names the course its briefing book names.
+TEST(VoiceScript, TheLessonIntroductionsNameTheBooksCourse) {
+    const std::map<std::string, std::string> script = UnspacedScript();
+    struct Case {
+        int lesson;
+        const char* line;
+        const char* course;  // as the book writes it
+        const char* said;    // as the instructor says it
+    };
+    const Case cases[] = {
+        {11, "FL011_INT", "応用コース", "おうようコース"},
+        {15, "FL015_INT", "応用コース", "おうようコース"},
+        {16, "FL016_INT", "上級コース", "じょうきゅうコース"},
+    };
+    for (const Case& c : cases) {
+        const worldgen::Briefing* book = worldgen::FindBriefing(c.lesson);
+        ASSERT_NE(book, nullptr) << c.lesson;
+        std::string course;
+        for (const worldgen::BriefingLine& l : book->lines)
+            if (l.kind == worldgen::BriefingLine::Kind::Info && l.a == "コース") course = l.b;
+        EXPECT_EQ(course, c.course) << "lesson " << c.lesson;
+        const auto it = script.find(c.line);
+        ASSERT_NE(it, script.end()) << c.line;
+        EXPECT_NE(it->second.find(c.said), std::string::npos) << c.line << " does not say " << c.said;
+    }
 }

@@ -1,7 +1,7 @@
 // The briefing books' words and pages: the script names every career lesson with the parts a
 // pilot needs (what the lesson asks, how it is flown, how it is passed, its keys), the pages the
 // build wrote carry ink on every page a briefing fills, a briefing too long for its book is
-// refused, and Japanese is broken into lines as it is set.
+// refused, Japanese is broken into lines as it is set, and the book's sentences read right.
 #include <gtest/gtest.h>
 
 #include <fstream>
@@ -56,6 +56,23 @@ TEST(BriefingScript, EveryCareerLessonIsBriefedWithItsAimCourseScoringAndKeys) {
         EXPECT_GE(keys, 3) << "lesson " << lesson;
         EXPECT_TRUE(passMark) << "lesson " << lesson << " does not say how it is passed";
     }
+}
+
+// A lesson that stops after the same reminder three times says so as a sentence: the object of
+// the reminders takes its verb, 同じ注意を3回受けると, not a bare 同じ注意を3回で.
+TEST(BriefingScript, TheReminderLimitIsToldWithItsVerb) {
+    const std::vector<Briefing>* all = worldgen::Briefings();
+    ASSERT_NE(all, nullptr) << "the briefing script does not read";
+    const std::string object = "同じ注意を";
+    int told = 0;
+    for (const Briefing& b : *all)
+        for (const BriefingLine& l : b.lines)
+            for (size_t at = l.a.find(object); at != std::string::npos; at = l.a.find(object, at + 1)) {
+                ++told;
+                EXPECT_EQ(l.a.compare(at + object.size(), std::string("3回受けると").size(), "3回受けると"), 0)
+                    << "lesson " << b.lesson << ": " << l.a;
+            }
+    EXPECT_GE(told, 3);
 }
 
 TEST(BriefingScript, MalformedLinesAreRefusedWithTheirLine) {
