@@ -141,14 +141,17 @@ TEST(BriefingBook, ABriefingLongerThanTheBookIsRefused) {
     EXPECT_TRUE(worldgen::DrawBriefingPages(9, &b, img, &why)) << why;
 }
 
-// Lines stay inside their width (only a closing mark may hang past it), never begin with a
-// closing mark, never end with an opening one, and never split a run of Latin letters or digits.
+// Lines stay inside their width (only one comma, full stop or closing bracket may hang past
+// it), never begin with a closing mark, a small kana or the long-vowel mark, never end with an
+// opening one, and never split a run of Latin letters or digits.
 TEST(WrapText, BreaksJapaneseAsItIsSet) {
     if (worldgen::TextFace(14, false) == nullptr) GTEST_SKIP() << "no Japanese face on this system";
-    // Marks that never begin a line (closing marks, small kana) and so may hang past its end.
-    const std::u32string closing = U"、。」ッっ";
-    const std::string text = "滑走路で80ノットまで加速してから止まり、駐機場に戻って「エンジン」を止めます。Returnで決定。";
-    for (int width : {60, 84, 98, 112, 150}) {
+    // Marks that never begin a line; of them only the comma, full stop and bracket may hang.
+    const std::u32string closing = U"、。」ッっィー";
+    const std::u32string hanging = U"、。」";
+    const std::string text = "滑走路で80ノットまで加速してから止まり、駐機場に戻って「エンジン」を止めます。"
+                             "Returnで決定。2000フィートまで上昇。";
+    for (int width = 56; width <= 160; width += 2) {
         const std::vector<std::string> lines = worldgen::WrapText(text, 14, width);
         std::string joined;
         for (const std::string& l : lines) {
@@ -158,13 +161,16 @@ TEST(WrapText, BreaksJapaneseAsItIsSet) {
             EXPECT_EQ(closing.find(cps.front()), std::u32string::npos) << "width " << width << ": " << l;
             EXPECT_NE(cps.back(), U'「') << "width " << width << ": " << l;
             const int w = worldgen::TextWidth(l, 14, false);
-            const bool hangs = closing.find(cps.back()) != std::u32string::npos;
+            const bool hangs = hanging.find(cps.back()) != std::u32string::npos;
             EXPECT_LE(w, width + (hangs ? 14 : 0)) << "width " << width << ": " << l;
         }
         EXPECT_EQ(joined, text) << "width " << width;
         for (const std::string& l : lines) {
-            EXPECT_TRUE(l.find("80") != std::string::npos || (l.find('8') == std::string::npos && l.find('0') == std::string::npos))
-                << "80 split at width " << width;
+            // Without its whole numbers, a line holds no digit.
+            std::string rest = l;
+            for (const std::string number : {"2000", "80"})
+                for (size_t at = rest.find(number); at != std::string::npos; at = rest.find(number)) rest.erase(at, number.size());
+            EXPECT_EQ(rest.find_first_of("0123456789"), std::string::npos) << "a number split at width " << width << ": " << l;
             EXPECT_TRUE(l.find("Return") != std::string::npos || l.find("R") == std::string::npos) << "Return split at width " << width;
         }
     }

@@ -147,8 +147,11 @@ void TextIn(Image& img, int x, int y, int w, int h, const std::string& text, int
 
 namespace {
 
-// Marks that may not begin a line (they hang at its end instead) and marks that may not end one.
+// Marks that may not begin a line and marks that may not end one. Of the first, punctuation
+// and closing brackets may hang past the line's end, one mark at most; the others
+// (small kana, the long-vowel mark, ...) take the character before them down to the next line.
 const std::u32string kNoLineStart = U"、。，．・：；？！ー」』）］｝〕〉》】ぁぃぅぇぉっゃゅょゎァィゥェォッャュョヮヵヶ々…‥,.:;!?)]%";
+const std::u32string kHanging = U"、。，．・：；？！」』）］｝〕〉》】,.:;!?)]";
 const std::u32string kNoLineEnd = U"「『（［｛〔〈《【([";
 
 bool IsLatin(char32_t c) { return c < 0x80 && c != U' '; }
@@ -195,13 +198,22 @@ std::vector<std::string> WrapText(const std::string& text, int px, int width, bo
     };
     for (const Unit& u : units) {
         if (line.empty() && isSpace(u)) continue;
-        if (!line.empty() && lineW + u.width > width && !has(kNoLineStart, u)) {
-            // An opening mark at the end of the line goes down with what it opens.
+        const bool hangs = has(kHanging, u) && lineW <= width;
+        if (!line.empty() && lineW + u.width > width && !hangs) {
             std::vector<Unit> carried;
-            while (line.size() > 1 && has(kNoLineEnd, line.back())) {
+            auto carry = [&]() {
                 carried.insert(carried.begin(), line.back());
+                lineW -= line.back().width;
                 line.pop_back();
+            };
+            // A mark that may not begin the next line takes the marks before it that may not
+            // either, and the character they follow, down with it.
+            if (has(kNoLineStart, u)) {
+                while (line.size() > 1 && has(kNoLineStart, line.back())) carry();
+                if (line.size() > 1) carry();
             }
+            // An opening mark at the end of the line goes down with what it opens.
+            while (line.size() > 1 && has(kNoLineEnd, line.back())) carry();
             flush();
             for (const Unit& c : carried) {
                 line.push_back(c);
