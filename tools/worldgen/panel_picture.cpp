@@ -58,7 +58,8 @@ public:
                 return false;
             }
         }
-        // The pictures magnify the panel or draw it at its own size: the magnification filter.
+        // The panel's sprites show their texels at their own size or larger (the pictures draw
+        // the screen at one to three times its size): the magnification filter.
         m_linear = s.TSS(0, gfx::TSS_MAGFILTER) == gfx::TEXF_LINEAR;
         return true;
     }
@@ -412,14 +413,6 @@ bool PaintDraws(const std::vector<const gfx::RecordedDraw*>& draws, Image& img, 
     return true;
 }
 
-struct PanelCamera::Impl {
-    std::filesystem::path dataDir;
-};
-
-PanelCamera::PanelCamera(const std::filesystem::path& dataDir) : m_impl(new Impl{dataDir}) {}
-
-PanelCamera::~PanelCamera() = default;
-
 bool PanelCamera::Shoot(const PanelReading& reading, int scale, Image& img) {
     const int W = 640 * scale, H = 480 * scale;
     if (scale < 1 || img.width != W || img.height != H) {
@@ -448,10 +441,10 @@ bool PanelCamera::Shoot(const PanelReading& reading, int scale, Image& img) {
     graph->m_pd3dDevice = device;
     graph->m_pTexMan = new CTexMan;
     graph->m_pTexMan->Create(4);
-    graph->m_pTexMan->m_szDir = m_impl->dataDir.string() + "/";
+    graph->m_pTexMan->m_szDir = m_dataDir.string() + "/";
     g_pGraphMan = graph;
     bool ok = graph->m_pTexMan->NewLoad("INST_PNL.tga") == 1;
-    if (!ok) m_fault = "the panel texture does not load from " + m_impl->dataDir.string() + ": " + log.All();
+    if (!ok) m_fault = "the panel texture does not load from " + m_dataDir.string() + ": " + log.All();
 
     if (ok) {
         StillAircraft aircraft;

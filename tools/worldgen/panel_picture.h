@@ -5,8 +5,8 @@
 // viewport). What a page shows is therefore what the cockpit shows, from the same art.
 #pragma once
 #include <filesystem>
-#include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "panel/panel_parts.h"
@@ -44,16 +44,14 @@ struct PanelReading {
 // wrong.
 bool PaintDraws(const std::vector<const gfx::RecordedDraw*>& draws, Image& img, std::string* why);
 
-// The game's panel of the light single-engine trainer on a null device of its own. While it
-// lives it holds the graphics, the panel's aircraft and the runway and airfield tables the
-// panel reads; it gives them back as they were when it goes.
+// The game's panel of the light single-engine trainer, each picture on a null device of its
+// own. A picture borrows what the panel reads (the graphics manager, the panel's aircraft, the
+// runway and airfield tables, the lamps' blink counters) and gives it back as it was; the
+// game's log of the picture is kept out of the generator's.
 class PanelCamera {
 public:
     // dataDir holds "INST_PNL.tga".
-    explicit PanelCamera(const std::filesystem::path& dataDir);
-    ~PanelCamera();
-    PanelCamera(const PanelCamera&) = delete;
-    PanelCamera& operator=(const PanelCamera&) = delete;
+    explicit PanelCamera(std::filesystem::path dataDir) : m_dataDir(std::move(dataDir)) {}
 
     // Empty when the camera can draw; else why it cannot.
     const std::string& Fault() const { return m_fault; }
@@ -63,8 +61,7 @@ public:
     bool Shoot(const PanelReading& reading, int scale, Image& img);
 
 private:
-    struct Impl;
-    std::unique_ptr<Impl> m_impl;
+    std::filesystem::path m_dataDir;
     std::string m_fault;
 };
 
@@ -72,8 +69,8 @@ private:
 // times 640 x 480.
 Image CockpitBackdrop(int scale);
 
-// The part of a picture within a box (in its own pixels) resampled to w x h by the area each
-// new pixel covers.
+// The part of a picture within a box (in its own pixels) resampled to outW x outH, each new
+// pixel the average of the area it covers.
 Image Resample(const Image& src, double x, double y, double w, double h, int outW, int outH);
 
 // Lays one image over another at (x, y), source over.
