@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "panel/panel_parts.h"
 #include "panel/panel_sprite.h"
 
 int CGaugeAirspeed::Create() {
@@ -12,7 +13,8 @@ int CGaugeAirspeed::Create() {
 }
 
 void CGaugeAirspeed::CreateAnalog() {
-    m_pDial = NewPanelSprite(58, 293, 122, 122, 2, 2, -1, -1, 0, 255, 0, PANEL_BLEND);
+    const PanelRect& dial = AnalogCockpitPart(PANEL_PART_AIRSPEED);
+    m_pDial = NewPanelSprite(dial.x, dial.y, 122, 122, 2, 2, -1, -1, 0, 255, 0, PANEL_BLEND);
     m_pNeedle = NewPanelSprite(114, 317, 8, 42, 442, 127, -1, -1, 255, 255, 255, PANEL_BLEND | PANEL_LINEAR);
     m_pWindow = NewPanelSprite(96, 362, 50, 25, 80, 151, -1, -1, 130, 130, 130, PANEL_BLEND);
     m_pReadout = new CPanelDigits(DIGITS_READOUT, 3);

@@ -3,6 +3,7 @@
 #pragma once
 #include "engine/sprite/sprite_anime.h"
 #include "panel/panel_digits.h"
+#include "panel/panel_parts.h"
 
 class CGaugeAltimeter {
 public:
@@ -33,7 +34,7 @@ public:
     CSpriteItem* m_pBoxUnit = nullptr;
     CPanelDigits* m_pBoxReadout = nullptr;
     int m_iPanelKind = 0;
-    int m_iX = 330, m_iY = 293;
+    int m_iX = AnalogCockpitPart(PANEL_PART_ALTIMETER).x, m_iY = AnalogCockpitPart(PANEL_PART_ALTIMETER).y;
     float m_fAltitude = 0.0f;   // feet
 
     // Pointer angles in degrees for the altitude (10,000 ft, 1,000 ft and 100,000 ft pointers).

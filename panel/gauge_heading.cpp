@@ -5,6 +5,7 @@
 
 #include "panel/line2d.h"
 #include "panel/panel_aircraft.h"
+#include "panel/panel_parts.h"
 #include "panel/panel_sprite.h"
 #include "world/area.h"
 
@@ -27,7 +28,8 @@ void Show(CSpriteItem* s, int on) {
 }  // namespace
 
 int CGaugeHeading::Create() {
-    m_pTapeLeft = NewPanelSprite(222, 35, 13, 44, 203, 125, -1, -1, 255, 255, 255, PANEL_BLEND);
+    const PanelRect& tape = AnalogCockpitPart(PANEL_PART_HEADING);
+    m_pTapeLeft = NewPanelSprite(tape.x, tape.y, 13, 44, 203, 125, -1, -1, 255, 255, 255, PANEL_BLEND);
     m_pTapeBody = NewPanelSprite(235, 35, 171, 44, 225, 125, 225, 169, 255, 255, 255, PANEL_BLEND);
     m_pTapeRight = NewPanelSprite(406, 35, 13, 44, 216, 125, 203, 169, 255, 255, 255, PANEL_BLEND);
     m_pWindow = Green(300, 39, 43, 24, 79, 175);

@@ -80,12 +80,12 @@ int CInstPanel::Create(int panelKind) {
     m_pHeading = new CGaugeHeading(panelKind);
     m_pHeading->Create();
     m_pIls = new CGaugeILS(panelKind);
-    m_pIls->m_iX = 67;
-    m_pIls->m_iY = 211;
+    m_pIls->m_iX = AnalogCockpitPart(PANEL_PART_ILS).x;
+    m_pIls->m_iY = AnalogCockpitPart(PANEL_PART_ILS).y;
     m_pIls->Create();
     m_pAttitude = new CGaugeAttitude(panelKind);
-    m_pAttitude->m_iX = 194;
-    m_pAttitude->m_iY = 293;
+    m_pAttitude->m_iX = AnalogCockpitPart(PANEL_PART_ATTITUDE).x;
+    m_pAttitude->m_iY = AnalogCockpitPart(PANEL_PART_ATTITUDE).y;
     m_pAttitude->Create();
 
     m_pVsiDial = NewPanelSprite(m_iVsiDialX, m_iVsiDialY, 123, 123, 379, 1, -1, -1, m_iDialRed, m_iDialGreen,
@@ -109,7 +109,8 @@ int CInstPanel::Create(int panelKind) {
         m_pSpoilerPlate = Sprite(294, 417, 122, 25, 218, 486, kGreen);
         m_pSpoilerCaption = Sprite(386, 422, 26, 13, 61, 472, kWhite);
     }
-    m_pPlate2 = glass ? Sprite(434, 417, 157, 25, 343, 486, kGreen) : Sprite(286, 419, 157, 25, 343, 486, kGreen);
+    const PanelRect& target = AnalogCockpitPart(PANEL_PART_TARGET);
+    m_pPlate2 = glass ? Sprite(434, 417, 157, 25, 343, 486, kGreen) : Sprite(target.x, target.y, 157, 25, 343, 486, kGreen);
     const int captionW[5] = {75, 68, 75, 75, 99};
     const int captionU[5][2] = {{195, 472}, {271, 472}, {340, 472}, {417, 472}, {2, 458}};
     for (int i = 0; i < 5; ++i)
@@ -273,8 +274,8 @@ void CInstPanel::DrawLayout0() {
     if (m_pHeading != nullptr) m_pHeading->Render(0);
     if (m_pThrust != nullptr) m_pThrust->Render(0);
     if (m_pIls != nullptr) {
-        m_pIls->m_iX = 67;
-        m_pIls->m_iY = 211;
+        m_pIls->m_iX = AnalogCockpitPart(PANEL_PART_ILS).x;
+        m_pIls->m_iY = AnalogCockpitPart(PANEL_PART_ILS).y;
         m_pIls->Render(0);
     }
     DrawSprite(m_pPlate0);

@@ -3,6 +3,7 @@
 // lamps, the spoiler and flap indications and the caption of the target airfield.
 #pragma once
 #include "engine/sprite/sprite_anime.h"
+#include "panel/panel_parts.h"
 
 class CGaugeAirspeed;
 class CGaugeAttitude;
@@ -66,7 +67,8 @@ public:
     CSpriteItem* m_pCompactSpoilerLamp = nullptr;
     CSpriteItem* m_pCompactFlapPicture[3] = {};
     CSpriteItem* m_pCompactFlapLabel[5] = {};
-    int m_iVsiDialX = 465, m_iVsiDialY = 293;
+    int m_iVsiDialX = AnalogCockpitPart(PANEL_PART_VERTICAL_SPEED).x;
+    int m_iVsiDialY = AnalogCockpitPart(PANEL_PART_VERTICAL_SPEED).y;
     int m_iDialRed = 255, m_iDialGreen = 255, m_iDialBlue = 255;
     int m_iPanelKind = 0;
     int m_iLayout = PANEL_LAYOUT_ANALOG;

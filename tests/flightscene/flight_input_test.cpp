@@ -2,8 +2,11 @@
 // start-up bindings, for each controller preset.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <bit>
 #include <initializer_list>
+#include <set>
+#include <string>
 #include <utility>
 #include <vector>
 
@@ -14,6 +17,7 @@
 #include "platform/input/dik.h"
 #include "platform/input/dinput.h"
 #include "tests/aircraft/plane_fixture.h"
+#include "tools/worldgen/tutorial_art.h"
 
 using namespace di;
 
@@ -136,6 +140,62 @@ TEST_F(FlightInput, KeyboardRowsForEveryPreset) {
             Step({c.key});
             EXPECT_EQ(Show(Ship()), Show(held));
         }
+    }
+}
+
+// Every key the tutorial's pages name acts in a flight: pressed on the ground with the first
+// keyboard layout, it sends the aircraft or the flight a command besides the no-throttle pair.
+// The pages' key rows name the keypad's digits, letters, the brackets and the arrow keys; a
+// function key named in a caption is held to the same (every preset binds F1 to F8 to view
+// actions of their own, which no flight acts on).
+TEST_F(FlightInput, EveryKeyTheTutorialNamesActsInAFlight) {
+    auto code = [](const std::string& name) -> int {
+        static const std::pair<const char*, int> kNamed[] = {
+            {"[", DIK_LBRACKET}, {"]", DIK_RBRACKET}, {"←", DIK_LEFT}, {"→", DIK_RIGHT}, {"↑", DIK_UP}, {"↓", DIK_DOWN},
+            {"1", DIK_NUMPAD1}, {"2", DIK_NUMPAD2}, {"3", DIK_NUMPAD3}, {"4", DIK_NUMPAD4}, {"6", DIK_NUMPAD6},
+            {"8", DIK_NUMPAD8}, {"F1", DIK_F1}, {"F2", DIK_F2}, {"F3", DIK_F3}, {"F4", DIK_F4}, {"F5", DIK_F5},
+            {"F6", DIK_F6}, {"F7", DIK_F7}, {"F8", DIK_F8}, {"F9", DIK_F9}, {"F10", DIK_F10},
+        };
+        for (const auto& [n, c] : kNamed)
+            if (name == n) return c;
+        static const int kLetters[26] = {DIK_A, DIK_B, DIK_C, DIK_D, DIK_E, DIK_F, DIK_G, DIK_H, DIK_I, DIK_J, DIK_K, DIK_L, DIK_M,
+                                         DIK_N, DIK_O, DIK_P, DIK_Q, DIK_R, DIK_S, DIK_T, DIK_U, DIK_V, DIK_W, DIK_X, DIK_Y, DIK_Z};
+        if (name.size() == 1 && name[0] >= 'A' && name[0] <= 'Z') return kLetters[name[0] - 'A'];
+        return -1;
+    };
+    std::set<std::string> named;
+    for (const worldgen::TutorialPage& page : worldgen::kTutorialPageText) {
+        const std::string keys = page.keys;
+        for (size_t s = 0, e; s < keys.size(); s = e + 1) {
+            e = keys.find(' ', s);
+            if (e == std::string::npos) e = keys.size();
+            named.insert(keys.substr(s, e - s));
+        }
+        // Function keys in the captions, in either width ("F1", "Ｆ１").
+        for (const char* line : page.caption) {
+            std::string text = line;
+            for (const auto& [wide, narrow] : {std::pair<std::string, std::string>{"Ｆ", "F"}, {"１", "1"}, {"２", "2"}, {"３", "3"},
+                                               {"４", "4"}, {"５", "5"}, {"６", "6"}, {"７", "7"}, {"８", "8"}, {"９", "9"}})
+                for (size_t at; (at = text.find(wide)) != std::string::npos;) text.replace(at, wide.size(), narrow);
+            for (size_t at = 0; (at = text.find('F', at)) != std::string::npos; ++at) {
+                size_t end = at + 1;
+                while (end < text.size() && text[end] >= '0' && text[end] <= '9') ++end;
+                if (end > at + 1) named.insert(text.substr(at, end - at));
+            }
+        }
+    }
+    ASSERT_GE(named.size(), 15u);
+    Load(3);
+    for (const std::string& name : named) {
+        SCOPED_TRACE("key " + name);
+        const int key = code(name);
+        ASSERT_GE(key, 0) << "a key name the test cannot press";
+        Step({});
+        Step({key});
+        Pairs sent = Ship();
+        for (const auto& p : Scene()) sent.push_back(p);
+        sent.erase(std::remove(sent.begin(), sent.end(), kIdle), sent.end());
+        EXPECT_FALSE(sent.empty()) << "the flight does nothing with it";
     }
 }
 

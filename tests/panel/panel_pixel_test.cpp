@@ -1,8 +1,10 @@
 // The panel on the OpenGL device with the painted panel texture, compared with golden
 // pictures: the four layouts at one aircraft state, and the attitude indicator at level
-// flight, +30 degrees of pitch and 45 degrees of bank.
+// flight, +30 degrees of pitch and 45 degrees of bank; and the generator's painting of the
+// panel's draws (the tutorial's pictures of the cockpit) against the device's own picture.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <filesystem>
 #include <fstream>
@@ -16,10 +18,12 @@
 #include "panel/gauge_heading.h"
 #include "panel/inst_panel.h"
 #include "panel/panel_aircraft.h"
+#include "platform/gfx/null_backend.h"
 #include "platform/sys/files.h"
 #include "tests/panel/golden.h"
 #include "tests/support/gl_test_device.h"
 #include "tools/worldgen/panel_art.h"
+#include "tools/worldgen/panel_picture.h"
 #include "world/area.h"
 #include "world/runway.h"
 
@@ -158,6 +162,87 @@ TEST_F(PanelPixels, GlassCompact) {
     panel.m_iLayout = PANEL_LAYOUT_GLASS_COMPACT;
     m_Plane.m_ControlState.SetSpoiler(0.5f);
     Frame(panel, "glass_compact");
+}
+
+// The tutorial's pictures of the panel are the panel's own draws, recorded on the null device
+// and painted by the generator as the device draws them: for both cockpits, the painting and
+// the OpenGL picture of the same panel differ by no more than filtering and rounding.
+TEST_F(PanelPixels, TheGeneratorPaintsThePanelAsTheDeviceDrawsIt) {
+    OPEN_OR_SKIP();
+    for (int kind : {1, 2}) {
+        SCOPED_TRACE(kind == 1 ? "analog" : "glass");
+        // The device's picture.
+        g_iPanelBlinkCounter = 0;
+        CInstPanel& panel = Fly(kind);
+        if (kind == 2) m_Plane.m_ControlState.SetSpoiler(0.5f);
+        gfx::Device* dev = g_pGraphMan->m_pd3dDevice;
+        dev->Clear(0, nullptr, gfx::CLEAR_TARGET | gfx::CLEAR_ZBUFFER, 0xFF5F7F9Fu, 1.0f, 0);
+        dev->BeginScene();
+        panel.Render();
+        dev->EndScene();
+        std::vector<uint32_t> px;
+        uint32_t w = 0, h = 0;
+        ASSERT_TRUE(dev->ReadPixels(&px, &w, &h));
+        dev->Present();
+        ASSERT_EQ(w, 640u);
+        ASSERT_EQ(h, 480u);
+        panel.Release();
+        delete m_Plane.m_pFlightModel;
+        m_Plane.m_pFlightModel = nullptr;
+
+        // The same panel on a null device of its own, its draws painted.
+        CGraphMan* gl = g_pGraphMan;
+        gfx::PresentParameters pp;
+        pp.BackBufferWidth = 640;
+        pp.BackBufferHeight = 480;
+        gfx::HRESULT hr = 0;
+        gfx::Device* null = gfx::Device::CreateForWindow(nullptr, pp, &hr);
+        ASSERT_NE(null, nullptr);
+        null->GetRecorder()->StartRecording();
+        g_pGraphMan = new CGraphMan;
+        g_pGraphMan->m_rcClient.right = 640;
+        g_pGraphMan->m_rcClient.bottom = 480;
+        g_pGraphMan->m_pd3dDevice = null;
+        g_pGraphMan->m_pTexMan = new CTexMan;
+        g_pGraphMan->m_pTexMan->Create(16);
+        g_pGraphMan->m_pTexMan->m_szDir = "Media\\DATA\\";
+        ASSERT_EQ(g_pGraphMan->m_pTexMan->NewLoad("INST_PNL.tga"), 1);
+        g_iPanelBlinkCounter = 0;
+        CInstPanel& again = Fly(kind);
+        again.Render();
+        std::vector<const gfx::RecordedDraw*> draws;
+        for (const gfx::RecordedDraw& d : null->GetRecorder()->draws) draws.push_back(&d);
+        worldgen::Image img(640, 480, 0x5F7F9FFFu);
+        std::string why;
+        const bool painted = worldgen::PaintDraws(draws, img, &why);
+        again.Release();
+        delete m_Plane.m_pFlightModel;
+        m_Plane.m_pFlightModel = nullptr;
+        delete g_pGraphMan;
+        g_pGraphMan = gl;
+        ASSERT_TRUE(painted) << why;
+
+        long long total = 0;
+        int far = 0;
+        for (uint32_t y = 0; y < 480; ++y)
+            for (uint32_t x = 0; x < 640; ++x) {
+                const uint32_t c = px[y * 640 + x];
+                const uint8_t* p = img.At(static_cast<int>(x), static_cast<int>(y));
+                const int d[3] = {std::abs(static_cast<int>((c >> 16) & 255) - p[0]), std::abs(static_cast<int>((c >> 8) & 255) - p[1]),
+                                  std::abs(static_cast<int>(c & 255) - p[2])};
+                total += d[0] + d[1] + d[2];
+                if (std::max({d[0], d[1], d[2]}) > 64) ++far;
+            }
+        const double mean = static_cast<double>(total) / (640.0 * 480.0 * 3.0);
+        EXPECT_LT(mean, 0.5) << "mean difference per channel";
+        EXPECT_LT(far, 150) << "pixels far from the device's";
+        if (HasFailure()) {
+            const std::vector<uint8_t> png = worldgen::EncodePng(img);
+            std::ofstream(std::filesystem::temp_directory_path() / ("torvane_painted_panel_" + std::to_string(kind) + ".png"),
+                          std::ios::binary)
+                .write(reinterpret_cast<const char*>(png.data()), static_cast<std::streamsize>(png.size()));
+        }
+    }
 }
 
 // The attitude indicator alone, in each variant, at the three attitudes.

@@ -3,8 +3,11 @@
 // animated diagrams of the control pages, "T01_01.DDS" … "T12_01.DDS" (a 3 x 3 grid of 170 x 170
 // cells, one texel in). Pages 1 to 12 show a control of the aircraft, the keys that work it and
 // the control moving cell by cell as the page's script steps through them; pages 13 to 20 show
-// an instrument as it looks in the cockpit: large on the slide, in two readings in cells 2 and 5,
-// and in cell 8 where it sits on the panel.
+// a part of the cockpit's instrument panel as the cockpit draws it (the game's own panel, drawn
+// from the panel texture the generator wrote before): large on the slide, in two other readings
+// in cells 2 and 5, and in cell 8 the whole cockpit screen with the part framed where it sits.
+#include "tools/worldgen/tutorial_art.h"
+
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
@@ -12,9 +15,38 @@
 #include <vector>
 
 #include "tools/worldgen/art.h"
+#include "tools/worldgen/panel_picture.h"
 #include "tools/worldgen/worldgen.h"
 
 namespace worldgen {
+
+// Every key a page names works there: the view keys as each kind of flight has them (V changes
+// the view; outside the cockpit the arrow keys swing the camera round the aircraft and [ and ]
+// bring it nearer and farther; in the cockpit the left and right arrows turn the pilot's head,
+// which turns back when they are let go).
+const TutorialPage kTutorialPageText[kTutorialPages] = {
+    {"エルロン", "4 6", {"テンキーの 4と6で そうじゅうかんを", "ひだりみぎに たおします。", "エルロンが うごき きたいは", "たおした ほうへ かたむきます。"}, -1},
+    {"エレベーター", "8 2", {"テンキーの 2で そうじゅうかんを ひくと", "きしゅが あがります。", "8で おすと きしゅが", "さがります。"}, -1},
+    {"ラダー", "1 3", {"テンキーの 1と3で ラダーを ふみます。", "きしゅの むきが かわります。", "ちじょうでは まえあしで", "むきを かえます。"}, -1},
+    {"フラップ", "F R", {"Fで フラップを 1だんずつ おろし", "Rで あげます。", "ひくい そくどでも とべるので", "りりくと ちゃくりくで つかいます。"}, -1},
+    {"ギア", "G", {"Gで しゃりんを だしたり", "しまったり します。", "ちゃくりくの まえには", "かならず おろします。"}, -1},
+    {"ブレーキ", "G", {"ちじょうでは Gが ブレーキです。", "そくどを おとして とまります。", "りりくの かっそうちゅうは", "つかいません。"}, -1},
+    {"スポイラー", "A", {"Aで スポイラーを たてると", "そくどと こうどが さがります。", "ちゃくりく したあとにも", "つかいます。"}, -1},
+    {"リバーサー", "Z", {"ジェットきは スロットルを しぼって", "Zを おしつづけると", "エンジンの ちからが まえに むき", "ちゃくりくごの ブレーキを たすけます。"}, -1},
+    {"スロットル", "X Z", {"Xで スロットルを まえに おし", "パワーを あげます。", "Zで もどすと", "パワーが さがります。"}, -1},
+    {"エンジン", "S", {"Sで エンジンを かけます。", "プロペラが まわりはじめ", "じきに いきおいよく", "まわりつづけます。"}, -1},
+    {"してん きりかえ", "V [ ]", {"Vで コクピットと そとからの", "してんを きりかえます。", "そとからの してんでは [キーと ]キーで", "ちかづいたり はなれたり します。"}, -1},
+    {"まわりを みる", "← → ↑ ↓", {"コクピットでは ←と→で ひだりみぎを", "みます。 はなすと まえに もどります。", "そとからの してんでは やじるしキーで", "ひこうきの まわりを まわります。"}, -1},
+    {"そくどけい", "", {"くうきに たいする ひこうきの", "そくどを ノットで しめします。", "はりと したの まどの すうじは", "おなじ そくどです。"}, PANEL_PART_AIRSPEED},
+    {"しせいしじき", "", {"そらと じめんの さかいめで", "きたいの かたむきと", "きしゅの あがりさがりを", "しめします。"}, PANEL_PART_ATTITUDE},
+    {"こうどけい", "", {"いまの こうどを フィートで", "しめします。 ながい はりが 100、", "みじかい はりが 1000フィートの", "くらいです。"}, PANEL_PART_ALTIMETER},
+    {"ほういけい", "", {"きしゅの むいている ほういを", "しめします。 まんなかの まどの", "すうじが いまの むきです。", "360が きた、 90が ひがしです。"}, PANEL_PART_HEADING},
+    {"しょうこうけい", "", {"のぼりと くだりの はやさを", "1ぷんかんの フィートで", "しめします。 0より うえが", "のぼり、 したが くだりです。"}, PANEL_PART_VERTICAL_SPEED},
+    {"エンジンけいき", "", {"みどりの ぼうが エンジンの ちから、", "しろい しるしが スロットルの いちです。", "エンジンが とまると ぼうが きえ、", "したに OFFと でます。"}, PANEL_PART_THRUST},
+    {"ILS", "", {"たての ぼうは コース、 よこの ぼうは", "おりる みちすじです。 2ほんが", "まんなかで まじわるように すすみます。", "ILSの ある かっそうろの ちかくで でます。"}, PANEL_PART_ILS},
+    {"めざす ひこうじょう", "B", {"TOの らんが めざす ひこうじょうです。", "Bで つぎの ひこうじょうに かわります。", "ほういけいの あかい しるしが", "その ほうがくを しめします。"}, PANEL_PART_TARGET},
+};
+
 namespace {
 
 constexpr Rgba kWhite = {255, 255, 255, 255};
@@ -22,227 +54,18 @@ constexpr Rgba kInk = {28, 34, 52, 255};
 constexpr Rgba kGold = {255, 206, 90, 255};
 constexpr Rgba kNavy = {30, 50, 90, 255};
 constexpr Rgba kSlideBack = {18, 36, 74, 255};  // the tutorial's screen colour
-constexpr Rgba kFace = {14, 16, 22, 255};       // an instrument's face
-constexpr Rgba kBezel = {70, 74, 84, 255};
-constexpr Rgba kLit = {255, 150, 40, 255};      // the part a page is about
-constexpr Rgba kSky = {64, 136, 214, 255};
-constexpr Rgba kEarth = {146, 94, 52, 255};
+constexpr Rgba kLit = {kHighlightRgb[0], kHighlightRgb[1], kHighlightRgb[2], 255};   // the part a page is about
+constexpr Rgba kFrame = {200, 210, 230, 255};
 constexpr double kPi = 3.14159265358979323846;
+
+// The panel is drawn three times the screen's size and shrunk into the pictures.
+constexpr int kShotScale = 3;
 
 // A point at an angle (degrees clockwise from straight up) and a radius from a centre.
 void Polar(double cx, double cy, double deg, double r, double* x, double* y) {
     *x = cx + std::sin(deg * kPi / 180) * r;
     *y = cy - std::cos(deg * kPi / 180) * r;
 }
-
-void TickAt(Image& img, double cx, double cy, double deg, double r0, double r1, double w, Rgba c) {
-    double x0, y0, x1, y1;
-    Polar(cx, cy, deg, r0, &x0, &y0);
-    Polar(cx, cy, deg, r1, &x1, &y1);
-    Line(img, x0, y0, x1, y1, w, c);
-}
-
-void LabelAt(Image& img, double cx, double cy, double deg, double r, const std::string& s, int px, Rgba c = kWhite) {
-    double x, y;
-    Polar(cx, cy, deg, r, &x, &y);
-    TextIn(img, static_cast<int>(x) - 20, static_cast<int>(y) - px, 40, 2 * px, s, px, c);
-}
-
-// A band of the dial between two angles, as the speed arcs are drawn.
-void Arc(Image& img, double cx, double cy, double r0, double r1, double deg0, double deg1, Rgba c) {
-    for (double d = deg0; d <= deg1; d += 0.5) TickAt(img, cx, cy, d, r0, r1, 2.2, c);
-}
-
-void Needle(Image& img, double cx, double cy, double deg, double len, double width, Rgba c = kWhite) {
-    double x, y;
-    Polar(cx, cy, deg, len, &x, &y);
-    Line(img, cx, cy, x, y, width, c);
-    Disc(img, cx, cy, width + 1.5, {40, 42, 48, 255});
-}
-
-void Bezel(Image& img, double cx, double cy, double r) {
-    Disc(img, cx, cy, r + 5, kBezel);
-    Disc(img, cx, cy, r + 2, {30, 32, 38, 255});
-    Disc(img, cx, cy, r, kFace);
-}
-
-double SpeedAngle(double kt) { return 20 + std::clamp(kt, 0.0, 200.0) * 1.6; }
-
-void Airspeed(Image& img, double cx, double cy, double r, double kt) {
-    Bezel(img, cx, cy, r);
-    Arc(img, cx, cy, r * 0.80, r * 0.86, SpeedAngle(45), SpeedAngle(100), kWhite);
-    Arc(img, cx, cy, r * 0.87, r * 0.95, SpeedAngle(55), SpeedAngle(150), {40, 180, 70, 255});
-    Arc(img, cx, cy, r * 0.87, r * 0.95, SpeedAngle(150), SpeedAngle(175), {230, 200, 40, 255});
-    TickAt(img, cx, cy, SpeedAngle(175), r * 0.78, r * 0.97, 3, {220, 40, 30, 255});
-    for (int s = 0; s <= 200; s += 10) TickAt(img, cx, cy, SpeedAngle(s), r * (s % 20 ? 0.88 : 0.82), r * 0.97, s % 20 ? 1.2 : 2, kWhite);
-    for (int s = 40; s <= 200; s += 40) LabelAt(img, cx, cy, SpeedAngle(s), r * 0.64, std::to_string(s), std::max(9, static_cast<int>(r / 7)));
-    TextIn(img, static_cast<int>(cx - r / 2), static_cast<int>(cy + r * 0.22), static_cast<int>(r), static_cast<int>(r / 5), "KNOTS",
-           std::max(8, static_cast<int>(r / 9)), kWhite);
-    Needle(img, cx, cy, SpeedAngle(kt), r * 0.85, std::max(2.0, r / 28));
-}
-
-// The attitude indicator: the horizon turned by the bank and moved by the pitch behind the
-// fixed aircraft symbol, the bank scale on top.
-void Attitude(Image& img, double cx, double cy, double r, double pitch, double bank) {
-    Bezel(img, cx, cy, r);
-    const double b = bank * kPi / 180, perDeg = r / 40.0;
-    for (int y = static_cast<int>(cy - r) - 1; y <= static_cast<int>(cy + r) + 1; ++y)
-        for (int x = static_cast<int>(cx - r) - 1; x <= static_cast<int>(cx + r) + 1; ++x) {
-            const double dx = x + 0.5 - cx, dy = y + 0.5 - cy;
-            const double edge = r - std::hypot(dx, dy);
-            if (edge <= 0) continue;
-            // In the horizon's own frame (turned back by the bank): below its line is earth.
-            const double hy = -dx * std::sin(b) + dy * std::cos(b) - pitch * perDeg;
-            const double line = std::fabs(hy);
-            Rgba c = hy < 0 ? kSky : kEarth;
-            Blend(img, x, y, c, static_cast<int>(std::min(1.0, edge) * 255));
-            if (line < 1.2) Blend(img, x, y, kWhite, static_cast<int>((1.2 - line) / 1.2 * 255));
-        }
-    // The pitch ladder, every 10° up to 20°.
-    auto ladder = [&](double deg, double half) {
-        const double off = (deg + pitch) * perDeg;
-        const double x0 = -half, x1 = half;
-        const double ax = cx + x0 * std::cos(b) - (-off) * std::sin(b), ay = cy + x0 * std::sin(b) + (-off) * std::cos(b);
-        const double bx = cx + x1 * std::cos(b) - (-off) * std::sin(b), by = cy + x1 * std::sin(b) + (-off) * std::cos(b);
-        if (std::hypot(ax - cx, ay - cy) < r * 0.85 && std::hypot(bx - cx, by - cy) < r * 0.85) Line(img, ax, ay, bx, by, std::max(1.2, r / 70), kWhite);
-    };
-    for (int d : {-20, -10, 10, 20}) ladder(d, r * (std::abs(d) == 10 ? 0.22 : 0.32));
-    // The bank scale and its pointer, which turns with the horizon.
-    for (int d : {-60, -30, -20, -10, 10, 20, 30, 60}) TickAt(img, cx, cy, d, r * 0.86, r * (std::abs(d) % 30 ? 0.93 : 0.98), 2, kWhite);
-    double tx, ty, lx, ly, rx, ry;
-    Polar(cx, cy, 0, r * 0.98, &tx, &ty);
-    Polar(cx, cy, -4, r * 0.86, &lx, &ly);
-    Polar(cx, cy, 4, r * 0.86, &rx, &ry);
-    Line(img, lx, ly, tx, ty, 2, kWhite), Line(img, tx, ty, rx, ry, 2, kWhite), Line(img, lx, ly, rx, ry, 2, kWhite);
-    Polar(cx, cy, -bank, r * 0.84, &tx, &ty);
-    Disc(img, tx, ty, std::max(3.0, r / 22), kLit);
-    // The aircraft symbol, fixed to the case.
-    const double w = r * 0.5, t = std::max(2.5, r / 18);
-    Line(img, cx - w, cy, cx - w * 0.35, cy, t, kLit);
-    Line(img, cx + w * 0.35, cy, cx + w, cy, t, kLit);
-    Line(img, cx - w * 0.35, cy, cx - w * 0.2, cy + w * 0.2, t, kLit);
-    Line(img, cx + w * 0.35, cy, cx + w * 0.2, cy + w * 0.2, t, kLit);
-    Disc(img, cx, cy, t, kLit);
-}
-
-void Altimeter(Image& img, double cx, double cy, double r, double feet) {
-    Bezel(img, cx, cy, r);
-    for (int i = 0; i < 50; ++i) TickAt(img, cx, cy, i * 7.2, r * (i % 5 ? 0.88 : 0.80), r * 0.97, i % 5 ? 1.2 : 2.2, kWhite);
-    for (int d = 0; d < 10; ++d) LabelAt(img, cx, cy, d * 36, r * 0.66, std::to_string(d), std::max(9, static_cast<int>(r / 6)));
-    TextIn(img, static_cast<int>(cx - r / 2), static_cast<int>(cy - r * 0.40), static_cast<int>(r), static_cast<int>(r / 5), "ALT",
-           std::max(8, static_cast<int>(r / 8)), kWhite);
-    TextIn(img, static_cast<int>(cx - r / 2), static_cast<int>(cy + r * 0.22), static_cast<int>(r), static_cast<int>(r / 5), "FEET",
-           std::max(8, static_cast<int>(r / 9)), kWhite);
-    Needle(img, cx, cy, std::fmod(feet, 10000.0) / 10000.0 * 360, r * 0.45, std::max(3.0, r / 16));
-    Needle(img, cx, cy, std::fmod(feet, 1000.0) / 1000.0 * 360, r * 0.82, std::max(2.0, r / 28));
-}
-
-// The heading indicator: a compass card turned so the heading sits under the mark at the top.
-void Heading(Image& img, double cx, double cy, double r, double hdg) {
-    Bezel(img, cx, cy, r);
-    for (int b = 0; b < 360; b += 5) TickAt(img, cx, cy, b - hdg, r * (b % 10 ? 0.90 : 0.84), r * 0.97, b % 30 ? 1.2 : 2.2, kWhite);
-    const char* names[12] = {"N", "3", "6", "E", "12", "15", "S", "21", "24", "W", "30", "33"};
-    for (int i = 0; i < 12; ++i)
-        LabelAt(img, cx, cy, i * 30 - hdg, r * 0.68, names[i], std::max(9, static_cast<int>(r / 6)), i % 3 ? kWhite : kGold);
-    double tx, ty;
-    Polar(cx, cy, 0, r * 0.99, &tx, &ty);
-    for (int j = 0; j < static_cast<int>(r / 8); ++j) FillRect(img, static_cast<int>(tx) - j / 2, static_cast<int>(ty) + j, j + 1, 1, kLit);
-    // The aircraft, nose up the card.
-    const double s = r * 0.32;
-    Line(img, cx, cy - s, cx, cy + s, std::max(2.0, r / 24), kLit);
-    Line(img, cx - s * 0.8, cy - s * 0.1, cx + s * 0.8, cy - s * 0.1, std::max(2.0, r / 24), kLit);
-    Line(img, cx - s * 0.35, cy + s * 0.8, cx + s * 0.35, cy + s * 0.8, std::max(2.0, r / 24), kLit);
-}
-
-double ClimbAngle(double fpm) { return -90 + std::clamp(fpm, -2000.0, 2000.0) / 2000.0 * 170; }
-
-void VerticalSpeed(Image& img, double cx, double cy, double r, double fpm) {
-    Bezel(img, cx, cy, r);
-    for (int f = -2000; f <= 2000; f += 100) TickAt(img, cx, cy, ClimbAngle(f), r * (f % 500 ? 0.88 : 0.80), r * 0.97, f % 500 ? 1.2 : 2.2, kWhite);
-    for (int f : {0, 500, 1000, 1500, 2000, -500, -1000, -1500})
-        LabelAt(img, cx, cy, ClimbAngle(f), r * 0.64, std::to_string(std::abs(f) / 100), std::max(9, static_cast<int>(r / 6)));
-    const int px = std::max(8, static_cast<int>(r / 9));
-    TextIn(img, static_cast<int>(cx - r * 0.1), static_cast<int>(cy - r * 0.36), static_cast<int>(r * 0.6), px + 4, "UP", px, kWhite);
-    TextIn(img, static_cast<int>(cx - r * 0.1), static_cast<int>(cy + r * 0.22), static_cast<int>(r * 0.6), px + 4, "DOWN", px, kWhite);
-    Needle(img, cx, cy, ClimbAngle(fpm), r * 0.85, std::max(2.0, r / 28));
-}
-
-double RpmAngle(double rpm) { return -135 + std::clamp(rpm, 0.0, 3000.0) / 3000.0 * 270; }
-
-void Tachometer(Image& img, double cx, double cy, double r, double rpm) {
-    Bezel(img, cx, cy, r);
-    Arc(img, cx, cy, r * 0.87, r * 0.95, RpmAngle(2100), RpmAngle(2600), {40, 180, 70, 255});
-    TickAt(img, cx, cy, RpmAngle(2700), r * 0.78, r * 0.97, 3, {220, 40, 30, 255});
-    for (int v = 0; v <= 3000; v += 100) TickAt(img, cx, cy, RpmAngle(v), r * (v % 500 ? 0.88 : 0.80), r * 0.97, v % 500 ? 1.2 : 2.2, kWhite);
-    for (int v = 0; v <= 30; v += 5) LabelAt(img, cx, cy, RpmAngle(v * 100), r * 0.64, std::to_string(v), std::max(9, static_cast<int>(r / 6)));
-    TextIn(img, static_cast<int>(cx - r / 2), static_cast<int>(cy + r * 0.25), static_cast<int>(r), static_cast<int>(r / 5), "RPM x100",
-           std::max(8, static_cast<int>(r / 9)), kWhite);
-    Needle(img, cx, cy, RpmAngle(rpm), r * 0.85, std::max(2.0, r / 28));
-}
-
-// The ILS: the course needle across, the glide-slope needle along, against their dots.
-void Ils(Image& img, double cx, double cy, double r, double course, double glide) {
-    Bezel(img, cx, cy, r);
-    const double span = r * 0.6;
-    for (int i = -2; i <= 2; ++i) {
-        if (i == 0) continue;
-        Ellipse(img, cx + i * span / 2, cy, r / 22 + 1, r / 22 + 1, kWhite);
-        Ellipse(img, cx, cy + i * span / 2, r / 22 + 1, r / 22 + 1, kWhite);
-    }
-    Outline(img, static_cast<int>(cx - r / 12), static_cast<int>(cy - r / 12), static_cast<int>(r / 6), static_cast<int>(r / 6), 2, kWhite);
-    const double t = std::max(2.5, r / 20);
-    Line(img, cx + course * span, cy - r * 0.75, cx + course * span, cy + r * 0.75, t, kGold);
-    Line(img, cx - r * 0.75, cy + glide * span, cx + r * 0.75, cy + glide * span, t, kGold);
-    const int px = std::max(8, static_cast<int>(r / 9));
-    TextIn(img, static_cast<int>(cx - r * 0.8), static_cast<int>(cy - r * 0.62), static_cast<int>(r * 0.5), px + 4, "LOC", px, kWhite);
-    TextIn(img, static_cast<int>(cx + r * 0.3), static_cast<int>(cy + r * 0.5), static_cast<int>(r * 0.5), px + 4, "GS", px, kWhite);
-}
-
-// The VOR: the course card, the needle off to the side the radial lies, the TO flag.
-void Vor(Image& img, double cx, double cy, double r, double course, double deviation) {
-    Bezel(img, cx, cy, r);
-    for (int b = 0; b < 360; b += 10) TickAt(img, cx, cy, b - course, r * (b % 30 ? 0.90 : 0.84), r * 0.97, b % 30 ? 1.2 : 2.2, kWhite);
-    const char* names[12] = {"N", "3", "6", "E", "12", "15", "S", "21", "24", "W", "30", "33"};
-    for (int i = 0; i < 12; ++i) LabelAt(img, cx, cy, i * 30 - course, r * 0.70, names[i], std::max(8, static_cast<int>(r / 7)));
-    const double span = r * 0.5;
-    for (int i = -2; i <= 2; ++i)
-        if (i != 0) Ellipse(img, cx + i * span / 2, cy + r * 0.1, r / 24 + 1, r / 24 + 1, kWhite);
-    Line(img, cx + deviation * span, cy - r * 0.45, cx + deviation * span, cy + r * 0.5, std::max(2.5, r / 20), kGold);
-    for (int j = 0; j < static_cast<int>(r / 7); ++j)
-        FillRect(img, static_cast<int>(cx + r * 0.3) - j, static_cast<int>(cy - r * 0.35) + j, 2 * j + 1, 1, {40, 190, 80, 255});
-    TextIn(img, static_cast<int>(cx + r * 0.1), static_cast<int>(cy - r * 0.30), static_cast<int>(r * 0.4), static_cast<int>(r / 5), "TO",
-           std::max(8, static_cast<int>(r / 9)), kWhite);
-}
-
-// ---- the twenty pages ----
-
-struct Topic {
-    const char* title;
-    const char* keys;  // key-tops, split at spaces; empty for an instrument
-    const char* caption[4];
-};
-constexpr Topic kTopics[20] = {
-    {"エルロン", "4 6", {"テンキーの 4と6で そうじゅうかんを", "ひだりみぎに たおします。", "エルロンが うごき きたいは", "たおした ほうへ かたむきます。"}},
-    {"エレベーター", "8 2", {"テンキーの 2で そうじゅうかんを ひくと", "きしゅが あがります。", "8で おすと きしゅが", "さがります。"}},
-    {"ラダー", "1 3", {"テンキーの 1と3で ラダーを ふみます。", "きしゅの むきが かわります。", "ちじょうでは まえあしで", "むきを かえます。"}},
-    {"フラップ", "F R", {"Fで フラップを 1だんずつ おろし", "Rで あげます。", "ひくい そくどでも とべるので", "りりくと ちゃくりくで つかいます。"}},
-    {"ギア", "G", {"Gで しゃりんを だしたり", "しまったり します。", "ちゃくりくの まえには", "かならず おろします。"}},
-    {"ブレーキ", "G", {"ちじょうでは Gが ブレーキです。", "そくどを おとして とまります。", "りりくの かっそうちゅうは", "つかいません。"}},
-    {"スポイラー", "A", {"Aで スポイラーを たてると", "そくどと こうどが さがります。", "ちゃくりく したあとにも", "つかいます。"}},
-    {"リバーサー", "Z", {"ジェットきは スロットルを しぼって", "Zを おしつづけると", "エンジンの ちからが まえに むき", "ちゃくりくごの ブレーキを たすけます。"}},
-    {"スロットル", "X Z", {"Xで スロットルを まえに おし", "パワーを あげます。", "Zで もどすと", "パワーが さがります。"}},
-    {"エンジン", "S", {"Sで エンジンを かけます。", "プロペラが まわりはじめ", "じきに いきおいよく", "まわりつづけます。"}},
-    {"してん きりかえ", "V", {"Vで コクピットと そとからの", "してんを きりかえます。", "F1から F8でも", "してんを えらべます。"}},
-    {"まわりを みる", "← → ↑", {"やじるしキーで ひだりみぎや", "うえを みまわせます。", "まわりの ようすを", "かくにん しましょう。"}},
-    {"そくどけい", "", {"くうきに たいする ひこうきの", "そくどを ノットで しめします。", "みどりの はんいが", "ふだん とぶ そくどです。"}},
-    {"しせいしじき", "", {"そらと じめんの さかいめで", "きたいの かたむきと", "きしゅの あがりさがりを", "しめします。"}},
-    {"こうどけい", "", {"いまの こうどを フィートで", "しめします。 ながい はりが 100、", "みじかい はりが 1000フィートの", "くらいです。"}},
-    {"ほういけい", "", {"きしゅの むいている ほういを", "しめします。 うえの しるしの", "ところの めもりが", "いまの むきです。"}},
-    {"しょうこうけい", "", {"のぼりと くだりの はやさを", "1ぷんかんの フィートで", "しめします。 0より うえが", "のぼり、 したが くだりです。"}},
-    {"エンジンけいき", "", {"エンジンの かいてんすうを", "しめします。 はりが みどりの", "はんいに あれば", "エンジンは じゅんちょうです。"}},
-    {"ILS", "", {"たてのはりは かっそうろの ちゅうしんせん、", "よこのはりは こうかの かくどです。", "2ほんが まんなかで まじわるように", "すすむと ただしい コースです。"}},
-    {"VOR", "", {"ちじょうの むせんひょうしきへの", "コースを しめします。", "はりが まんなかに くるように", "とぶと コースの うえです。"}},
-};
 
 // Cell k of the 3 x 3 grid, one texel in.
 void CellOrigin(int k, int* x, int* y) {
@@ -254,6 +77,12 @@ void CellBack(Image& img, int x, int y) {
     FillRect(img, x, y, 170, 170, {28, 48, 92, 255});
     Outline(img, x, y, 170, 170, 2, {120, 150, 200, 255});
 }
+
+// The view page's two screens: the cockpit with its panel, and the outside view (the aircraft
+// from behind) with the compact panel the outside views draw.
+struct Screens {
+    Image cockpit, outside;
+};
 
 // The keys of a page side by side under a picture, the lit one highlighted.
 void KeyRow(Image& img, int x, int y, int w, const std::string& keys, const std::string& lit, int px) {
@@ -295,11 +124,11 @@ void Aircraft(Image& img, int page) {
 }
 
 // The control of a page in cell k of its diagram: what moves, and the key that moves it.
-void ControlCell(Image& img, int page, int k) {
+void ControlCell(Image& img, int page, int k, const Screens& screens) {
     int x = 0, y = 0;
     CellOrigin(k, &x, &y);
     CellBack(img, x, y);
-    TextIn(img, x, y + 4, 170, 20, kTopics[page].title, 14, kWhite);
+    TextIn(img, x, y + 4, 170, 20, kTutorialPageText[page].title, 14, kWhite);
     const double cx = x + 85, cy = y + 80;
     // The script's cells: 0 at rest, 1 to 4 one way growing, 5 to 8 the other way growing.
     const double amount = k == 0 ? 0.0 : k <= 4 ? k / 4.0 : -(k - 4) / 4.0;
@@ -398,110 +227,221 @@ void ControlCell(Image& img, int page, int k) {
             lit = k > 0 ? "S" : "";
             break;
         }
-        case 10:  // the view: from the cockpit, or from behind the aircraft
-            if (k == 0) {
-                FillRect(img, x + 15, y + 30, 140, 55, kSky);
-                FillRect(img, x + 15, y + 85, 140, 15, {70, 120, 60, 255});
-                FillRect(img, x + 15, y + 100, 140, 40, {40, 42, 50, 255});
-                for (int i = 0; i < 4; ++i) Disc(img, x + 38 + 32 * i, y + 120, 11, kFace);
-            } else {
-                FillRect(img, x + 15, y + 30, 140, 80, kSky);
-                FillRect(img, x + 15, y + 110, 140, 30, {70, 120, 60, 255});
-                Line(img, cx - 45, cy, cx + 45, cy, 5, body);
-                Disc(img, cx, cy, 9, body);
-                Line(img, cx, cy - 8, cx, cy - 24, 4, body);
-            }
+        case 10:  // the view: the cockpit with its panel, or the outside view with the compact one
+            Compose(img, k == 0 ? screens.cockpit : screens.outside, x + 15, y + 26);
+            Outline(img, x + 14, y + 25, screens.cockpit.width + 2, screens.cockpit.height + 2, 1, {200, 210, 230, 255});
             lit = "V";
             break;
-        default: {  // looking round: the pilot's view turned left, right or up
-            const double look = k == 0 ? 0 : k <= 3 ? -30.0 * k : k <= 6 ? 30.0 * (k - 3) : 0;
-            const bool up = k >= 7;
+        default: {  // looking round: the pilot's head turned left or right; outside, the camera swung up
+            if (k >= 7) {
+                Line(img, cx - 45, cy + 20, cx + 45, cy + 20, 5, body);
+                Disc(img, cx, cy + 20, 9, body);
+                Line(img, cx, cy + 12, cx, cy - 2, 4, body);
+                for (double d = 0; d <= 60; d += 3) {
+                    double ax, ay, bx, by;
+                    Polar(cx, cy + 20, d - 90, 55, &ax, &ay);
+                    Polar(cx, cy + 20, d - 87, 55, &bx, &by);
+                    Line(img, ax, ay, bx, by, 1.5, {255, 230, 120, 200});
+                }
+                double ex, ey;
+                Polar(cx, cy + 20, (k == 7 ? 30.0 : 60.0) - 90, 55, &ex, &ey);
+                Disc(img, ex, ey, 8, kLit);
+                TextIn(img, x, y + 112, 170, 18, "そとからの してん", 13, kWhite);
+                lit = "↑";
+                break;
+            }
+            const double look = k == 0 ? 0 : k <= 3 ? -30.0 * k : 30.0 * (k - 3);
             Disc(img, cx, cy, 12, body);
             for (double d = -20; d <= 20; d += 2) {
                 double ex, ey;
-                Polar(cx, cy, look + d, up ? 30 + 15 * (k - 6) : 60, &ex, &ey);
+                Polar(cx, cy, look + d, 60, &ex, &ey);
                 Line(img, cx, cy, ex, ey, 1.5, {255, 230, 120, 160});
             }
-            lit = k == 0 ? "" : k <= 3 ? "←" : k <= 6 ? "→" : "↑";
+            lit = k == 0 ? "" : k <= 3 ? "←" : "→";
             break;
         }
     }
-    KeyRow(img, x, y + 132, 170, kTopics[page].keys, lit, 12);
+    KeyRow(img, x, y + 132, 170, kTutorialPageText[page].keys, lit, 12);
 }
 
-// Instrument page p (13 to 20, as 12 to 19) in a reading: 0 the slide's, 1 and 2 the two of
-// the diagram.
-void Instrument(Image& img, int page, double cx, double cy, double r, int reading) {
+// ---- the instrument pages ----
+
+// What the instruments read in flight on the pages: cruising at 100 kt and 2,000 ft towards
+// runway 17, the target airfield a little to the right (the heading tape shows 14 degrees
+// either side of the nose; an airfield beyond is an arrow at the tape's end).
+PanelReading Cruise() {
+    PanelReading r;
+    r.airspeedKt = 100.0f;
+    r.altitudeFt = 2000.0f;
+    r.verticalSpeedFpm = 0.0f;
+    r.pitchDeg = 2.0f;
+    r.headingDeg = 166.0f;
+    r.throttle = 0.7f;
+    r.engineOutput = 0.7f;
+    r.targetBearingDeg = 6.0f;
+    return r;
+}
+
+// An instrument page's three readings (the slide's, then cells 2 and 5) and what the two cells
+// are called.
+struct PageReadings {
+    PanelReading reading[3];
+    const char* label[2];
+};
+
+PageReadings Readings(int page) {
+    PageReadings p;
+    for (PanelReading& r : p.reading) r = Cruise();
+    PanelReading* r = p.reading;
     switch (page) {
-        case 12: Airspeed(img, cx, cy, r, reading == 0 ? 100 : reading == 1 ? 65 : 140); break;
-        case 13: Attitude(img, cx, cy, r, reading == 0 ? 5 : reading == 1 ? 10 : -5, reading == 0 ? -15 : reading == 1 ? 20 : -25); break;
-        case 14: Altimeter(img, cx, cy, r, reading == 0 ? 2000 : reading == 1 ? 1250 : 3500); break;
-        case 15: Heading(img, cx, cy, r, reading == 0 ? 166 : reading == 1 ? 0 : 270); break;
-        case 16: VerticalSpeed(img, cx, cy, r, reading == 0 ? 500 : reading == 1 ? 1200 : -700); break;
-        case 17: Tachometer(img, cx, cy, r, reading == 0 ? 2400 : reading == 1 ? 700 : 2500); break;
-        case 18: Ils(img, cx, cy, r, reading == 0 ? 0.0 : reading == 1 ? -0.6 : 0.5, reading == 0 ? 0.0 : reading == 1 ? 0.5 : -0.3); break;
-        default: Vor(img, cx, cy, r, reading == 0 ? 166 : reading == 1 ? 90 : 300, reading == 0 ? 0.0 : reading == 1 ? -0.7 : 0.6); break;
+    case 12:
+        r[1].airspeedKt = 65.0f, r[2].airspeedKt = 140.0f;
+        p.label[0] = "65ノット", p.label[1] = "140ノット";
+        break;
+    case 13:
+        r[0].pitchDeg = 5.0f, r[0].bankDeg = -15.0f;
+        r[1].pitchDeg = 10.0f, r[1].bankDeg = 20.0f;
+        r[2].pitchDeg = -5.0f, r[2].bankDeg = -25.0f;
+        p.label[0] = "みぎに かたむいて のぼり", p.label[1] = "ひだりに かたむいて くだり";
+        break;
+    case 14:
+        r[1].altitudeFt = 1250.0f, r[2].altitudeFt = 3500.0f;
+        p.label[0] = "1250フィート", p.label[1] = "3500フィート";
+        break;
+    case 15:
+        r[1].headingDeg = 90.0f, r[2].headingDeg = 270.0f;
+        p.label[0] = "ひがし 90", p.label[1] = "にし 270";
+        break;
+    case 16:
+        r[0].verticalSpeedFpm = 500.0f, r[1].verticalSpeedFpm = 1200.0f, r[2].verticalSpeedFpm = -700.0f;
+        p.label[0] = "のぼり 1200", p.label[1] = "くだり 700";
+        break;
+    case 17:
+        r[1].throttle = 1.0f, r[1].engineOutput = 1.0f;
+        r[2].throttle = 0.0f, r[2].engineRunning = false;
+        p.label[0] = "パワー いっぱい", p.label[1] = "エンジンが とまっている";
+        break;
+    case 18:
+        for (PanelReading& x : p.reading) x.ilsShown = true, x.altitudeFt = 1100.0f, x.verticalSpeedFpm = -500.0f;
+        r[1].localiser = -0.6f, r[1].glideSlope = 0.5f;
+        p.label[0] = "コースから ずれている", p.label[1] = "ただしい コース";
+        break;
+    default:
+        r[1].targetAirfield = 1, r[1].targetBearingDeg = -10.0f;
+        r[2].targetAirfield = 2, r[2].targetBearingDeg = 40.0f;
+        p.label[0] = "MICは ひだり", p.label[1] = "TRCは ずっと みぎ";
+        break;
+    }
+    return p;
+}
+
+// The parts a page's close-ups show, top to bottom: the target airfield's page shows the
+// heading tape with its mark over the "TO" plate.
+std::vector<PanelPart> CloseUpParts(int page) {
+    const auto part = static_cast<PanelPart>(kTutorialPageText[page].part);
+    if (part == PANEL_PART_TARGET) return {PANEL_PART_HEADING, PANEL_PART_TARGET};
+    return {part};
+}
+
+// The parts cut from a shot (a screen kShotScale times its size), a few screen pixels around
+// each, stacked and shrunk to fit the box at no more than maxZoom times the screen's size,
+// centred in it and framed.
+void CloseUp(Image& img, const Image& shot, const std::vector<PanelPart>& parts, int bx, int by, int bw, int bh, double maxZoom) {
+    constexpr int kMargin = 4, kGap = 8;
+    int w = 0, h = 0;
+    for (PanelPart p : parts) {
+        const PanelRect& r = AnalogCockpitPart(p);
+        w = std::max(w, r.w + 2 * kMargin);
+        h += r.h + 2 * kMargin;
+    }
+    h += kGap * (static_cast<int>(parts.size()) - 1);
+    const double zoom = std::min({maxZoom, static_cast<double>(bw) / w, static_cast<double>(bh) / h});
+    int y = by + static_cast<int>(std::lround((bh - h * zoom) / 2));
+    for (PanelPart p : parts) {
+        const PanelRect& r = AnalogCockpitPart(p);
+        const int cw = static_cast<int>(std::lround((r.w + 2 * kMargin) * zoom));
+        const int ch = static_cast<int>(std::lround((r.h + 2 * kMargin) * zoom));
+        const int x = bx + (bw - cw) / 2;
+        const Image cut = Resample(shot, (r.x - kMargin) * kShotScale, (r.y - kMargin) * kShotScale, (r.w + 2 * kMargin) * kShotScale,
+                                   (r.h + 2 * kMargin) * kShotScale, cw, ch);
+        Compose(img, cut, x, y);
+        Outline(img, x - 2, y - 2, cw + 4, ch + 4, 2, kFrame);
+        y += ch + static_cast<int>(std::lround(kGap * zoom));
     }
 }
 
-// Where an instrument sits on the panel: the eight as small dials, this one lit.
-void PanelPlace(Image& img, int page) {
+// Cell 8: where the part sits, the whole cockpit screen with the part framed.
+void WhereOnThePanel(Image& img, int page, const Image& shot) {
     int x = 0, y = 0;
     CellOrigin(8, &x, &y);
     CellBack(img, x, y);
-    TextIn(img, x, y + 4, 170, 20, "パネルの どこ？", 13, kWhite);
-    FillRect(img, x + 8, y + 34, 154, 110, {46, 50, 60, 255});
-    for (int i = 0; i < 8; ++i) {
-        const double dx = x + 28 + 38 * (i % 4), dy = y + 64 + 50 * (i / 4);
-        const bool here = i == page - 12;
-        if (here) Disc(img, dx, dy, 20, kLit);
-        // Too small for numbers: the attitude indicator by its colours, the others by their
-        // ticks and needle.
-        if (i == 1) {
-            Attitude(img, dx, dy, 13, 5, -15);
-        } else {
-            Bezel(img, dx, dy, 13);
-            for (int t = 0; t < 8; ++t) TickAt(img, dx, dy, t * 45, 9, 12, 1, kWhite);
-            Needle(img, dx, dy, 40 + 35 * i, 10, 1.5, i == 6 || i == 7 ? kGold : kWhite);
-        }
+    TextIn(img, x, y + 3, 170, 20, "パネルの どこ？", 13, kWhite);
+    const int sx = x + kScreenInCellX, sy = y + kScreenInCellY;
+    const int sw = 640 / kScreenShrink, sh = 480 / kScreenShrink;
+    Compose(img, Resample(shot, 0, 0, shot.width, shot.height, sw, sh), sx, sy);
+    const PanelRect& r = AnalogCockpitPart(static_cast<PanelPart>(kTutorialPageText[page].part));
+    const int g = kHighlightGap + kHighlightWidth;
+    Outline(img, sx + r.x / kScreenShrink - g, sy + r.y / kScreenShrink - g, (r.x + r.w + kScreenShrink - 1) / kScreenShrink - r.x / kScreenShrink + 2 * g,
+            (r.y + r.h + kScreenShrink - 1) / kScreenShrink - r.y / kScreenShrink + 2 * g, kHighlightWidth, kLit);
+    TextIn(img, x, y + 147, 170, 20, kTutorialPageText[page].title, 13, kGold);
+}
+
+// The shots of an instrument page: its three readings over the cockpit's backdrop.
+bool Shots(PanelCamera& camera, const PageReadings& readings, Image shots[3]) {
+    for (int i = 0; i < 3; ++i) {
+        shots[i] = CockpitBackdrop(kShotScale);
+        if (!camera.Shoot(readings.reading[i], kShotScale, shots[i])) return false;
     }
-    TextIn(img, x, y + 146, 170, 20, kTopics[page].title, 13, kGold);
+    return true;
 }
 
-void InstrumentCell(Image& img, int page, int k, int reading) {
-    int x = 0, y = 0;
-    CellOrigin(k, &x, &y);
-    CellBack(img, x, y);
-    Instrument(img, page, x + 85, y + 88, 70, reading);
+void InstrumentSlide(Image& img, int page, const Image shots[3], const PageReadings& readings) {
+    const std::vector<PanelPart> parts = CloseUpParts(page);
+    const bool keys = kTutorialPageText[page].keys[0] != '\0';
+    CloseUp(img, shots[0], parts, 16, 74, 310, keys ? 196 : 254, 2.4);
+    if (keys) {
+        TextIn(img, 1, 284, 340, 16, "つかう キー", 13, kGold);
+        KeyRow(img, 1, 302, 340, kTutorialPageText[page].keys, "", 16);
+    }
+    // Both diagrams of an instrument page come from this slide.
+    for (int c = 0; c < 2; ++c) {
+        int x = 0, y = 0;
+        CellOrigin(c == 0 ? 2 : 5, &x, &y);
+        CellBack(img, x, y);
+        CloseUp(img, shots[c + 1], parts, x + 8, y + 8, 154, 128, 1.2);
+        TextIn(img, x, y + 142, 170, 22, readings.label[c], 13, kGold);
+    }
+    WhereOnThePanel(img, page, shots[0]);
 }
 
-Image Slide(int page) {
-    Image img(512, 512, 0x000000FFu);
+// ---- the twenty pages ----
+
+bool Slide(int page, PanelCamera& camera, Image& img) {
+    img = Image(512, 512, 0x000000FFu);
     FillRect(img, 0, 0, 512, 512, kSlideBack);
     FillRect(img, 1, 1, 340, 340, {40, 70, 120, 255});
-    Outline(img, 1, 1, 340, 340, 3, {200, 210, 230, 255});
+    Outline(img, 1, 1, 340, 340, 3, kFrame);
     char number[8];
     std::snprintf(number, sizeof number, "%d/20", page + 1);
     Text(img, 12, 10, number, 14, kGold);
-    TextIn(img, 1, 30, 340, 36, kTopics[page].title, 26, kWhite);
-    if (page < 12) {
+    TextIn(img, 1, 30, 340, 36, kTutorialPageText[page].title, 26, kWhite);
+    if (page < kFirstInstrumentPage) {
         Aircraft(img, page);
         TextIn(img, 1, 284, 340, 16, "つかう キー", 13, kGold);
-        KeyRow(img, 1, 302, 340, kTopics[page].keys, "", 16);
+        KeyRow(img, 1, 302, 340, kTutorialPageText[page].keys, "", 16);
     } else {
-        Instrument(img, page, 171, 200, 118, 0);
-        // Both diagrams of an instrument page come from this slide.
-        InstrumentCell(img, page, 2, 1);
-        InstrumentCell(img, page, 5, 2);
-        PanelPlace(img, page);
+        const PageReadings readings = Readings(page);
+        Image shots[3];
+        if (!Shots(camera, readings, shots)) return false;
+        InstrumentSlide(img, page, shots, readings);
     }
     // The captions keep the screen's colour around their text (the screen is filled from one
     // of their texels).
     for (int c = 0; c < 2; ++c) {
         const int v = c == 0 ? 344 : 427;
         FillRect(img, 2, v, 321, 82, kSlideBack);
-        Text(img, 24, v + 14, kTopics[page].caption[2 * c], 17, kWhite, 290);
-        Text(img, 24, v + 44, kTopics[page].caption[2 * c + 1], 17, kWhite, 290);
+        Text(img, 24, v + 14, kTutorialPageText[page].caption[2 * c], 17, kWhite, 290);
+        Text(img, 24, v + 44, kTutorialPageText[page].caption[2 * c + 1], 17, kWhite, 290);
     }
     if (page == 0) {
         // The end confirmation, cut in two halves that stand side by side.
@@ -514,25 +454,61 @@ Image Slide(int page) {
         KeyCap(img, 351, 142, 40, 34, "N", 14);
         TextIn(img, 393, 142, 92, 34, "つづける", 15, kNavy);
     }
-    return img;
+    return true;
 }
 
-Image Diagram(int page) {
+// The aircraft seen from behind on the outside view's backdrop.
+void AircraftFromBehind(Image& img) {
+    const Rgba body = {220, 226, 236, 255};
+    Line(img, 170, 250, 470, 250, 12, body);
+    Line(img, 270, 244, 370, 244, 8, body);
+    Line(img, 320, 236, 320, 180, 10, body);
+    Disc(img, 320, 250, 24, body);
+    Disc(img, 320, 250, 10, {60, 64, 76, 255});
+}
+
+bool ViewScreens(PanelCamera& camera, Screens& screens) {
+    constexpr int kW = 140, kH = 105;
+    PanelReading r = Cruise();
+    Image cockpit = CockpitBackdrop(1);
+    if (!camera.Shoot(r, 1, cockpit)) return false;
+    Image outside = CockpitBackdrop(1);
+    AircraftFromBehind(outside);
+    r.compact = true;
+    if (!camera.Shoot(r, 1, outside)) return false;
+    screens.cockpit = Resample(cockpit, 0, 0, 640, 480, kW, kH);
+    screens.outside = Resample(outside, 0, 0, 640, 480, kW, kH);
+    return true;
+}
+
+Image Diagram(int page, const Screens& screens) {
     Image img(512, 512, 0x00000000u);
-    for (int k = 0; k < 9; ++k) ControlCell(img, page, k);
+    for (int k = 0; k < 9; ++k) ControlCell(img, page, k, screens);
     return img;
 }
 
 }  // namespace
 
 bool WriteTutorialArt(const Context& ctx) {
+    PanelCamera camera(ctx.dataDir);
+    Screens screens;
+    if (!ViewScreens(camera, screens)) {
+        std::fprintf(stderr, "worldgen: the cockpit's panel could not be drawn for the tutorial: %s\n", camera.Fault().c_str());
+        return false;
+    }
     char name[16];
-    for (int p = 0; p < 20; ++p) {
+    for (int p = 0; p < kTutorialPages; ++p) {
+        Image slide;
+        if (!Slide(p, camera, slide)) {
+            std::fprintf(stderr, "worldgen: the cockpit's panel could not be drawn for tutorial page %d: %s\n", p + 1,
+                         camera.Fault().c_str());
+            return false;
+        }
         std::snprintf(name, sizeof name, "T%02d_00.DDS", p + 1);
-        if (!WriteDataFile(ctx, name, EncodeDds(Slide(p)))) return false;
-        if (p < 12) {
+        if (!WriteDataFile(ctx, name, EncodeDds(slide))) return false;
+        if (p < kFirstInstrumentPage) {
             std::snprintf(name, sizeof name, "T%02d_01.DDS", p + 1);
-            if (!WriteDataFile(ctx, name, EncodeDds(Diagram(p)))) return false;
+            if (!WriteDataFile(ctx, name, EncodeDds(Diagram(p, screens)))) return false;
         }
     }
     return true;
