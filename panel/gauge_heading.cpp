@@ -162,7 +162,10 @@ int CGaugeHeading::Update(float headingRad) {
         Show(m_pTick10[i], 0);
         if (m_pTapeLabel[i] != nullptr) m_pTapeLabel[i]->SetVisible(0);
     }
-    const int g = e - e % 5;
+    // The tape and the rose are laid out from the whole degrees of the angle itself: just past
+    // north that is 0, where the read-out says 360.
+    const int whole = static_cast<int>(deg);
+    const int g = whole - whole % 5;
     const float l = (static_cast<float>(g) + 5.0f - deg) * 0.2f * 36.0f;
     for (int j = -2; j <= 3; ++j) {
         const int value = g + 5 * j;
@@ -184,7 +187,7 @@ int CGaugeHeading::Update(float headingRad) {
             Show(m_pRoseTick[k], 1);
             if (m_pRoseLabel[k] != nullptr) m_pRoseLabel[k]->SetVisible(1);
         }
-        const int e10 = e - e % 10;
+        const int e10 = whole - whole % 10;
         const float D = deg - static_cast<float>(e10);
         for (int k = 0; k < 8; ++k) {
             if (m_pRoseTick[k] == nullptr) continue;

@@ -152,6 +152,30 @@ TEST_F(Gauges, HeadingTapeRowsAndALastGoodValue) {
     }
 }
 
+// Just past north the read-out says 360 and the tape and rose go on from 0: the rows of 350,
+// 355, 360 (0), 5 and 10 stay on the tape, nothing jumps off it.
+TEST_F(Gauges, HeadingTapeAndRoseJustPastNorth) {
+    CInstPanel& panel = MakePanel(2);   // a jet: the glass panel, which has the rose too
+    CGaugeHeading* h = panel.m_pHeading;
+    ASSERT_NE(h->m_pRoseLabel[7], nullptr);
+    h->Update(static_cast<float>(-4.5 * kDeg));   // shown as 0.5
+    EXPECT_EQ(h->m_pReadout->m_iValue, 360);
+    const float l = 4.5f * 7.2f;
+    EXPECT_TRUE(h->m_pTick10[0]->m_bVisible);
+    EXPECT_NEAR(h->m_pTick10[0]->m_fX, 286.0f + l, 0.01);
+    EXPECT_EQ(h->m_pTapeLabel[0]->m_iValue, 360);
+    EXPECT_TRUE(h->m_pTick5[1]->m_bVisible);
+    EXPECT_NEAR(h->m_pTick5[1]->m_fX, 322.0f + l, 0.01);
+    EXPECT_NEAR(h->m_pTick10[2]->m_fX, 358.0f + l, 0.01);
+    EXPECT_EQ(h->m_pTapeLabel[2]->m_iValue, 10);
+    EXPECT_NEAR(h->m_pTick5[6]->m_fX, 250.0f + l, 0.01);
+    EXPECT_NEAR(h->m_pTick10[7]->m_fX, 214.0f + l, 0.01);
+    EXPECT_EQ(h->m_pTapeLabel[7]->m_iValue, 350);
+    // The rose's labels read 33 ... 36, 1 ... 4 round the top, 36 straight up.
+    const int rose[8] = {33, 34, 35, 36, 1, 2, 3, 4};
+    for (int k = 0; k < 8; ++k) EXPECT_EQ(h->m_pRoseLabel[k]->m_iValue, rose[k]) << k;
+}
+
 TEST_F(Gauges, BearingMarkArrowsAndTheTargetAirfield) {
     CInstPanel& panel = MakePanel(5);
     CGaugeHeading* h = panel.m_pHeading;
