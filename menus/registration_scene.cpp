@@ -111,11 +111,16 @@ int CObjScn0303::Create() {
         m_pSaveB->Create();
     }
     if (m_iRefusal == REFUSE_UNREADABLE) {
-        m_pRefusalNotice = new (std::nothrow) CPopupPilotFileDamaged;
+        auto* notice = new (std::nothrow) CPopupPilotFileDamaged;
+        if (notice != nullptr) {
+            notice->Create();
+            notice->SetUnreadable(g_PlayerSave.FileIsUnreadable());
+        }
+        m_pRefusalNotice = notice;
     } else if (m_iRefusal != REFUSE_NONE) {
         m_pRefusalNotice = new (std::nothrow) CPopupNotice;
+        if (m_pRefusalNotice != nullptr) m_pRefusalNotice->Create();
     }
-    if (m_pRefusalNotice != nullptr) m_pRefusalNotice->Create();
     DebugOutputString("*** CObjScn0303::Create() : Completed. \n");
     return 1;
 }
