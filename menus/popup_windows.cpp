@@ -30,7 +30,8 @@ constexpr PopupLayout kSaveC = {62,  178, 516, 68, 0, 0, 0, 127, 4,
                                  {64, 212, kReasonW, 0, 288},
                                  At(kAnswer, 228)}};
 // Why a save failed, a cell each: the folder cannot be written, the disk is full, the file is
-// beyond the system's size limit, the folder is gone, anything else.
+// beyond the system's size limit, the folder is gone, the pilot's replays are all taken, anything
+// else.
 struct ReasonCell {
     plat::SaveFailure why;
     int u, v;
@@ -38,7 +39,7 @@ struct ReasonCell {
 constexpr ReasonCell kReasonCells[] = {
     {plat::SaveFailure::FolderNotWritable, 0, 16}, {plat::SaveFailure::DiskFull, 0, 32},
     {plat::SaveFailure::TooLarge, 0, 160},         {plat::SaveFailure::NoFolder, 0, 240},
-    {plat::SaveFailure::Other, 0, 272},
+    {plat::SaveFailure::NoFreeName, 0, 480},       {plat::SaveFailure::Other, 0, 272},
 };
 constexpr PopupLayout kLoad = {62, 178, 516, 36, 0, 0, 0, 127, 2, {{64, 180, 240, 0, 336}, At(kAnswer, 196)}};
 // The replay that cannot be played, why, and Y to go back to the list: it asks nothing, so it

@@ -110,6 +110,7 @@ int CObjScn0303::Create() {
         m_pSaveB->bVisible = 0;
         m_pSaveB->Create();
     }
+    m_SaveFailed.Create();
     if (m_iRefusal == REFUSE_UNREADABLE) {
         auto* notice = new (std::nothrow) CPopupPilotFileDamaged;
         if (notice != nullptr) {
@@ -526,27 +527,14 @@ int CObjScn0303::UpdateProc() {
                 m_iState = 17;
             } else {
                 // The player hears of it, then the game goes on without the files.
-                if (m_pSaveA != nullptr) m_pSaveA->bVisible = 1;
-                m_iState = 18;
+                m_iState = m_SaveFailed.Show(17, 18);
             }
             break;
         case 17:
             m_iState = 90;
             break;
         case 18:
-            if (decide) {
-                PlayMenuSound(CUE_DECIDE);
-                if (m_pSaveA != nullptr) m_pSaveA->bVisible = 0;
-                if (m_pSaveB != nullptr) m_pSaveB->bVisible = 1;
-                m_iState = 19;
-            }
-            break;
-        case 19:
-            if (decide) {
-                PlayMenuSound(CUE_DECIDE);
-                if (m_pSaveB != nullptr) m_pSaveB->bVisible = 0;
-                m_iState = 17;
-            }
+            m_SaveFailed.Wait(decide, m_iState);
             break;
         case 80:
             // No new pilot: the notice stays until decide, then back to the title.
@@ -627,6 +615,7 @@ int CObjScn0303::Render() {
     }
     if (m_pSaveA != nullptr) m_pSaveA->Draw();
     if (m_pSaveB != nullptr) m_pSaveB->Draw();
+    m_SaveFailed.Draw();
     if (m_iState == 80 && m_pRefusalNotice != nullptr) m_pRefusalNotice->Draw();
     return CObjScene::Render();
 }

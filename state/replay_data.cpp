@@ -179,7 +179,7 @@ int CReplayData::SaveNew() {
     }
     if (chosen.empty()) {
         DebugPrintf("**** CReplayData::SaveNew() : ERROR !!  No replay number is free.\n");
-        plat::NoteSaveFailure(plat::SaveFailure::Other);
+        plat::NoteSaveFailure(plat::SaveFailure::NoFreeName);
         return 0;
     }
     CopyNarrow(szFileName, sizeof szFileName, chosen.c_str());

@@ -103,6 +103,7 @@ enum class SaveFailure {
     DiskFull,           // no space left, or the user's quota used up
     TooLarge,           // larger than the file-size limit the system puts on the game (ulimit -f)
     NoFolder,           // the folder the file goes in is not there
+    NoFreeName,         // every name the file may take is taken (all of a pilot's replay numbers)
     Other,              // anything else (a disk error, something in the file's place): the log says what
 };
 SaveFailure SaveFailureOf(int err);

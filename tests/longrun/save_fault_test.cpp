@@ -118,6 +118,7 @@ const char* ReasonName(plat::SaveFailure why) {
         case plat::SaveFailure::DiskFull: return "disk full";
         case plat::SaveFailure::TooLarge: return "too large";
         case plat::SaveFailure::NoFolder: return "no folder";
+        case plat::SaveFailure::NoFreeName: return "no free name";
         case plat::SaveFailure::Other: return "other";
     }
     return "?";

@@ -202,7 +202,8 @@ TEST(PopupWindows, EveryWindowIsCutAndPlacedByItsLayout) {
 // its own, and keeps its other lines; shown again, it tells the newer reason.
 TEST(PopupWindows, TheFailedSaveCautionTellsWhyTheSaveFailed) {
     const plat::SaveFailure reasons[] = {plat::SaveFailure::FolderNotWritable, plat::SaveFailure::DiskFull,
-                                         plat::SaveFailure::TooLarge, plat::SaveFailure::NoFolder, plat::SaveFailure::Other};
+                                         plat::SaveFailure::TooLarge, plat::SaveFailure::NoFolder, plat::SaveFailure::NoFreeName,
+                                         plat::SaveFailure::Other};
     CSaveFailedCaution caution;
     caution.Create();
     ASSERT_NE(caution.pWindow, nullptr);
