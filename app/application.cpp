@@ -163,16 +163,16 @@ std::string MissingGameDataText() {
 
 std::string TakeTheGameLocks() {
     if (!CheckSingleInstance("PILOT TORVANE"))
-        return "Another copy of the game is already running. Only one can run at a time: close it, then start the game "
-               "again.";
+        return "Another copy of the game is already running.\n"
+               "Only one can run at a time: close it, then start the game again.";
     std::string saves = plat::ResolvePath(kSaveFolder);
     while (saves.size() > 1 && saves.back() == '/') saves.pop_back();
     std::string lockFile;
     switch (plat::LockSaveFolder(saves, &lockFile)) {
         case plat::FolderLock::Taken: return std::string();
         case plat::FolderLock::HeldElsewhere:
-            return "Another copy of the game is already running on the save folder " + saves +
-                   ". Only one copy at a time can use a save folder: close it, then start the game again.";
+            return "Another copy of the game is already running on the save folder\n" + saves +
+                   "\nOnly one copy at a time can use a save folder: close it, then start the game again.";
         case plat::FolderLock::NoPlace:
             // A folder that cannot hold the lock file cannot take a save either.
             DebugPrintf("*** GameMain() : no lock file can be made in the save folder (%s); the game runs without it. \n",

@@ -44,8 +44,8 @@ TEST(SingleInstance, ASecondCopySaysSoAndLeavesWhileTheFirstRuns) {
         const char* says;       // the start of its message
     };
     const Case cases[] = {
-        {"the same login", false, "Another copy of the game is already running. Only one can run at a time"},
-        {"another login on the same save folder", true, "Another copy of the game is already running on the save folder "},
+        {"the same login", false, "Another copy of the game is already running.\nOnly one can run at a time"},
+        {"another login on the same save folder", true, "Another copy of the game is already running on the save folder\n"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -74,12 +74,12 @@ TEST(SingleInstance, ASecondCopySaysSoAndLeavesWhileTheFirstRuns) {
 
         std::ifstream errFile(errPath);
         const std::string err((std::istreambuf_iterator<char>(errFile)), std::istreambuf_iterator<char>());
-        // The message box's one message, and nothing else.
+        // The message box's one message, in short lines, and nothing else.
         const std::string box = std::string("PILOT TORVANE: ") + c.says;
         EXPECT_EQ(err.rfind(box, 0), 0u) << err;
-        EXPECT_EQ(err.find('\n'), err.size() - 1) << err;
-        if (c.ownRuntimeFolder) EXPECT_NE(err.find(first.Dir() + "/Media/SAVE."), std::string::npos) << "names the folder: " << err;
-        EXPECT_NE(err.find("close it, then start the game again"), std::string::npos) << "says what to do: " << err;
+        const std::string end = "close it, then start the game again.\n";
+        EXPECT_EQ(err.size() >= end.size() ? err.substr(err.size() - end.size()) : err, end) << "says what to do: " << err;
+        if (c.ownRuntimeFolder) EXPECT_NE(err.find("\n" + first.Dir() + "/Media/SAVE\n"), std::string::npos) << "names the folder: " << err;
 
         // The first one is still running.
         EXPECT_EQ(waitpid(first.Pid(), &status, WNOHANG), 0);

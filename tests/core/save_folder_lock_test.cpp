@@ -97,9 +97,9 @@ TEST(SaveFolderLock, ASecondCopyOnTheFolderLeavesAndTheFirstOnesSaveGoesOn) {
         for (const plat::MessageBoxCapture::Box& b : boxes.boxes) out += "box " + b.title + ": " + b.text + "\n";
         return out;
     }, 30);
-    const std::string message = "box PILOT TORVANE: Another copy of the game is already running on the save folder " +
+    const std::string message = "box PILOT TORVANE: Another copy of the game is already running on the save folder\n" +
                                 (dir / "Media" / "SAVE").string() +
-                                ". Only one copy at a time can use a save folder: close it, then start the game again.\n";
+                                "\nOnly one copy at a time can use a save folder: close it, then start the game again.\n";
     EXPECT_TRUE(second.exited) << "the second copy did not leave: ended by signal " << second.code;
     EXPECT_EQ(second.message, "exit 1\n" + message);
     EXPECT_EQ(TempFiles(dir / "Media" / "SAVE"), half) << "the first copy's save was taken away";
