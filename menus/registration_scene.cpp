@@ -526,7 +526,9 @@ int CObjScn0303::UpdateProc() {
             if (SavePilot() == 1) {
                 m_iState = 17;
             } else {
-                // The player hears of it, then the game goes on without the files.
+                // The player hears of it, then the game goes on without the files. The question
+                // just answered goes, so that only the caution's answer line is on the screen.
+                m_bConfirm = 0;
                 m_iState = m_SaveFailed.Show(17, 18);
             }
             break;
