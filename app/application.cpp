@@ -17,6 +17,7 @@
 #include "platform/sys/clock.h"
 #include "platform/sys/exit_signals.h"
 #include "platform/sys/files.h"
+#include "platform/sys/instance.h"
 #include "platform/sys/message_box.h"
 #include "engine/effect/effect_man.h"
 #include "flightscene/flight_start.h"
@@ -160,7 +161,31 @@ std::string MissingGameDataText() {
            "Build the game again to make it: ./run.sh in the game's source folder (or cmake --build with its build folder).";
 }
 
+std::string TakeTheGameLocks() {
+    if (!CheckSingleInstance("PILOT TORVANE"))
+        return "Another copy of the game is already running.\n"
+               "Only one can run at a time: close it, then start the game again.";
+    std::string saves = plat::ResolvePath(kSaveFolder);
+    while (saves.size() > 1 && saves.back() == '/') saves.pop_back();
+    std::string lockFile;
+    switch (plat::LockSaveFolder(saves, &lockFile)) {
+        case plat::FolderLock::Taken: return std::string();
+        case plat::FolderLock::HeldElsewhere:
+            return "Another copy of the game is already running on the save folder\n" + saves +
+                   "\nOnly one copy at a time can use a save folder: close it, then start the game again.";
+        case plat::FolderLock::NoPlace:
+            // A folder that cannot hold the lock file cannot take a save either.
+            DebugPrintf("*** GameMain() : no lock file can be made in the save folder (%s); the game runs without it. \n",
+                        lockFile.c_str());
+            return std::string();
+    }
+    return std::string();
+}
+
 int GameMain(int argc, const char* const* argv) {
+    // Before anything is written (the log may go to a file): a write past the system's
+    // file-size limit fails and is told, where the signal would end the game without a word.
+    plat::IgnoreFileSizeLimitSignal();
     std::string cmd;
     for (int i = 0; i < argc; ++i) {
         if (i > 0) cmd += ' ';
@@ -182,14 +207,16 @@ int GameMain(int argc, const char* const* argv) {
         DebugPrintf("*** GameMain() : the save folder is missing; made afresh: %s. \n",
                     plat::MakeDirectories(kSaveFolder) ? "done" : "FAILED");
     }
-    // Only one game at a time: a second one says so and leaves before it opens anything.
-    if (!CheckSingleInstance("PILOT TORVANE")) {
-        std::fprintf(stderr, "PILOT TORVANE: another copy of the game is already running; this one leaves.\n");
-        return 0;
+    // Only one game at a time, and one on a save folder: a second one says so and leaves
+    // before it opens or tidies anything. It has not run, so it does not end as a success.
+    const std::string another = TakeTheGameLocks();
+    if (!another.empty()) {
+        plat::ShowMessageBox("PILOT TORVANE", another.c_str(), plat::BoxIcon::Warning);
+        return 1;
     }
     // A save killed part-way (a crash, a power cut) leaves its temporary file behind; this is
-    // the one game running, so none of them is still being written.
-    plat::RemoveLeftoverTempFiles("Media\\SAVE\\");
+    // the one game on the folder, and a save still being written elsewhere is locked.
+    plat::RemoveLeftoverTempFiles(kSaveFolder);
 
     ConnectGameModules();
     plat::InstallExitSignals();

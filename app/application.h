@@ -22,6 +22,11 @@ void ConnectGameModules();
 // are there; else the one message that names the missing folder and how to make it.
 std::string MissingGameDataText();
 
+// Takes the locks that keep a second copy of the game from running, user-wide and on the save
+// folder (held until the process ends): "" when they are this process's, else the message the
+// second copy leaves with.
+std::string TakeTheGameLocks();
+
 // The program: builds the application, checks for a running instance, runs the message loop.
 // args are the program's arguments (without the program name).
 int GameMain(int argc, const char* const* argv);

@@ -77,8 +77,7 @@ int CObjScn0703::Create() {
         m_pTable->Create();
         m_pTable->SetPos(83, 93);
     }
-    m_pSaveFailedNotice.reset(new (std::nothrow) CPopupNotice);
-    if (m_pSaveFailedNotice != nullptr) m_pSaveFailedNotice->Create();
+    m_SaveFailed.Create();
     DebugTrace("*** CObjScn0703::Create() : Completed. \n");
     return 1;
 }
@@ -133,20 +132,17 @@ int CObjScn0703::UpdateProc() {
             break;
         case 22:
             if (g_ReplayData.SaveNew() != 1) {
-                // The player must learn the flight was not kept; the notice waits for an answer.
+                // The player must learn the flight was not kept, and why; the caution waits for yes.
                 DebugPrintf("*** CObjScn0703::Update() : ERROR!! - Replaydata Save Failed. \n");
                 m_bSaveFailed = 1;
-                m_iState = 24;
+                m_iState = m_SaveFailed.Show(23, 24);
             } else {
                 m_iState = 23;
             }
             break;
         case 24:
-            if (decide || cancel) {
-                PlayMenuSound(CUE_CURSOR);
-                m_bSaveFailed = 0;
-                m_iState = 23;
-            }
+            m_SaveFailed.Wait(decide, m_iState);
+            if (m_iState != 24) m_bSaveFailed = 0;
             break;
         case 23:
             m_bAskSave = 0;
@@ -187,6 +183,6 @@ int CObjScn0703::Render() {
         for (CSpriteItem& s : m_BoxFrame) s.Render();
         for (CSpriteItem& s : m_BoxPicture) s.Render();
     }
-    if (m_bSaveFailed && m_pSaveFailedNotice != nullptr) m_pSaveFailedNotice->Draw();
+    m_SaveFailed.Draw();
     return CObjScene::Render();
 }

@@ -4,10 +4,9 @@
 #include <memory>
 
 #include "engine/sprite/sprite_anime.h"
+#include "menus/popup_windows.h"
 #include "menus/record_table.h"
 #include "menus/scene.h"
-
-class CPopupNotice;
 
 class CObjScn0703 : public CObjScene {
 public:
@@ -18,7 +17,7 @@ public:
     int Render() override;
 
     int m_bAskSave = 0;
-    // The replay could not be saved: the notice stays until the player answers it.
+    // The replay could not be saved: the failed-save caution stays until the player answers it.
     int m_bSaveFailed = 0;
 
     CSpriteItem m_Dim;
@@ -28,7 +27,7 @@ public:
     CSpriteItem m_BoxFrame[9];
     CSpriteItem m_BoxPicture[7];
     std::unique_ptr<CRecordTable> m_pTable;
-    std::unique_ptr<CPopupNotice> m_pSaveFailedNotice;
+    CSaveFailedCaution m_SaveFailed;
 
 private:
     void WatchAgain();

@@ -136,8 +136,10 @@ void CObjScn0211::BuildSprites() {
 void CObjScn0211::BuildList() {
     g_PlayerSave.Read();
     // A pilot file that is there but cannot be read is not an empty one: the player is told it
-    // is damaged and kept, and no pilot of an earlier reading is listed from memory.
+    // is damaged (or cannot be opened) and kept, and no pilot of an earlier reading is listed
+    // from memory.
     m_bFileDamaged = g_PlayerSave.FileIsDamaged() ? 1 : 0;
+    m_DamagedNotice.SetUnreadable(g_PlayerSave.FileIsUnreadable());
     m_DamagedNotice.bVisible = m_bFileDamaged;
     m_iPilotCount = m_bFileDamaged ? 0 : g_PlayerSave.CountUsed();
     const bool any = m_iPilotCount > 0;

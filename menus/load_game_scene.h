@@ -1,7 +1,8 @@
 // The load-game screen: the pilots of the pilot file in a scrolling list of six rows; decide
 // loads the pilot (its record, its controller preset and its volumes) and goes on through the
 // menu loading screen to the main menu; D then decide deletes one; cancel returns to the title.
-// A pilot file that cannot be read is told as damaged and kept, and the screen returns to the title.
+// A pilot file that cannot be read is told as damaged (or as one that cannot be opened) and kept,
+// and the screen returns to the title.
 #pragma once
 #include <memory>
 #include <vector>

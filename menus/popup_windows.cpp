@@ -21,9 +21,31 @@ constexpr PopupLayout kNotice = {62, 178, 516, 52, 127, 0, 0, 127, 1, {{185, 196
 constexpr PopupLayout kSaveA = {62, 178, 516, 36, 0, 0, 0, 127, 2, {{64, 180, 240, 0, 304}, At(kAnswer, 196)}};
 constexpr PopupLayout kSaveB = {
     62, 178, 516, 52, 0, 0, 0, 127, 3, {{64, 180, 285, 210, 256}, {64, 196, 420, 0, 320}, At(kAnswer, 212)}};
-constexpr PopupLayout kSaveC = {62, 178, 516, 36, 0, 0, 0, 127, 2, {{64, 180, 195, 240, 304}, At(kAnswer, 196)}};
+// The save that failed, why, the question, and the answer line. The reason line shows one of the
+// reason cells below.
+constexpr int kReasonW = 448;
+constexpr PopupLayout kSaveC = {62,  178, 516, 68, 0, 0, 0, 127, 4,
+                                {{64, 180, 195, 240, 304},
+                                 {64, 196, kReasonW, 0, 272},
+                                 {64, 212, kReasonW, 0, 288},
+                                 At(kAnswer, 228)}};
+// Why a save failed, a cell each: the folder cannot be written, the disk is full, the file is
+// beyond the system's size limit, the folder is gone, the pilot's replays are all taken, anything
+// else.
+struct ReasonCell {
+    plat::SaveFailure why;
+    int u, v;
+};
+constexpr ReasonCell kReasonCells[] = {
+    {plat::SaveFailure::FolderNotWritable, 0, 16}, {plat::SaveFailure::DiskFull, 0, 32},
+    {plat::SaveFailure::TooLarge, 0, 160},         {plat::SaveFailure::NoFolder, 0, 240},
+    {plat::SaveFailure::NoFreeName, 0, 480},       {plat::SaveFailure::Other, 0, 272},
+};
 constexpr PopupLayout kLoad = {62, 178, 516, 36, 0, 0, 0, 127, 2, {{64, 180, 240, 0, 336}, At(kAnswer, 196)}};
-constexpr PopupLayout kReplay = {62, 178, 516, 36, 0, 0, 0, 127, 2, {{64, 180, 195, 240, 336}, At(kAnswer, 196)}};
+// The replay that cannot be played, why, and Y to go back to the list: it asks nothing, so it
+// closes with the line that says what Y does.
+constexpr PopupLayout kReplay = {
+    62, 178, 516, 52, 0, 0, 0, 127, 3, {{64, 180, 195, 240, 336}, {64, 196, kReasonW, 0, 464}, {64, 212, 194, 0, 80}}};
 constexpr PopupLayout kMenuA = {62,  178, 516, 84, 0, 0, 0, 127, 5,
                                 {{64, 180, 149, 0, 0},
                                  {64, 196, 345, 0, 176},
@@ -38,9 +60,14 @@ constexpr PopupLayout kMenuB = {62,  178, 516, 100, 0, 0, 0, 127, 7,
                                  {334, 228, 227, 270, 64},
                                  {64, 244, 194, 0, 80},
                                  {64, 260, 375, 0, 96}}};
-// The pilot file is damaged and kept as it is; Y goes on.
-constexpr PopupLayout kPilotFileDamaged = {
-    62, 178, 516, 52, 0, 0, 0, 127, 3, {{64, 180, 330, 0, 128}, {64, 196, 330, 0, 144}, {64, 212, 194, 0, 80}}};
+// The pilot file is damaged (or cannot be opened: the first line's other cell), it is kept in the
+// save folder, moving it out lets a new pilot register; Y goes on.
+constexpr PopupLine kPilotFileUnreadable = {64, 180, kReasonW, 0, 352};
+constexpr PopupLayout kPilotFileDamaged = {62,  178, 516, 68, 0, 0, 0, 127, 4,
+                                           {{64, 180, kReasonW, 0, 128},
+                                            {64, 196, kReasonW, 0, 144},
+                                            {64, 212, kReasonW, 0, 368},
+                                            {64, 228, 194, 0, 80}}};
 constexpr PopupLayout kMenuC = {62, 278, 516, 40, 0, 0, 0, 127, 2, {{64, 280, 466, 0, 400}, {64, 296, 380, 0, 448}}};
 constexpr PopupLayout kMenuD = {62, 278, 516, 40, 0, 0, 0, 127, 2, {{64, 280, 473, 0, 112}, {64, 296, 245, 149, 0}}};
 
@@ -84,6 +111,10 @@ int CPopupWindow::Create() {
     return 1;
 }
 
+void CPopupWindow::SetLineCell(int i, int u, int v) {
+    if (i >= 0 && i < kMaxLines && pLine[i] != nullptr) pLine[i]->SetUV(u, v);
+}
+
 void CPopupWindow::DrawElements() {
     if (pBackdrop != nullptr) pBackdrop->Render();
     if (pFrame != nullptr) pFrame->Render();
@@ -110,6 +141,12 @@ CPopupSaveC::CPopupSaveC() : CPopupWindow(kSaveC) {}
 CPopupLoad::CPopupLoad() : CPopupWindow(kLoad) {}
 CPopupReplay::CPopupReplay() : CPopupWindow(kReplay) {}
 CPopupPilotFileDamaged::CPopupPilotFileDamaged() : CPopupWindow(kPilotFileDamaged) {}
+
+void CPopupPilotFileDamaged::SetUnreadable(bool unreadable) {
+    m_bUnreadable = unreadable;
+    const PopupLine& first = unreadable ? kPilotFileUnreadable : kPilotFileDamaged.lines[0];
+    SetLineCell(0, first.u, first.v);
+}
 CPopupMenuA::CPopupMenuA() : CPopupWindow(kMenuA) {}
 CPopupMenuC::CPopupMenuC() : CPopupWindow(kMenuC) {}
 CPopupMenuD::CPopupMenuD() : CPopupWindow(kMenuD) {}
@@ -128,7 +165,11 @@ void CSaveFailedCaution::Create() {
 }
 
 int CSaveFailedCaution::Show(int next, int waitState) {
+    m_Reason = plat::LastSaveFailure();
     if (pWindow == nullptr) return next;
+    const plat::SaveFailure told = m_Reason == plat::SaveFailure::None ? plat::SaveFailure::Other : m_Reason;
+    for (const ReasonCell& c : kReasonCells)
+        if (c.why == told) pWindow->SetLineCell(1, c.u, c.v);
     pWindow->bVisible = 1;
     m_iNext = next;
     return waitState;

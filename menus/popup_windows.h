@@ -4,6 +4,7 @@
 // its Render, after its own pictures.
 #pragma once
 #include "engine/obj/popup.h"
+#include "platform/sys/files.h"
 
 class CSpriteItem;
 class CNumberField;
@@ -41,6 +42,10 @@ public:
 
     const PopupLayout& Layout() const { return m_Layout; }
 
+    // Shows another cell of the caution texture, of the same size, on line i: a window whose
+    // line tells one of several things. Before Create it has nothing to change.
+    void SetLineCell(int i, int u, int v);
+
 protected:
     // Draws the elements whatever bVisible says.
     void DrawElements();
@@ -61,14 +66,27 @@ class CPopupSaveB : public CPopupWindow { public: CPopupSaveB(); };
 class CPopupSaveC : public CPopupWindow { public: CPopupSaveC(); };
 class CPopupLoad : public CPopupWindow { public: CPopupLoad(); };
 class CPopupReplay : public CPopupWindow { public: CPopupReplay(); };
-// The pilot file is there but cannot be read: it is kept as it is (load and registration).
-class CPopupPilotFileDamaged : public CPopupWindow { public: CPopupPilotFileDamaged(); };
+// The pilot file is there but cannot be taken: damaged, or not even to be opened. Either way it
+// is kept in the save folder, and moving it out lets a new pilot register (load and
+// registration).
+class CPopupPilotFileDamaged : public CPopupWindow {
+public:
+    CPopupPilotFileDamaged();
+    // Says the file cannot be opened (true) or is damaged (false, as built).
+    void SetUnreadable(bool unreadable);
+    bool IsUnreadable() const { return m_bUnreadable; }
+
+private:
+    bool m_bUnreadable = false;
+};
 class CPopupMenuA : public CPopupWindow { public: CPopupMenuA(); };
 class CPopupMenuC : public CPopupWindow { public: CPopupMenuC(); };
 class CPopupMenuD : public CPopupWindow { public: CPopupMenuD(); };
 
 // The caution that a save failed, as the save screen and the main menu show it: the save
-// screen's window until decide, then the scene goes on in the state it chose.
+// screen's window, with the reason of the failure and the question whether to go on without
+// the save, until decide (yes); then the scene goes on in the state it chose. The save cannot
+// be made again from here, so no (cancel) leaves the question standing.
 class CSaveFailedCaution {
 public:
     CSaveFailedCaution() = default;
@@ -78,8 +96,9 @@ public:
 
     // Builds the window, hidden.
     void Create();
-    // Shows the window; next is the state to go on in once the player has seen it. The state
-    // to wait in: waitState, or next at once when there is no window.
+    // Shows the window with the reason of the last failed save; next is the state to go on in
+    // once the player has seen it. The state to wait in: waitState, or next at once when there
+    // is no window.
     int Show(int next, int waitState);
     // One step of the wait: on decide the window is hidden, the decide cue plays and state
     // becomes the one to go on in.
@@ -88,9 +107,12 @@ public:
     void Draw();
 
     CPopupSaveC* pWindow = nullptr;
+    // The reason the window tells (the one of the last Show).
+    plat::SaveFailure Reason() const { return m_Reason; }
 
 private:
     int m_iNext = 0;
+    plat::SaveFailure m_Reason = plat::SaveFailure::None;
 };
 
 // The main menu's window with a three-digit number between two pictures of its fourth row.

@@ -110,12 +110,18 @@ int CObjScn0303::Create() {
         m_pSaveB->bVisible = 0;
         m_pSaveB->Create();
     }
+    m_SaveFailed.Create();
     if (m_iRefusal == REFUSE_UNREADABLE) {
-        m_pRefusalNotice = new (std::nothrow) CPopupPilotFileDamaged;
+        auto* notice = new (std::nothrow) CPopupPilotFileDamaged;
+        if (notice != nullptr) {
+            notice->Create();
+            notice->SetUnreadable(g_PlayerSave.FileIsUnreadable());
+        }
+        m_pRefusalNotice = notice;
     } else if (m_iRefusal != REFUSE_NONE) {
         m_pRefusalNotice = new (std::nothrow) CPopupNotice;
+        if (m_pRefusalNotice != nullptr) m_pRefusalNotice->Create();
     }
-    if (m_pRefusalNotice != nullptr) m_pRefusalNotice->Create();
     DebugOutputString("*** CObjScn0303::Create() : Completed. \n");
     return 1;
 }
@@ -520,28 +526,17 @@ int CObjScn0303::UpdateProc() {
             if (SavePilot() == 1) {
                 m_iState = 17;
             } else {
-                // The player hears of it, then the game goes on without the files.
-                if (m_pSaveA != nullptr) m_pSaveA->bVisible = 1;
-                m_iState = 18;
+                // The player hears of it, then the game goes on without the files. The question
+                // just answered goes, so that only the caution's answer line is on the screen.
+                m_bConfirm = 0;
+                m_iState = m_SaveFailed.Show(17, 18);
             }
             break;
         case 17:
             m_iState = 90;
             break;
         case 18:
-            if (decide) {
-                PlayMenuSound(CUE_DECIDE);
-                if (m_pSaveA != nullptr) m_pSaveA->bVisible = 0;
-                if (m_pSaveB != nullptr) m_pSaveB->bVisible = 1;
-                m_iState = 19;
-            }
-            break;
-        case 19:
-            if (decide) {
-                PlayMenuSound(CUE_DECIDE);
-                if (m_pSaveB != nullptr) m_pSaveB->bVisible = 0;
-                m_iState = 17;
-            }
+            m_SaveFailed.Wait(decide, m_iState);
             break;
         case 80:
             // No new pilot: the notice stays until decide, then back to the title.
@@ -622,6 +617,7 @@ int CObjScn0303::Render() {
     }
     if (m_pSaveA != nullptr) m_pSaveA->Draw();
     if (m_pSaveB != nullptr) m_pSaveB->Draw();
+    m_SaveFailed.Draw();
     if (m_iState == 80 && m_pRefusalNotice != nullptr) m_pRefusalNotice->Draw();
     return CObjScene::Render();
 }

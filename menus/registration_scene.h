@@ -5,11 +5,8 @@
 #include "engine/sprite/text_widgets.h"
 #include "menus/name_entry.h"
 #include "menus/pilot_profile.h"
+#include "menus/popup_windows.h"
 #include "menus/scene.h"
-
-class CPopupWindow;
-class CPopupSaveA;
-class CPopupSaveB;
 
 class CObjScn0303 : public CObjScene {
 public:
@@ -101,6 +98,9 @@ public:
     CPopupSaveA* m_pSaveA = nullptr;
     CPopupSaveB* m_pSaveB = nullptr;
     CPopupWindow* m_pRefusalNotice = nullptr;
+    // The new pilot's files could not be written: the player is told why before the game goes
+    // on without them.
+    CSaveFailedCaution m_SaveFailed;
 
 private:
     void WorkOutPilotNumber();

@@ -293,6 +293,7 @@ int CGameStat::SaveGame(const char* path) {
     Serialize(bytes.data());
     if (path == nullptr || !FolderOfExists(path)) {
         DebugPrintf("**** CGameStat::SaveGame() : ERROR !!  Create Failed. file = %s \n", path != nullptr ? path : "NONE");
+        plat::NoteSaveFailure(plat::SaveFailure::NoFolder);
         return 0;
     }
     if (!plat::WriteFileAtomic(path, bytes.data(), bytes.size())) {
@@ -323,6 +324,7 @@ int CGameStat::SaveGameUpdate() {
             DebugPrintf("**** CGameStat::SaveGameUpdate() : ERROR !!  Refused (%s). file = %s \n", why.c_str(), path.c_str());
             g_saveGameRefusal = why;
         }
+        plat::NoteSaveFailure(plat::SaveFailure::Other);
         return 0;
     }
     g_saveGameRefusal.clear();

@@ -124,6 +124,7 @@ int CPlayerSave::Write() {
     }
     if (!FolderOfExists(szFileName)) {
         DebugPrintf("**** CPlayerSave::Write() : ERROR !!  Create Failed. file = %s \n", szFileName);
+        plat::NoteSaveFailure(plat::SaveFailure::NoFolder);
         return 0;
     }
     if (!plat::WriteFileAtomic(szFileName, Image.data(), Image.size())) {
@@ -142,10 +143,13 @@ int CPlayerSave::Read() {
     std::string why;
     const plat::FileRead r = plat::ReadOutsideFile(szFileName, plat::ExactFileSize("pilot file", kFileSize), bytes, &why);
     m_bDamaged = false;
+    m_bUnreadable = false;
     if (r == plat::FileRead::Missing) return 0;
     if (r != plat::FileRead::Ok) {
-        DebugPrintf("**** CPlayerSave::Read() : ERROR !!  Refused (%s).\n", why.c_str());
+        DebugPrintf("**** CPlayerSave::Read() : ERROR !!  %s (%s).\n", r == plat::FileRead::Unreadable ? "Unreadable" : "Refused",
+                    why.c_str());
         m_bDamaged = true;
+        m_bUnreadable = r == plat::FileRead::Unreadable;
         return 0;
     }
     if (!SetImage(bytes.data(), bytes.size())) {

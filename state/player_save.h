@@ -51,12 +51,16 @@ public:
     int Write();
     // Reads the whole file. A file that is not a plain file, has the wrong size, is zero-filled
     // or has a bad slot is refused with a log line, the image is left as it was and the file
-    // counts as damaged.
+    // counts as damaged; one the system will not let be opened or read (no permission, a disk
+    // error) counts as damaged and unreadable.
     int Read();
     // Whether the last Read found a pilot file it could not take (not missing: there, and
     // refused). The file may still hold pilots: the screens that would write a new image over
     // it (a new pilot, a deletion) ask this first and leave it as it is.
     bool FileIsDamaged() const { return m_bDamaged; }
+    // Whether that file could not even be opened or read, whatever it holds: it is not known
+    // to be damaged, and the player is told so.
+    bool FileIsUnreadable() const { return m_bUnreadable; }
 
     // Takes a whole file image when it has the right size, is not zero-filled and every used
     // slot is consistent; false (with a log line) and the image unchanged otherwise.
@@ -68,6 +72,7 @@ public:
 
 private:
     bool m_bDamaged = false;
+    bool m_bUnreadable = false;
     // SlotIsConsistent for a slot's bytes wherever they lie.
     static bool SlotBytesAreConsistent(const uint8_t* slot);
     const uint8_t* SlotData(int slot) const { return Image.data() + kHeaderSize + kSlotSize * static_cast<size_t>(slot); }

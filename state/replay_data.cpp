@@ -161,6 +161,7 @@ int CReplayData::SaveNew() {
     int slot = g_GameStat.iPlayerSlot;
     if (slot < 0 || slot > 99) {
         DebugPrintf("**** CReplayData::SaveNew() : ERROR !!  Bad Slot %d.\n", slot);
+        plat::NoteSaveFailure(plat::SaveFailure::Other);
         return 0;
     }
     std::string pilot = NameToFilePart(g_GameStat.wszPilotName, 19);
@@ -176,7 +177,11 @@ int CReplayData::SaveNew() {
             break;
         }
     }
-    if (chosen.empty()) return 0;
+    if (chosen.empty()) {
+        DebugPrintf("**** CReplayData::SaveNew() : ERROR !!  No replay number is free.\n");
+        plat::NoteSaveFailure(plat::SaveFailure::NoFreeName);
+        return 0;
+    }
     CopyNarrow(szFileName, sizeof szFileName, chosen.c_str());
     return SaveGame(InSaveFolder(chosen.c_str()).c_str());
 }
@@ -233,6 +238,7 @@ int CReplayData::SaveGame(const char* path) {
     DebugOutputString("**** CReplayData::SaveGame() : Started !!\n");
     if (path == nullptr || !FolderOfExists(path)) {
         DebugPrintf("**** CReplayData::SaveGame() : ERROR !!  Create Failed. file = %s \n", path != nullptr ? path : "NONE");
+        plat::NoteSaveFailure(plat::SaveFailure::NoFolder);
         return 0;
     }
     iHeaderNo2 = 2;

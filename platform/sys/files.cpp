@@ -3,6 +3,7 @@
 #include <dirent.h>
 #include <fcntl.h>
 #include <strings.h>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -26,6 +27,8 @@ std::string g_programDir;     // guarded by g_dirMutex
 std::string g_programDirOverride;
 std::atomic<int64_t> g_failAfter{-1};
 std::atomic<bool> g_killAtFailure{false};
+std::atomic<int64_t> g_pauseAfter{-1};
+std::atomic<SaveFailure> g_lastSaveFailure{SaveFailure::None};
 
 std::string FindProgramDir() {
     std::vector<char> buf(4096);
@@ -268,13 +271,13 @@ FileRead OpenOutsideFile(std::string_view gamePath, const FileLimit& limit, int*
     if (f < 0) {
         const int err = errno;
         SetWhy(why, std::strerror(err));
-        return err == ENOENT || err == ENOTDIR ? FileRead::Missing : FileRead::Refused;
+        return err == ENOENT || err == ENOTDIR ? FileRead::Missing : FileRead::Unreadable;
     }
     struct stat st;
     if (fstat(f, &st) != 0) {
         SetWhy(why, std::strerror(errno));
         ::close(f);
-        return FileRead::Refused;
+        return FileRead::Unreadable;
     }
     if (!S_ISREG(st.st_mode)) {
         SetWhy(why, NotAFileText(st.st_mode));
@@ -333,26 +336,28 @@ FileRead ReadOutsideFile(std::string_view gamePath, const FileLimit& limit, std:
     if (r != FileRead::Ok) return r;
     out.resize(static_cast<size_t>(size));
     size_t got = 0;
+    FileRead result = FileRead::Ok;
     while (got < out.size()) {
         const ssize_t n = ::read(fd, out.data() + got, out.size() - got);
         if (n < 0 && errno == EINTR) continue;
         if (n < 0) {
             SetWhy(why, std::string("read error: ") + std::strerror(errno));
+            result = FileRead::Unreadable;
             break;
         }
         if (n == 0) {
             SetWhy(why, "the file became shorter while it was read");
+            result = FileRead::Refused;
             break;
         }
         got += static_cast<size_t>(n);
     }
     ::close(fd);
-    if (got != out.size()) {
+    if (result != FileRead::Ok) {
         out.clear();
         out.shrink_to_fit();
-        return FileRead::Refused;
     }
-    return FileRead::Ok;
+    return result;
 }
 
 namespace {
@@ -361,9 +366,14 @@ namespace {
 // killed save left behind can be told from anything else in the folder.
 constexpr std::string_view kTempPrefix = ".torvane-save-";
 constexpr size_t kTempRandom = 6;
+// Symbolic links followed from a save's name to its file before the chain counts as a loop.
+constexpr int kMaxLinks = 40;
 
-// One save at a time in this process, so that removing leftovers never takes the temporary
-// file of a save still being written (a second game cannot run: see instance.h).
+// One save at a time in this process. Across processes a save's temporary file is locked
+// (flock) by the save writing it, from its making until it is renamed into place, and a
+// tidy-up only removes a temporary file it can lock: another game's save in progress (another
+// copy on a shared folder, a save through a link into a folder another copy uses) is never
+// taken away.
 std::mutex g_saveMutex;
 
 std::string FolderOf(const std::string& path) {
@@ -378,21 +388,107 @@ void LogSaveFailure(const std::string& path, const char* step, int err) {
     DebugOutput(line.c_str());
 }
 
+// A save that fails: its log line, and the reason kept for the screen that tells the player.
+void SaveFailed(const std::string& path, const char* step, int err) {
+    LogSaveFailure(path, step, err);
+    g_lastSaveFailure.store(SaveFailureOf(err));
+}
+
+// The file a save of path replaces: path itself, or, when path is a symbolic link, the name at
+// the end of its chain of links (which need not exist yet: a link whose file is still to be
+// made). Empty, with *err set, when the chain cannot be followed.
+std::string SaveTarget(const std::string& path, int* err) {
+    std::string cur = path;
+    std::vector<char> buf(256);
+    for (int hops = 0; hops <= kMaxLinks; ++hops) {
+        struct stat st;
+        if (lstat(cur.c_str(), &st) != 0 || !S_ISLNK(st.st_mode)) return cur;
+        if (hops == kMaxLinks) break;
+        ssize_t n;
+        while ((n = readlink(cur.c_str(), buf.data(), buf.size())) >= 0 && static_cast<size_t>(n) == buf.size())
+            buf.resize(buf.size() * 2);
+        if (n <= 0) {
+            *err = n < 0 ? errno : ENOENT;
+            return std::string();
+        }
+        const std::string to(buf.data(), static_cast<size_t>(n));
+        cur = to.front() == '/' ? to : FolderOf(cur) + "/" + to;
+    }
+    *err = ELOOP;
+    return std::string();
+}
+
+// Removes one leftover temporary file, unless a save (of any process) still holds it locked.
+bool RemoveLeftover(const std::string& path) {
+    const int fd = ::open(path.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC | O_NOCTTY);
+    if (fd < 0) return false;
+    bool removed = false;
+    struct stat held, named;
+    if (flock(fd, LOCK_EX | LOCK_NB) == 0 && fstat(fd, &held) == 0 && S_ISREG(held.st_mode) &&
+        lstat(path.c_str(), &named) == 0 && named.st_dev == held.st_dev && named.st_ino == held.st_ino)
+        removed = ::unlink(path.c_str()) == 0;
+    ::close(fd);
+    return removed;
+}
+
 int RemoveLeftoversIn(const std::string& dir) {
     DIR* d = opendir(dir.c_str());
     if (d == nullptr) return 0;
     int removed = 0;
     while (struct dirent* e = readdir(d)) {
-        if (!IsSaveTempName(e->d_name)) continue;
-        const std::string path = dir + "/" + e->d_name;
-        struct stat st;
-        if (lstat(path.c_str(), &st) == 0 && S_ISREG(st.st_mode) && ::unlink(path.c_str()) == 0) ++removed;
+        if (IsSaveTempName(e->d_name) && RemoveLeftover(dir + "/" + e->d_name)) ++removed;
     }
     closedir(d);
     return removed;
 }
 
+// A new temporary file in dir, locked for this save; -1 (errno set) when none can be made.
+int MakeLockedTempFile(const std::string& dir, std::vector<char>* name) {
+    const std::string tmpl = dir + "/" + std::string(kTempPrefix) + std::string(kTempRandom, 'X');
+    // Another process's tidy-up may take the file between its making and its locking; then
+    // it is made again.
+    for (int attempt = 0; attempt < 4; ++attempt) {
+        name->assign(tmpl.begin(), tmpl.end());
+        name->push_back('\0');
+        const int fd = mkstemp(name->data());
+        if (fd < 0) return -1;
+        // A file system without locks still saves; only the tidy-up of others is left out.
+        if (flock(fd, LOCK_EX) != 0) return fd;
+        struct stat st;
+        if (fstat(fd, &st) == 0 && st.st_nlink > 0) return fd;
+        ::close(fd);
+    }
+    errno = EAGAIN;
+    return -1;
+}
+
 }  // namespace
+
+SaveFailure SaveFailureOf(int err) {
+    switch (err) {
+        case 0: return SaveFailure::None;
+        case EACCES:
+        case EPERM:
+        case EROFS: return SaveFailure::FolderNotWritable;
+        case ENOSPC:
+        case EDQUOT: return SaveFailure::DiskFull;
+        case EFBIG: return SaveFailure::TooLarge;
+        case ENOENT:
+        case ENOTDIR: return SaveFailure::NoFolder;
+        default: return SaveFailure::Other;
+    }
+}
+
+SaveFailure LastSaveFailure() { return g_lastSaveFailure.load(); }
+
+void NoteSaveFailure(SaveFailure why) { g_lastSaveFailure.store(why); }
+
+void IgnoreFileSizeLimitSignal() {
+    struct sigaction sa = {};
+    sa.sa_handler = SIG_IGN;
+    sigemptyset(&sa.sa_mask);
+    sigaction(SIGXFSZ, &sa, nullptr);
+}
 
 bool IsSaveTempName(std::string_view name) {
     if (name.size() != kTempPrefix.size() + kTempRandom || name.substr(0, kTempPrefix.size()) != kTempPrefix) return false;
@@ -411,23 +507,29 @@ int RemoveLeftoverTempFiles(std::string_view gameDir) {
 }
 
 bool WriteFileAtomic(std::string_view gamePath, const void* data, size_t size) {
+    // A write past the system's file-size limit must fail like any other, not end the game.
+    IgnoreFileSizeLimitSignal();
     const std::string path = ResolvePath(gamePath);
-    const std::string dir = FolderOf(path);
     std::lock_guard<std::mutex> lock(g_saveMutex);
+    int linkErr = 0;
+    const std::string target = SaveTarget(path, &linkErr);
+    if (target.empty()) {
+        SaveFailed(path, "cannot follow its link", linkErr);
+        return false;
+    }
+    const std::string dir = FolderOf(target);
     RemoveLeftoversIn(dir);
 
     // The new file keeps the permissions of the one it replaces; mkstemp's own 0600 would
     // hide a save from the other accounts that could read it before.
     mode_t mode = 0644;
     struct stat old;
-    if (stat(path.c_str(), &old) == 0 && S_ISREG(old.st_mode)) mode = old.st_mode & 0777;
+    if (stat(target.c_str(), &old) == 0 && S_ISREG(old.st_mode)) mode = old.st_mode & 0777;
 
-    std::string tmpl = dir + "/" + std::string(kTempPrefix) + std::string(kTempRandom, 'X');
-    std::vector<char> name(tmpl.begin(), tmpl.end());
-    name.push_back('\0');
-    const int fd = mkstemp(name.data());
+    std::vector<char> name;
+    const int fd = MakeLockedTempFile(dir, &name);
     if (fd < 0) {
-        LogSaveFailure(path, "cannot create a file in its folder", errno);
+        SaveFailed(path, "cannot create a file in its folder", errno);
         return false;
     }
     const char* p = static_cast<const char*>(data);
@@ -440,16 +542,25 @@ bool WriteFileAtomic(std::string_view gamePath, const void* data, size_t size) {
         if (failAfter >= 0) {
             if (static_cast<int64_t>(written) >= failAfter) {
                 if (g_killAtFailure.load()) ::kill(::getpid(), SIGKILL);
-                LogSaveFailure(path, "write failed", ENOSPC);
+                SaveFailed(path, "write failed", ENOSPC);
                 ok = false;
                 break;
             }
             chunk = std::min<size_t>(chunk, static_cast<size_t>(failAfter) - written);
         }
+        const int64_t pauseAt = g_pauseAfter.load();
+        if (pauseAt >= 0) {
+            if (static_cast<int64_t>(written) >= pauseAt) {
+                g_pauseAfter.store(-1);
+                ::raise(SIGSTOP);
+                continue;
+            }
+            chunk = std::min<size_t>(chunk, static_cast<size_t>(pauseAt) - written);
+        }
         const ssize_t n = ::write(fd, p, chunk);
         if (n <= 0) {
             if (n < 0 && errno == EINTR) continue;
-            LogSaveFailure(path, "write failed", n < 0 ? errno : ENOSPC);
+            SaveFailed(path, "write failed", n < 0 ? errno : ENOSPC);
             ok = false;
             break;
         }
@@ -458,25 +569,26 @@ bool WriteFileAtomic(std::string_view gamePath, const void* data, size_t size) {
         written += static_cast<size_t>(n);
     }
     if (ok && fchmod(fd, mode) != 0) {
-        LogSaveFailure(path, "cannot set its permissions", errno);
+        SaveFailed(path, "cannot set its permissions", errno);
         ok = false;
     }
     if (ok && fsync(fd) != 0) {
-        LogSaveFailure(path, "flush to disk failed", errno);
+        SaveFailed(path, "flush to disk failed", errno);
         ok = false;
     }
+    // The lock stays on the file past its close, until it is in place or removed.
+    const int held = ::dup(fd);
     if (::close(fd) != 0 && ok) {
-        LogSaveFailure(path, "close failed", errno);
+        SaveFailed(path, "close failed", errno);
         ok = false;
     }
-    if (ok && std::rename(name.data(), path.c_str()) != 0) {
-        LogSaveFailure(path, "cannot replace the old file", errno);
+    if (ok && std::rename(name.data(), target.c_str()) != 0) {
+        SaveFailed(path, "cannot replace the old file", errno);
         ok = false;
     }
-    if (!ok) {
-        ::unlink(name.data());
-        return false;
-    }
+    if (!ok) ::unlink(name.data());
+    if (held >= 0) ::close(held);
+    if (!ok) return false;
     // The rename is only lasting once the folder itself is on disk. The new file is in place
     // either way, so a failure here is logged but the save stands.
     const int dfd = ::open(dir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
@@ -514,5 +626,7 @@ void SetWriteFailureAfter(int64_t bytes, bool kill) {
     g_killAtFailure.store(kill);
     g_failAfter.store(bytes);
 }
+
+void SetWritePauseAfter(int64_t bytes) { g_pauseAfter.store(bytes); }
 
 }  // namespace plat

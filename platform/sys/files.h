@@ -66,8 +66,9 @@ constexpr FileLimit kData{"data file", 0, uint64_t(64) << 20};
 
 enum class FileRead {
     Ok,
-    Missing,  // no such file (or a folder on its way is missing)
-    Refused,  // there, but not a plain file of an acceptable size, or unreadable
+    Missing,     // no such file (or a folder on its way is missing)
+    Refused,     // there, but not a plain file of an acceptable size
+    Unreadable,  // there, but the system will not let it be opened or read (no permission, a disk error)
 };
 
 // Opens an outside file for reading after checking it: only a regular file (never waiting on
@@ -88,12 +89,38 @@ FileRead ReadOutsideFile(std::string_view gamePath, const FileLimit& limit, std:
 // Writes a file so that a failure never destroys what was there: the data goes to a
 // temporary file in the same folder, is flushed to disk, then renamed over the old file, and
 // the folder is flushed so the rename survives a power cut. The file keeps the old one's
-// permissions (0644 for a new file). Temporary files left by a save that was killed are
-// removed first. A failure writes one log line saying why.
+// permissions (0644 for a new file). A file that is a symbolic link (a player keeping saves in
+// a synced folder) stays a link: the file it points to is the one replaced, through a
+// temporary file in that file's folder; a link to a file not there yet makes it, when its
+// folder exists. Temporary files left by a save that was killed are removed first. A failure
+// writes one log line saying why, and LastSaveFailure tells it in the player's terms.
 bool WriteFileAtomic(std::string_view gamePath, const void* data, size_t size);
 
+// Why a save failed, in the terms a player can act on.
+enum class SaveFailure {
+    None,
+    FolderNotWritable,  // no permission, or a read-only disk
+    DiskFull,           // no space left, or the user's quota used up
+    TooLarge,           // larger than the file-size limit the system puts on the game (ulimit -f)
+    NoFolder,           // the folder the file goes in is not there
+    NoFreeName,         // every name the file may take is taken (all of a pilot's replay numbers)
+    Other,              // anything else (a disk error, something in the file's place): the log says what
+};
+SaveFailure SaveFailureOf(int err);
+// Why the most recent failed save of this process failed (None when none has). Kept until the
+// next failure, so a screen that saved two files tells the reason of whichever failed.
+SaveFailure LastSaveFailure();
+// For failures found before a file is written (no folder to write in, no file name free).
+void NoteSaveFailure(SaveFailure why);
+
+// Writes past the file-size limit the system may put on the process (ulimit -f, a container's
+// limit) then fail with an error, as on a full disk, instead of ending the process with
+// SIGXFSZ. Called at start; every save makes sure of it too.
+void IgnoreFileSizeLimitSignal();
+
 // Removes the temporary files a killed save left in a folder (only names WriteFileAtomic
-// makes; nothing else is touched). The number removed.
+// makes; nothing else is touched). A temporary file a save is still writing, whatever process
+// it runs in, is held locked by it and left alone. The number removed.
 int RemoveLeftoverTempFiles(std::string_view gameDir);
 // True when a file name is one WriteFileAtomic gives its temporary files.
 bool IsSaveTempName(std::string_view name);
@@ -108,5 +135,8 @@ std::vector<std::string> ListFiles(std::string_view gameDir);
 // temporary file (-1 = never): it fails as on a full disk, or, with kill, the process is
 // killed there as a crash or a power cut would end it.
 void SetWriteFailureAfter(int64_t bytes, bool kill = false);
+// When set, the process stops itself (SIGSTOP) after writing this many bytes of the temporary
+// file (-1 = never) and goes on with the save once continued: a save caught half-written.
+void SetWritePauseAfter(int64_t bytes);
 
 }  // namespace plat

@@ -411,7 +411,9 @@ TEST_F(CareerFlow, ASaveThatFailsIsToldAndTheGameGoesOnWithTheEarlierFilesIntact
     ASSERT_EQ(getrlimit(RLIMIT_FSIZE, &old), 0);
     rlimit none = old;
     none.rlim_cur = 0;
-    auto* const oldHandler = std::signal(SIGXFSZ, SIG_IGN);
+    // The signal the system sends at the limit keeps its default action, the end of the
+    // process, as a shell's `ulimit -f` leaves it: the game must make the write fail itself.
+    auto* const oldHandler = std::signal(SIGXFSZ, SIG_DFL);
     ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &none), 0);
     auto caution = [] {
         CObjScn1012* s = Main<CObjScn1012>();
@@ -424,6 +426,7 @@ TEST_F(CareerFlow, ASaveThatFailsIsToldAndTheGameGoesOnWithTheEarlierFilesIntact
     for (int i = 0; i < 60; ++i) Step();
     const bool replayCaution = caution();
     const int waitState = Main<CObjScn1012>() != nullptr ? Main<CObjScn1012>()->m_iState : -1;
+    const plat::SaveFailure told = Main<CObjScn1012>() != nullptr ? Main<CObjScn1012>()->m_SaveC.Reason() : plat::SaveFailure::None;
     Tap(di::DIK_RETURN);
     // Nor the progress: the caution again.
     for (int i = 0; i < 10; ++i) Step();
@@ -435,6 +438,7 @@ TEST_F(CareerFlow, ASaveThatFailsIsToldAndTheGameGoesOnWithTheEarlierFilesIntact
 
     EXPECT_TRUE(replayCaution) << "no caution for the replay";
     EXPECT_EQ(waitState, 45);
+    EXPECT_EQ(told, plat::SaveFailure::TooLarge) << "the caution names the size limit";
     EXPECT_TRUE(progressCaution) << "no caution for the progress";
     EXPECT_TRUE(reached) << "the game did not carry on";
     EXPECT_FALSE(caution());

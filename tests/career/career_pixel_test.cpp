@@ -175,6 +175,40 @@ TEST_F(CareerPixels, LogbookPageWithTheNewLine) {
     EXPECT_TRUE(diff.empty()) << diff;
 }
 
+// The save screen's caution when a save failed: the reason in the player's words (the folder
+// cannot be written, the disk is full, the system's size limit), and whether to go on.
+TEST_F(CareerPixels, SaveScreenCautionTellsWhyTheSaveFailed) {
+    if (!m_skip.empty()) GL_SKIP(m_skip);
+    struct Case {
+        plat::SaveFailure why;
+        const char* golden;
+    };
+    const Case cases[] = {
+        {plat::SaveFailure::FolderNotWritable, "save_failed_folder_not_writable"},
+        {plat::SaveFailure::DiskFull, "save_failed_disk_full"},
+        {plat::SaveFailure::TooLarge, "save_failed_size_limit"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.golden);
+        g_GameEnv.FlightStat.iFlightKind = 1;
+        g_GameEnv.FlightStat.iPlayMode = 1;
+        g_GameEnv.FlightStat.iLessonNo = 2;
+        g_GameEnv.iFlightSeconds = 20;
+        g_bSaveReplayRunning = 0;
+        auto* screen = new CObjScn1012;
+        m_scene.reset(screen);
+        ASSERT_EQ(screen->Create(), 1);
+        for (int i = 0; i < 5 && screen->m_iState != 32; ++i) Step();
+        ASSERT_EQ(screen->m_iState, 32);
+        // The save that failed as the screen tells it.
+        plat::NoteSaveFailure(c.why);
+        screen->m_SaveC.Show(3000, 45);
+        Draw();
+        const std::string diff = golden::Compare(kGoldenDir, c.golden, m_px, m_w, m_h);
+        EXPECT_TRUE(diff.empty()) << diff;
+    }
+}
+
 // The save screen after a 40-second flight, asking whether to keep the replay.
 TEST_F(CareerPixels, SaveScreenWithItsQuestion) {
     if (!m_skip.empty()) GL_SKIP(m_skip);

@@ -110,3 +110,24 @@ TEST_F(ReplayListPixels, ReplayLevelList) {
     const std::string diff = golden::Compare(kGoldenDir, "replay_list", m_px, m_w, m_h);
     EXPECT_TRUE(diff.empty()) << diff;
 }
+
+// The cut-short replay chosen: the window that says it cannot be read, why, and what Y does,
+// over the dimmed list.
+TEST_F(ReplayListPixels, AReplayThatCannotBeRead) {
+    if (!m_skip.empty()) GL_SKIP(m_skip);
+    CObjScn0801* list = nullptr;
+    ASSERT_NO_FATAL_FAILURE(OpenPilotLevel(&list));
+    int row = -1;
+    for (int i = 0; i < list->m_iReplayCount; ++i)
+        if (fs::file_size(m_dir / "Media" / "SAVE" / list->m_pReplays[i].szFileName) == 500) row = i;
+    ASSERT_GE(row, 0) << "the cut-short replay is listed";
+    for (int i = 0; i < row; ++i) Step({MENU_DOWN});
+    for (int i = 0; i < 5; ++i) Step();
+    ASSERT_EQ(list->m_iReplayCursor, row);
+    Step({MENU_DECIDE});
+    for (int i = 0; i < 5 && list->m_iState != 81; ++i) Step();
+    ASSERT_EQ(list->m_iState, 81);
+    Draw();
+    const std::string diff = golden::Compare(kGoldenDir, "replay_unreadable", m_px, m_w, m_h);
+    EXPECT_TRUE(diff.empty()) << diff;
+}

@@ -1,4 +1,7 @@
 // Runs the real program in a child process with its log going to a file the test reads back.
+// Each runs from a program folder of its own (a copy of the program beside a link to the
+// build's data), so its save folder is its own: only one game may run on a save folder, and
+// tests run side by side.
 #pragma once
 #include <fcntl.h>
 #include <signal.h>
@@ -26,6 +29,7 @@ public:
         char tmpl[] = "/tmp/torvane-proc-XXXXXX";
         if (mkdtemp(tmpl) != nullptr) m_Dir = tmpl;
         m_Log = m_Dir + "/log.txt";
+        const std::string program = MakeProgramFolder(m_Dir);
         m_Pid = fork();
         if (m_Pid == 0) {
             setenv("XDG_RUNTIME_DIR", m_Dir.c_str(), 1);
@@ -53,9 +57,22 @@ public:
                 dup2(fd, 1);
                 dup2(fd, 2);
             }
-            execl(TORVANE_BIN, TORVANE_BIN, "/FULLSCREEN", "0", static_cast<char*>(nullptr));
+            execl(program.c_str(), program.c_str(), "/FULLSCREEN", "0", static_cast<char*>(nullptr));
             _exit(127);
         }
+    }
+
+    // Makes dir a program folder: a copy of the program and Media/DATA linked to the build's
+    // generated data. The copy's path (a copy that failed does not start, which the test sees).
+    static std::string MakeProgramFolder(const std::string& dir) {
+        namespace fs = std::filesystem;
+        const fs::path bin = TORVANE_BIN;
+        std::error_code ec;
+        const fs::path copy = fs::path(dir) / bin.filename();
+        fs::copy_file(bin, copy, ec);
+        fs::create_directories(fs::path(dir) / "Media", ec);
+        fs::create_directory_symlink(bin.parent_path() / "Media" / "DATA", fs::path(dir) / "Media" / "DATA", ec);
+        return copy.string();
     }
 
     ~GameProcess() {
@@ -70,6 +87,9 @@ public:
     GameProcess& operator=(const GameProcess&) = delete;
 
     pid_t Pid() const { return m_Pid; }
+    // The program folder (also the process's runtime folder) and the program in it.
+    const std::string& Dir() const { return m_Dir; }
+    std::string Program() const { return m_Dir + "/" + std::filesystem::path(TORVANE_BIN).filename().string(); }
 
     std::string Log() const {
         std::ifstream in(m_Log);

@@ -1,8 +1,13 @@
+// A second copy of the game, started while the first runs: by the same login (the user-wide
+// lock) or by another login, sudo or ssh with a runtime folder of its own, on the same save
+// folder (the save folder's lock). It says so in the message box (stderr alone here, headless),
+// and leaves with 1 before it opens or changes anything; the first runs on.
 #include <gtest/gtest.h>
 
 #include <chrono>
 #include <csignal>
 #include <cstdlib>
+#include <filesystem>
 #include <fstream>
 #include <iterator>
 #include <string>
@@ -11,10 +16,12 @@
 #include <unistd.h>
 #include <fcntl.h>
 
+#include "game_process.h"
+
 namespace {
 
-// errPath: where the program's stderr goes.
-pid_t Spawn(const std::string& runtimeDir, const std::string& errPath = "/dev/null") {
+// The program at `program` with its runtime folder and its stderr going to errPath.
+pid_t Spawn(const std::string& program, const std::string& runtimeDir, const std::string& errPath) {
     pid_t pid = fork();
     if (pid == 0) {
         setenv("XDG_RUNTIME_DIR", runtimeDir.c_str(), 1);
@@ -22,7 +29,7 @@ pid_t Spawn(const std::string& runtimeDir, const std::string& errPath = "/dev/nu
         setenv("SDL_AUDIODRIVER", "dummy", 1);
         int err = open(errPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
         if (err >= 0) dup2(err, 2);
-        execl(TORVANE_BIN, TORVANE_BIN, "/FULLSCREEN", "0", static_cast<char*>(nullptr));
+        execl(program.c_str(), program.c_str(), "/FULLSCREEN", "0", static_cast<char*>(nullptr));
         _exit(127);
     }
     return pid;
@@ -30,36 +37,51 @@ pid_t Spawn(const std::string& runtimeDir, const std::string& errPath = "/dev/nu
 
 }  // namespace
 
-// The second instance says in one line of stderr that another copy runs, and leaves with 0.
-TEST(SingleInstance, SecondInstanceSaysSoAndLeavesWhileTheFirstRuns) {
-    char tmpl[] = "/tmp/torvane-run-XXXXXX";
-    ASSERT_NE(mkdtemp(tmpl), nullptr);
-    std::string dir = tmpl;
+TEST(SingleInstance, ASecondCopySaysSoAndLeavesWhileTheFirstRuns) {
+    struct Case {
+        const char* what;
+        bool ownRuntimeFolder;  // the second copy's login has a runtime folder of its own
+        const char* says;       // the start of its message
+    };
+    const Case cases[] = {
+        {"the same login", false, "Another copy of the game is already running.\nOnly one can run at a time"},
+        {"another login on the same save folder", true, "Another copy of the game is already running on the save folder\n"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        GameProcess first(GameProcess::Mode::Headless);
+        // The first copy is up (its locks taken) once it has begun to make its window.
+        ASSERT_TRUE(first.WaitForLog("CGameCore::Create() : Started.", std::chrono::seconds(30))) << first.Log();
 
-    pid_t first = Spawn(dir);
-    ASSERT_GT(first, 0);
-    std::this_thread::sleep_for(std::chrono::milliseconds(500));
+        const std::string runtime = first.Dir() + (c.ownRuntimeFolder ? "/other-login" : "");
+        std::filesystem::create_directories(runtime);
+        const std::string errPath = first.Dir() + "/second.err";
+        const pid_t second = Spawn(first.Program(), runtime, errPath);
+        ASSERT_GT(second, 0);
+        int status = 0;
+        pid_t done = 0;
+        for (int i = 0; i < 200 && done == 0; ++i) {
+            done = waitpid(second, &status, WNOHANG);
+            if (done == 0) std::this_thread::sleep_for(std::chrono::milliseconds(50));
+        }
+        if (done == 0) {
+            kill(second, SIGKILL);
+            waitpid(second, &status, 0);
+        }
+        ASSERT_EQ(done, second) << "the second copy did not leave";
+        EXPECT_TRUE(WIFEXITED(status));
+        EXPECT_EQ(WEXITSTATUS(status), 1) << "a copy that refuses to run does not end as a success";
 
-    pid_t second = Spawn(dir, dir + "/second.err");
-    ASSERT_GT(second, 0);
-    int status = 0;
-    pid_t done = 0;
-    for (int i = 0; i < 100 && done == 0; ++i) {
-        done = waitpid(second, &status, WNOHANG);
-        if (done == 0) std::this_thread::sleep_for(std::chrono::milliseconds(50));
+        std::ifstream errFile(errPath);
+        const std::string err((std::istreambuf_iterator<char>(errFile)), std::istreambuf_iterator<char>());
+        // The message box's one message, in short lines, and nothing else.
+        const std::string box = std::string("PILOT TORVANE: ") + c.says;
+        EXPECT_EQ(err.rfind(box, 0), 0u) << err;
+        const std::string end = "close it, then start the game again.\n";
+        EXPECT_EQ(err.size() >= end.size() ? err.substr(err.size() - end.size()) : err, end) << "says what to do: " << err;
+        if (c.ownRuntimeFolder) EXPECT_NE(err.find("\n" + first.Dir() + "/Media/SAVE\n"), std::string::npos) << "names the folder: " << err;
+
+        // The first one is still running.
+        EXPECT_EQ(waitpid(first.Pid(), &status, WNOHANG), 0);
     }
-    ASSERT_EQ(done, second) << "the second instance did not leave";
-    EXPECT_TRUE(WIFEXITED(status));
-    EXPECT_EQ(WEXITSTATUS(status), 0);
-
-    std::ifstream errFile(dir + "/second.err");
-    const std::string err((std::istreambuf_iterator<char>(errFile)), std::istreambuf_iterator<char>());
-    EXPECT_EQ(err, "PILOT TORVANE: another copy of the game is already running; this one leaves.\n");
-
-    // The first one is still running.
-    EXPECT_EQ(waitpid(first, &status, WNOHANG), 0);
-    kill(first, SIGKILL);
-    waitpid(first, &status, 0);
-    std::string cmd = "rm -rf '" + dir + "'";
-    EXPECT_EQ(std::system(cmd.c_str()), 0);
 }

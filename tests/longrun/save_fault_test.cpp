@@ -1,17 +1,17 @@
 // A career whose save folder goes bad half way: one lesson is flown and saved (progress, pilot
-// file and replay), then the folder turns read-only or the disk fills, and a second lesson is
-// flown to its save screen. The game must say the saves failed, go on to the next screen, and
-// leave every file written before exactly as it was, with no half-written file beside them.
+// file and replay), then the folder turns read-only, the system's file-size limit is reached or
+// the disk fills, and a second lesson is flown to its save screen. The game must say the saves
+// failed and why, go on to the next screen, and leave every file written before exactly as it
+// was, with no half-written file beside them.
 //
 // The run happens in a child process: the faults are made there (a folder this process may no
-// longer write to, a file-size limit standing in for a full disk) and die with it. We run as
-// root, for whom a read-only mode means nothing; the child gives up root's right to override
-// file permissions, so the folder's mode binds it as it binds any player.
+// longer write to, a file-size limit with the signal the system sends at it left as a shell
+// leaves it, the save code's full-disk hook) and die with it. We run as root, for whom a
+// read-only mode means nothing; the child gives up root's right to override file permissions,
+// so the folder's mode binds it as it binds any player.
 #include <gtest/gtest.h>
-#include <linux/capability.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
-#include <sys/syscall.h>
 #include <unistd.h>
 
 #include <csignal>
@@ -47,6 +47,7 @@
 #include "state/player_save.h"
 #include "state/replay_data.h"
 #include "tests/support/child_process.h"
+#include "tests/support/permissions.h"
 #include "tests/support/game_harness.h"
 #include "tests/support/game_steps.h"
 #include "tests/support/loader_wait.h"
@@ -92,26 +93,45 @@ public:
 
 // ---- the faults ----
 
-// Gives up root's right to write where the permissions say no (and to search where they do not
-// let it), for the rest of this process.
-bool DropPermissionOverride() {
-    __user_cap_header_struct head{_LINUX_CAPABILITY_VERSION_3, 0};
-    __user_cap_data_struct data[2]{};
-    if (syscall(SYS_capget, &head, data) != 0) return false;
-    for (int cap : {CAP_DAC_OVERRIDE, CAP_DAC_READ_SEARCH}) data[cap / 32].effective &= ~(1u << (cap % 32));
-    return syscall(SYS_capset, &head, data) == 0;
-}
-
-enum class Fault { ReadOnlyFolder, DiskFull };
+enum class Fault { ReadOnlyFolder, SizeLimit, DiskFull };
 
 bool MakeFault(Fault fault, const std::filesystem::path& save) {
-    if (fault == Fault::ReadOnlyFolder) return ::chmod(save.c_str(), 0555) == 0 && DropPermissionOverride();
+    if (fault == Fault::ReadOnlyFolder) return ::chmod(save.c_str(), 0555) == 0 && test_support::DropPermissionOverride();
+    if (fault == Fault::DiskFull) {
+        plat::SetWriteFailureAfter(100);
+        return true;
+    }
     // A file may grow to 4 KiB and no further: every save is larger, so each one runs out of room
-    // part way through writing, as on a full disk. The signal the limit raises is ignored so that
-    // the write fails instead.
-    std::signal(SIGXFSZ, SIG_IGN);
+    // part way through writing. The signal the system sends there keeps its default action (the
+    // end of the process), as in a game started from a shell with `ulimit -f`: the game itself
+    // must make the write fail instead.
+    std::signal(SIGXFSZ, SIG_DFL);
     const rlimit lim{4096, 4096};
     return ::setrlimit(RLIMIT_FSIZE, &lim) == 0;
+}
+
+// The reason a failed-save caution tells, by name.
+const char* ReasonName(plat::SaveFailure why) {
+    switch (why) {
+        case plat::SaveFailure::None: return "none";
+        case plat::SaveFailure::FolderNotWritable: return "folder not writable";
+        case plat::SaveFailure::DiskFull: return "disk full";
+        case plat::SaveFailure::TooLarge: return "too large";
+        case plat::SaveFailure::NoFolder: return "no folder";
+        case plat::SaveFailure::NoFreeName: return "no free name";
+        case plat::SaveFailure::Other: return "other";
+    }
+    return "?";
+}
+
+// The reason the caution of each fault tells, and the words of its log line.
+plat::SaveFailure FaultReason(Fault f) {
+    return f == Fault::ReadOnlyFolder ? plat::SaveFailure::FolderNotWritable
+           : f == Fault::SizeLimit    ? plat::SaveFailure::TooLarge
+                                      : plat::SaveFailure::DiskFull;
+}
+const char* FaultLogWords(Fault f) {
+    return f == Fault::ReadOnlyFolder ? "Permission denied" : f == Fault::SizeLimit ? "File too large" : "No space left on device";
 }
 
 // ---- the run ----
@@ -236,6 +256,7 @@ private:
             const CObjScn1012* s = Main<CObjScn1012>();
             if (s != nullptr && s->m_iState == 45) {
                 ++m_cautions;
+                Put("caution_reason", std::string(ReasonName(s->m_SaveC.Reason())) + ";");
                 Tap(di::DIK_RETURN);
                 continue;
             }
@@ -311,15 +332,20 @@ TEST_P(SaveFault, TheGameSaysSoCarriesOnAndKeepsTheEarlierSaves) {
     EXPECT_EQ(f["logged_replay_failure"], "1");
     // Each of the three saves names its file and the reason.
     EXPECT_EQ(f["save_failures_named"], "3") << run.Report();
-    const char* reason = GetParam() == Fault::ReadOnlyFolder ? "Permission denied" : "File too large";
-    EXPECT_NE(f["first_reason"].find(reason), std::string::npos) << f["first_reason"];
+    EXPECT_NE(f["first_reason"].find(FaultLogWords(GetParam())), std::string::npos) << f["first_reason"];
+    // Each caution tells the player why, in the words of the fault.
+    const std::string told = std::string(ReasonName(FaultReason(GetParam()))) + ";";
+    EXPECT_EQ(f["caution_reason"], told + told) << run.Report();
 }
 
 std::string FaultName(const ::testing::TestParamInfo<Fault>& i) {
-    return i.param == Fault::ReadOnlyFolder ? std::string("ReadOnlyFolder") : std::string("DiskFull");
+    return i.param == Fault::ReadOnlyFolder ? std::string("ReadOnlyFolder")
+           : i.param == Fault::SizeLimit    ? std::string("SizeLimit")
+                                            : std::string("DiskFull");
 }
 
-INSTANTIATE_TEST_SUITE_P(Faults, SaveFault, ::testing::Values(Fault::ReadOnlyFolder, Fault::DiskFull), FaultName);
+INSTANTIATE_TEST_SUITE_P(Faults, SaveFault, ::testing::Values(Fault::ReadOnlyFolder, Fault::SizeLimit, Fault::DiskFull),
+                         FaultName);
 
 // ---- the game over's own save ----
 
@@ -389,6 +415,8 @@ std::string GameOverRun(Fault fault) {
     const CGameOverScene* scene = gamesteps::Main<CGameOverScene>();
     put("still_waiting", scene != nullptr && scene->m_iState == CGameOverScene::kCautionState ? "1" : "0");
     put("voice_before_decide", Voice());
+    const CGameOverScene* shown = gamesteps::Main<CGameOverScene>();
+    put("caution_reason", shown != nullptr ? ReasonName(shown->m_SaveFailed.Reason()) : "no scene");
     gamesteps::Tap(step, di::DIK_RETURN);
     put("caution_hidden", caution() == 0 ? "1" : "0");
     put("reached_logo", gamesteps::UntilMain(step, SCENE_LOGO, 2000) ? "1" : "0");
@@ -418,6 +446,7 @@ TEST_P(GameOverSaveFault, TheCautionWaitsForDecideAndTheEarlierSavesStay) {
     ASSERT_EQ(f["fault_made"], "1") << run.Report();
     ASSERT_EQ(f["record_changed"], "1") << "a save that went through would change nothing";
     EXPECT_EQ(f["caution_shown"], "1") << "the player was not told";
+    EXPECT_EQ(f["caution_reason"], ReasonName(FaultReason(GetParam())));
     EXPECT_EQ(f["still_waiting"], "1") << "the caution did not wait for decide";
     EXPECT_EQ(f["voice_before_decide"], "") << "the farewell began under the caution";
     EXPECT_EQ(f["caution_hidden"], "1");
@@ -428,6 +457,7 @@ TEST_P(GameOverSaveFault, TheCautionWaitsForDecideAndTheEarlierSavesStay) {
     EXPECT_EQ(f["other_files"], "0");
 }
 
-INSTANTIATE_TEST_SUITE_P(Faults, GameOverSaveFault, ::testing::Values(Fault::ReadOnlyFolder, Fault::DiskFull), FaultName);
+INSTANTIATE_TEST_SUITE_P(Faults, GameOverSaveFault,
+                         ::testing::Values(Fault::ReadOnlyFolder, Fault::SizeLimit, Fault::DiskFull), FaultName);
 
 }  // namespace

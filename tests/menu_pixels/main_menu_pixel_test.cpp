@@ -106,25 +106,43 @@ TEST_F(MainMenuPixels, LoadGameList) {
     EXPECT_TRUE(diff.empty()) << diff;
 }
 
-// A pilot file the game cannot read: no list and no "no pilots" line, but the notice that the
-// pilot file is damaged and kept, over the dimmed screen, with Y to go on.
-TEST_F(MainMenuPixels, LoadGameWithADamagedPilotFile) {
+// A pilot file the game cannot take: no list and no "no pilots" line, but the notice over the
+// dimmed screen: the file is damaged, or cannot be opened; it is kept in the save folder, and
+// moving it out lets a new pilot register; Y goes on.
+TEST_F(MainMenuPixels, LoadGameWithAPilotFileItCannotTake) {
     if (!m_skip.empty()) GL_SKIP(m_skip);
-    {
-        CPlayerSave save;
-        const std::vector<uint8_t> zeros(CPlayerSave::kFileSize / 2, 0);
-        std::FILE* f = plat::OpenFile(save.szFileName, "wb");
-        ASSERT_NE(f, nullptr);
-        ASSERT_EQ(std::fwrite(zeros.data(), 1, zeros.size(), f), zeros.size());
-        std::fclose(f);
+    struct Case {
+        const char* golden;
+        bool unreadable;
+        void (*make)(const std::string& path);
+    };
+    const Case cases[] = {
+        {"load_damaged_pilot_file", false,
+         [](const std::string& path) {
+             const std::vector<uint8_t> zeros(CPlayerSave::kFileSize / 2, 0);
+             std::FILE* f = std::fopen(path.c_str(), "wb");
+             ASSERT_NE(f, nullptr);
+             ASSERT_EQ(std::fwrite(zeros.data(), 1, zeros.size(), f), zeros.size());
+             std::fclose(f);
+         }},
+        // A file the system will not open for the game: a loop of links (as root, a file
+        // without read permission is opened all the same).
+        {"load_unreadable_pilot_file", true, [](const std::string& path) { fs::create_symlink("PlayerSave.SAV", path); }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.golden);
+        const std::string path = plat::ResolvePath(CPlayerSave().szFileName);
+        fs::remove(path);
+        ASSERT_NO_FATAL_FAILURE(c.make(path));
+        auto* list = RunScene<CObjScn0211>(70);
+        ASSERT_NE(list, nullptr);
+        EXPECT_EQ(list->m_DamagedNotice.bVisible, 1);
+        EXPECT_EQ(list->m_DamagedNotice.IsUnreadable(), c.unreadable);
+        EXPECT_EQ(list->m_NoData.m_bVisible, 0);
+        Draw();
+        // The notice's lines are drawn: the panel is brighter where they are than at its empty end.
+        EXPECT_GT(Brightness(66, 182, 380, 242), Brightness(530, 182, 570, 242) + 10.0);
+        const std::string diff = golden::Compare(kGoldenDir, c.golden, m_px, m_w, m_h);
+        EXPECT_TRUE(diff.empty()) << diff;
     }
-    auto* list = RunScene<CObjScn0211>(70);
-    ASSERT_NE(list, nullptr);
-    EXPECT_EQ(list->m_DamagedNotice.bVisible, 1);
-    EXPECT_EQ(list->m_NoData.m_bVisible, 0);
-    Draw();
-    // The notice's lines are drawn: the panel is brighter where they are than at its empty end.
-    EXPECT_GT(Brightness(66, 182, 380, 226), Brightness(450, 182, 570, 226) + 10.0);
-    const std::string diff = golden::Compare(kGoldenDir, "load_damaged_pilot_file", m_px, m_w, m_h);
-    EXPECT_TRUE(diff.empty()) << diff;
 }

@@ -359,8 +359,11 @@ TEST_F(FreeFlightFlow, AReplayThatCannotBeKeptIsToldAndNoLeavesWithoutOne) {
         ASSERT_EQ(after->m_bAskSave, 1);
         Tap(game, c.answer);
         if (c.storeFull) {
-            // The notice stays until the player answers it.
+            // The failed-save caution says why and stays until the player answers it.
             EXPECT_EQ(after->m_bSaveFailed, 1);
+            ASSERT_NE(after->m_SaveFailed.pWindow, nullptr);
+            EXPECT_EQ(after->m_SaveFailed.pWindow->bVisible, 1);
+            EXPECT_EQ(after->m_SaveFailed.Reason(), plat::SaveFailure::NoFreeName);
             for (int i = 0; i < 10; ++i) game.Step();
             EXPECT_EQ(Main<CObjScn0703>(), after);
             EXPECT_EQ(after->m_iState, 24);

@@ -165,16 +165,18 @@ protected:
 
     fs::path PilotFile() const { return m_dir / "Media" / "Save" / "PlayerSave.SAV"; }
 
-    // The new game meets a pilot file it cannot read: the damaged-file notice, typing does
-    // nothing, decide goes back to the title.
-    void RefusedWithTheDamagedNotice() {
+    // The new game meets a pilot file it cannot read: the damaged-file notice (saying the file
+    // cannot be opened, when it cannot), typing does nothing, decide goes back to the title.
+    void RefusedWithTheDamagedNotice(bool unreadable = false) {
         PlayToRegistration();
         ASSERT_FALSE(HasFatalFailure());
         ASSERT_TRUE(WaitForState(SCENE_REGISTRATION, 80, 200)) << "the notice step";
         auto* reg = dynamic_cast<CObjScn0303*>(Scene(SCENE_REGISTRATION));
         ASSERT_NE(reg, nullptr);
         EXPECT_EQ(reg->m_iRefusal, CObjScn0303::REFUSE_UNREADABLE);
-        EXPECT_NE(dynamic_cast<CPopupPilotFileDamaged*>(reg->m_pRefusalNotice), nullptr) << "not the damaged-file notice";
+        const auto* notice = dynamic_cast<CPopupPilotFileDamaged*>(reg->m_pRefusalNotice);
+        ASSERT_NE(notice, nullptr) << "not the damaged-file notice";
+        EXPECT_EQ(notice->IsUnreadable(), unreadable);
         Taps(di::DIK_9, 2);
         EXPECT_EQ(reg->m_iPage, 0);
         Tap(di::DIK_RETURN);
@@ -275,6 +277,15 @@ TEST_F(NewPilotFlow, AnUnreadablePilotFileIsKeptAndTheNewGameRefusedWithANotice)
         .write(reinterpret_cast<const char*>(garbage.data()), static_cast<std::streamsize>(garbage.size()));
     ASSERT_NO_FATAL_FAILURE(RefusedWithTheDamagedNotice());
     EXPECT_EQ(ReadAll(PilotFile()), garbage);
+}
+
+// A pilot file the system will not open for the game (here a loop of links) is not called
+// damaged: the notice says it cannot be opened, and it is kept all the same.
+TEST_F(NewPilotFlow, APilotFileThatCannotBeOpenedIsToldSoAndKept) {
+    fs::create_symlink("PlayerSave.SAV", PilotFile());
+    ASSERT_NO_FATAL_FAILURE(RefusedWithTheDamagedNotice(true));
+    EXPECT_TRUE(fs::is_symlink(fs::symlink_status(PilotFile())));
+    EXPECT_EQ(fs::read_symlink(PilotFile()), "PlayerSave.SAV");
 }
 
 // Nor is a FIFO in its place (a file the game cannot read, not a missing one) replaced.

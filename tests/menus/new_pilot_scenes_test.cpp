@@ -168,7 +168,9 @@ TEST_F(Registration, AnIncompleteProfileGoesBackAndCancelThereDoesNothing) {
     EXPECT_EQ(m_scene.m_iState, 13);
 }
 
-TEST_F(Registration, ASaveThatFailsShowsBothWindowsThenGoesOn) {
+// The failed save is told with the failed-save caution, which says why (here the save folder is
+// not there) and waits for yes; then the game goes on without the files.
+TEST_F(Registration, ASaveThatFailsShowsTheCautionThenGoesOn) {
     // A file where the save folder should be: nothing can be written there.
     fs::remove_all(m_dir / "Media" / "Save");
     std::ofstream(m_dir / "Media" / "Save") << "not a folder";
@@ -182,14 +184,17 @@ TEST_F(Registration, ASaveThatFailsShowsBothWindowsThenGoesOn) {
     Step(m_scene, {MENU_DECIDE});
     Step(m_scene);
     ASSERT_EQ(m_scene.m_iState, 18);
-    EXPECT_EQ(m_scene.m_pSaveA->bVisible, 1);
-    Step(m_scene);
-    EXPECT_EQ(m_scene.m_iState, 18) << "the first window waits for decide";
-    Step(m_scene, {MENU_DECIDE});
+    ASSERT_NE(m_scene.m_SaveFailed.pWindow, nullptr);
+    EXPECT_EQ(m_scene.m_SaveFailed.pWindow->bVisible, 1);
+    EXPECT_EQ(m_scene.m_SaveFailed.Reason(), plat::SaveFailure::NoFolder);
+    // Not the windows that ask whether to save or to register a second pilot of the same name.
     EXPECT_EQ(m_scene.m_pSaveA->bVisible, 0);
-    EXPECT_EQ(m_scene.m_pSaveB->bVisible, 1);
-    Step(m_scene, {MENU_DECIDE});
     EXPECT_EQ(m_scene.m_pSaveB->bVisible, 0);
+    Step(m_scene);
+    Step(m_scene, {MENU_CANCEL});
+    EXPECT_EQ(m_scene.m_iState, 18) << "the caution waits for yes";
+    Step(m_scene, {MENU_DECIDE});
+    EXPECT_EQ(m_scene.m_SaveFailed.pWindow->bVisible, 0);
     EXPECT_EQ(StepsTo(m_scene, 99, 5), 3) << "then on to the tutorial";
     EXPECT_EQ(m_scene.m_iNextScene, SCENE_TUTORIAL_INTRO);
 }

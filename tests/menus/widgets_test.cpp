@@ -1,6 +1,7 @@
 // The number widgets: which texel cell each digit shows.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <memory>
 #include <string>
@@ -140,9 +141,14 @@ TEST(PopupWindows, EveryWindowIsCutAndPlacedByItsLayout) {
         {"save A", std::make_unique<CPopupSaveA>(), {62, 178, 516, 36}, {0, 0, 0, 127}, {{64, 180, 240, 0, 304}, answerAt(196)}},
         {"save B", std::make_unique<CPopupSaveB>(), {62, 178, 516, 52}, {0, 0, 0, 127},
          {{64, 180, 285, 210, 256}, {64, 196, 420, 0, 320}, answerAt(212)}},
-        {"save C", std::make_unique<CPopupSaveC>(), {62, 178, 516, 36}, {0, 0, 0, 127}, {{64, 180, 195, 240, 304}, answerAt(196)}},
+        // The failed save says why (a reason line, here the one it is built with) and asks
+        // whether to go on before the answer line.
+        {"save C", std::make_unique<CPopupSaveC>(), {62, 178, 516, 68}, {0, 0, 0, 127},
+         {{64, 180, 195, 240, 304}, {64, 196, 448, 0, 272}, {64, 212, 448, 0, 288}, answerAt(228)}},
         {"load", std::make_unique<CPopupLoad>(), {62, 178, 516, 36}, {0, 0, 0, 127}, {{64, 180, 240, 0, 336}, answerAt(196)}},
-        {"replay", std::make_unique<CPopupReplay>(), {62, 178, 516, 36}, {0, 0, 0, 127}, {{64, 180, 195, 240, 336}, answerAt(196)}},
+        // The replay that cannot be played says why, and closes with what Y does: it asks nothing.
+        {"replay", std::make_unique<CPopupReplay>(), {62, 178, 516, 52}, {0, 0, 0, 127},
+         {{64, 180, 195, 240, 336}, {64, 196, 448, 0, 464}, {64, 212, 194, 0, 80}}},
         {"main menu A", std::make_unique<CPopupMenuA>(), {62, 178, 516, 84}, {0, 0, 0, 127},
          {{64, 180, 149, 0, 0}, {64, 196, 345, 0, 176}, {64, 212, 448, 0, 192}, {64, 228, 435, 0, 208}, answerAt(244)}},
         {"main menu B", std::make_unique<CPopupMenuB>(), {62, 178, 516, 100}, {0, 0, 0, 127},
@@ -190,4 +196,52 @@ TEST(PopupWindows, EveryWindowIsCutAndPlacedByItsLayout) {
             }
         }
     }
+}
+
+// The failed-save caution names the reason of the save that failed, each reason on a line of
+// its own, and keeps its other lines; shown again, it tells the newer reason.
+TEST(PopupWindows, TheFailedSaveCautionTellsWhyTheSaveFailed) {
+    const plat::SaveFailure reasons[] = {plat::SaveFailure::FolderNotWritable, plat::SaveFailure::DiskFull,
+                                         plat::SaveFailure::TooLarge, plat::SaveFailure::NoFolder, plat::SaveFailure::NoFreeName,
+                                         plat::SaveFailure::Other};
+    CSaveFailedCaution caution;
+    caution.Create();
+    ASSERT_NE(caution.pWindow, nullptr);
+    EXPECT_EQ(caution.pWindow->bVisible, 0);
+    const std::string heading = Cell(*caution.pWindow->pLine[0]);
+    const std::string question = Cell(*caution.pWindow->pLine[2]);
+    std::vector<std::string> cells;
+    for (plat::SaveFailure why : reasons) {
+        plat::NoteSaveFailure(why);
+        EXPECT_EQ(caution.Show(3000, 45), 45);
+        EXPECT_EQ(caution.pWindow->bVisible, 1);
+        EXPECT_EQ(caution.Reason(), why);
+        const std::string cell = Cell(*caution.pWindow->pLine[1]);
+        EXPECT_EQ(std::count(cells.begin(), cells.end(), cell), 0) << cell << " tells two reasons";
+        cells.push_back(cell);
+        EXPECT_EQ(Cell(*caution.pWindow->pLine[0]), heading);
+        EXPECT_EQ(Cell(*caution.pWindow->pLine[2]), question);
+        int state = 45;
+        caution.Wait(false, state);
+        EXPECT_EQ(state, 45) << "the window waits for decide";
+        caution.Wait(true, state);
+        EXPECT_EQ(state, 3000);
+        EXPECT_EQ(caution.pWindow->bVisible, 0);
+    }
+}
+
+// The pilot-file notice tells a file that cannot be opened apart from a damaged one on its first
+// line; the rest (kept in the save folder, moving it out lets a new pilot register) is the same.
+TEST(PopupWindows, ThePilotFileNoticeTellsAFileThatCannotBeOpenedFromADamagedOne) {
+    CPopupPilotFileDamaged notice;
+    notice.Create();
+    std::vector<std::string> damaged, unreadable;
+    for (int i = 0; i < 4; ++i) damaged.push_back(Cell(*notice.pLine[i]));
+    notice.SetUnreadable(true);
+    EXPECT_TRUE(notice.IsUnreadable());
+    for (int i = 0; i < 4; ++i) unreadable.push_back(Cell(*notice.pLine[i]));
+    EXPECT_NE(unreadable[0], damaged[0]);
+    for (int i = 1; i < 4; ++i) EXPECT_EQ(unreadable[i], damaged[i]) << "line " << i + 1;
+    notice.SetUnreadable(false);
+    EXPECT_EQ(Cell(*notice.pLine[0]), damaged[0]);
 }

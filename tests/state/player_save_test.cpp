@@ -4,10 +4,14 @@
 
 #include <climits>
 #include <cstring>
+#include <filesystem>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
 
+#include "../support/child_process.h"
+#include "../support/permissions.h"
 #include "platform/sys/debug_output.h"
 #include "state/game_stat.h"
 #include "state/player_save.h"
@@ -266,4 +270,46 @@ TEST_F(PlayerSaveFiles, InterruptedWriteKeepsThePreviousFile) {
     auto r = std::make_unique<CPlayerSave>();
     ASSERT_EQ(r->Read(), 1);
     EXPECT_EQ(r->CountUsed(), 0);
+}
+
+// A pilot file the system will not let the game open or read (no permission, a loop of links)
+// is unreadable: not known to be damaged, and the player is told so. One it reads and must
+// refuse (cut short, zero-filled, a folder) is damaged. Either way it is refused and kept. Read
+// in a child that has given up root's right to read what it may not.
+TEST_F(PlayerSaveFiles, AFileThatCannotBeOpenedIsUnreadableAndOneThatIsWrongIsDamaged) {
+    namespace fs = std::filesystem;
+    const std::string path = PlayerSaveFile(SaveDir());
+    auto good = std::make_unique<CPlayerSave>();
+    good->StoreGameStat(*Pilot(42, u"Aya"), 7);
+    const std::vector<uint8_t> image = good->Image;
+    struct Case {
+        const char* what;
+        std::function<void()> make;
+        bool unreadable;
+    };
+    const Case cases[] = {
+        {"no permission to read it", [&] { WriteBytes(path, image); fs::permissions(path, fs::perms::none); }, true},
+        {"a loop of links", [&] { fs::create_symlink("PlayerSave.SAV", path); }, true},
+        {"cut short", [&] { WriteBytes(path, std::vector<uint8_t>(image.begin(), image.end() - 10)); }, false},
+        {"zero-filled", [&] { WriteBytes(path, std::vector<uint8_t>(image.size(), 0)); }, false},
+        {"a folder", [&] { fs::create_directories(path); }, false},
+    };
+    for (const Case& c : cases) {
+        c.make();
+        const test_support::ChildResult r = test_support::RunInChild([] {
+            if (!test_support::DropPermissionOverride()) return std::string("rights kept");
+            auto ps = std::make_unique<CPlayerSave>();
+            const int read = ps->Read();
+            return "read " + std::to_string(read) + " damaged " + std::to_string(ps->FileIsDamaged()) + " unreadable " +
+                   std::to_string(ps->FileIsUnreadable());
+        });
+        EXPECT_EQ(r.message, std::string("read 0 damaged 1 unreadable ") + (c.unreadable ? "1" : "0")) << c.what;
+        fs::remove_all(path);
+    }
+    // A file read since is neither.
+    WriteBytes(path, image);
+    auto ps = std::make_unique<CPlayerSave>();
+    ASSERT_EQ(ps->Read(), 1);
+    EXPECT_FALSE(ps->FileIsDamaged());
+    EXPECT_FALSE(ps->FileIsUnreadable());
 }

@@ -2,13 +2,18 @@
 // read, what a save killed part-way leaves, the permissions a save keeps and the reasons a
 // failed save gives.
 #include <gtest/gtest.h>
+#include <sys/resource.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <algorithm>
 #include <csignal>
 #include <filesystem>
+#include <fstream>
 #include <functional>
+#include <iterator>
+#include <map>
 #include <memory>
 #include <string>
 #include <vector>
@@ -206,7 +211,8 @@ TEST_F(SaveWrite, SavedFileKeepsTheOldMode) {
     umask(oldMask);
 }
 
-// A failed save says why in one line, and leaves no temporary file.
+// A failed save says why in one line, and leaves no temporary file; the reason in the player's
+// terms is kept for the screen that tells it.
 TEST_F(SaveWrite, FailedSaveSaysWhy) {
     WriteBytes(SaveDir() + "blocker", Counting(4));
     std::filesystem::create_directories(SaveDir() + "adir/inside");
@@ -214,26 +220,193 @@ TEST_F(SaveWrite, FailedSaveSaysWhy) {
         const char* path;
         int64_t failAfter;
         const char* why;
+        plat::SaveFailure told;
     };
     const Case cases[] = {
-        {"Media\\SAVE\\blocker\\x.sav", -1, "Not a directory"},
-        {"Media\\NOWHERE\\x.sav", -1, "No such file or directory"},
-        {"Media\\SAVE\\x.sav", 100, "No space left on device"},
-        {"Media\\SAVE\\adir", -1, "Is a directory"},
+        {"Media\\SAVE\\blocker\\x.sav", -1, "Not a directory", plat::SaveFailure::NoFolder},
+        {"Media\\NOWHERE\\x.sav", -1, "No such file or directory", plat::SaveFailure::NoFolder},
+        {"Media\\SAVE\\x.sav", 100, "No space left on device", plat::SaveFailure::DiskFull},
+        {"Media\\SAVE\\adir", -1, "Is a directory", plat::SaveFailure::Other},
     };
     for (const Case& c : cases) {
         plat::SetWriteFailureAfter(c.failAfter);
+        plat::NoteSaveFailure(plat::SaveFailure::None);
         plat::DebugCapture log;
         const std::vector<uint8_t> data = Counting(1000);
         EXPECT_FALSE(plat::WriteFileAtomic(c.path, data.data(), data.size())) << c.path;
         ASSERT_EQ(log.Texts().size(), 1u) << c.path << ": " << log.All();
         EXPECT_NE(log.All().find(c.why), std::string::npos) << log.All();
         EXPECT_NE(log.All().find("cannot save"), std::string::npos) << log.All();
+        EXPECT_EQ(plat::LastSaveFailure(), c.told) << c.path;
         EXPECT_TRUE(TempFiles().empty()) << c.path;
     }
     plat::SetWriteFailureAfter(-1);
     EXPECT_EQ(ReadBytes(SaveDir() + "blocker"), Counting(4));
     EXPECT_FALSE(std::filesystem::exists(SaveDir() + "x.sav"));
+}
+
+// What the save folder holds: each file's name and bytes.
+std::map<std::string, std::vector<uint8_t>> Snapshot(const std::string& dir) {
+    std::map<std::string, std::vector<uint8_t>> files;
+    for (const auto& e : std::filesystem::directory_iterator(dir)) {
+        std::ifstream in(e.path(), std::ios::binary);
+        files[e.path().filename().string()] = std::vector<uint8_t>((std::istreambuf_iterator<char>(in)), {});
+    }
+    return files;
+}
+
+// The system may limit the size of the files a process writes (a shell's `ulimit -f`, a
+// container's limit); the system then sends a signal whose default action ends the process.
+// Each save past the limit fails as on a full disk, says why, and the process lives on with the
+// files saved before exactly as they were. The saves run in a child that leaves the signal's
+// action at its default, as a game started from such a shell has it.
+TEST_F(SaveWrite, ASavePastTheFileSizeLimitFailsAndTheGameLivesOn) {
+    auto pilots = WithPilot(3, 'A');
+    ASSERT_EQ(pilots->Write(), 1);
+    ASSERT_EQ(std::make_unique<CGameStat>()->SaveToSaveDir(), 1);
+    ASSERT_EQ(std::make_unique<CReplayData>()->SaveGame("Media\\SAVE\\REPLAY03_01_A.sav"), 1);
+    const auto before = Snapshot(SaveDir());
+    ASSERT_EQ(before.size(), 3u);
+
+    const test_support::ChildResult r = test_support::RunInChild([this] {
+        std::signal(SIGXFSZ, SIG_DFL);
+        const rlimit limit{4096, 4096};
+        if (setrlimit(RLIMIT_FSIZE, &limit) != 0) return std::string("no limit set");
+        auto other = WithPilot(9, 'B');
+        auto record = std::make_unique<CGameStat>();
+        record->iLastPassedLesson = 4;
+        auto replay = std::make_unique<CReplayData>();
+        struct Save {
+            const char* what;
+            std::function<int()> save;
+        };
+        const Save saves[] = {
+            {"pilot file", [&] { return other->Write(); }},
+            {"progress", [&] { return record->SaveToSaveDir(); }},
+            {"replay", [&] { return replay->SaveGame("Media\\SAVE\\REPLAY03_01_A.sav"); }},
+        };
+        std::string bad;
+        for (const Save& s : saves) {
+            plat::NoteSaveFailure(plat::SaveFailure::None);
+            if (s.save() != 0) bad += std::string(s.what) + " went through; ";
+            if (plat::LastSaveFailure() != plat::SaveFailure::TooLarge) bad += std::string(s.what) + " told another reason; ";
+        }
+        return bad;
+    });
+    EXPECT_TRUE(r.exited) << "the process was ended by signal " << r.code;
+    EXPECT_EQ(r.message, "");
+    EXPECT_TRUE(Snapshot(SaveDir()) == before) << "a file saved before changed, or a part of one was left";
+}
+
+// A save whose file is a symbolic link (a player keeping saves in a synced folder) writes the
+// file at the end of the link, through a temporary file beside that file, and the link stays as
+// it was. A link to a file not made yet makes it where its folder is; a link that leads nowhere
+// fails and says why, touching nothing.
+TEST_F(SaveWrite, ASaveThroughALinkWritesWhereItPointsAndKeepsTheLink) {
+    namespace fs = std::filesystem;
+    const std::string synced = m_dir + "synced/";
+    const std::string file = SaveDir() + "PlayerSave.SAV";
+    struct Case {
+        const char* what;
+        std::vector<std::pair<std::string, std::string>> links;  // link path, what it says
+        std::string target;   // the file the save writes; "" when it must fail
+        mode_t targetMode;    // the target's mode before (0: no target before)
+        plat::SaveFailure told;
+    };
+    const Case cases[] = {
+        {"a link to a file", {{file, synced + "PlayerSave.SAV"}}, synced + "PlayerSave.SAV", 0600, plat::SaveFailure::None},
+        {"a relative link", {{file, "../../synced/deeper/pilots.sav"}}, synced + "deeper/pilots.sav", 0644, plat::SaveFailure::None},
+        {"a link to a link", {{file, synced + "hop"}, {synced + "hop", "deeper/chain.sav"}}, synced + "deeper/chain.sav", 0640,
+         plat::SaveFailure::None},
+        {"a link to a file still to be made", {{file, synced + "fresh.sav"}}, synced + "fresh.sav", 0, plat::SaveFailure::None},
+        {"a link into a folder that is not there", {{file, m_dir + "gone/PlayerSave.SAV"}}, "", 0, plat::SaveFailure::NoFolder},
+        {"a loop of links", {{file, "loop"}, {SaveDir() + "loop", "PlayerSave.SAV"}}, "", 0, plat::SaveFailure::Other},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        fs::remove_all(synced);
+        fs::create_directories(synced + "deeper");
+        for (const std::string& n : SaveFiles()) fs::remove(SaveDir() + n);
+        for (const auto& [link, to] : c.links) fs::create_symlink(to, link);
+        if (c.targetMode != 0) {
+            WriteBytes(c.target, Counting(50));
+            ASSERT_EQ(chmod(c.target.c_str(), c.targetMode), 0);
+        }
+        const auto savesBefore = Snapshot(SaveDir());
+        const auto syncedBefore = Snapshot(synced + "deeper");
+
+        auto ps = WithPilot(5, 'S');
+        plat::NoteSaveFailure(plat::SaveFailure::None);
+        plat::DebugCapture log;
+        const int wrote = ps->Write();
+        for (const auto& [link, to] : c.links) {
+            EXPECT_TRUE(fs::is_symlink(fs::symlink_status(link))) << link << " is no longer a link";
+            if (fs::is_symlink(fs::symlink_status(link))) {
+                EXPECT_EQ(fs::read_symlink(link).string(), to);
+            }
+        }
+        EXPECT_TRUE(TempFiles().empty());
+        if (c.target.empty()) {
+            EXPECT_EQ(wrote, 0);
+            EXPECT_EQ(plat::LastSaveFailure(), c.told);
+            EXPECT_TRUE(log.Contains("cannot save")) << log.All();
+            EXPECT_TRUE(Snapshot(SaveDir()) == savesBefore);
+            EXPECT_TRUE(Snapshot(synced + "deeper") == syncedBefore);
+            EXPECT_FALSE(fs::exists(m_dir + "gone"));
+            continue;
+        }
+        ASSERT_EQ(wrote, 1) << log.All();
+        EXPECT_EQ(ReadBytes(c.target), ps->Image);
+        struct stat st {};
+        ASSERT_EQ(stat(c.target.c_str(), &st), 0);
+        EXPECT_EQ(st.st_mode & 0777, c.targetMode != 0 ? c.targetMode : 0644) << "the file keeps its permissions";
+        // Nothing but the file itself in its folder: the temporary file went where the file is.
+        for (const auto& e : fs::directory_iterator(fs::path(c.target).parent_path()))
+            EXPECT_FALSE(plat::IsSaveTempName(e.path().filename().string())) << e.path();
+        // And the game reads its pilots back through the link.
+        auto back = std::make_unique<CPlayerSave>();
+        ASSERT_EQ(back->Read(), 1);
+        EXPECT_EQ(back->Image, ps->Image);
+    }
+}
+
+// A save another process is writing (another copy of the game on a shared folder, a save
+// through a link into this folder) keeps its temporary file through this process's tidy-ups
+// and saves, and ends with its file in place. Only a save that is gone leaves a leftover.
+TEST_F(SaveWrite, ATemporaryFileStillBeingWrittenIsNeverTakenAway) {
+    const pid_t writer = fork();
+    ASSERT_GE(writer, 0);
+    if (writer == 0) {
+        alarm(30);
+        plat::SetWritePauseAfter(300000);
+        _exit(WithPilot(4, 'W')->Write() == 1 ? 0 : 1);
+    }
+    // A failed check must not leave the writer stopped for ever.
+    struct Guard {
+        pid_t pid;
+        ~Guard() {
+            if (pid > 0 && kill(pid, SIGKILL) == 0) waitpid(pid, nullptr, 0);
+        }
+    } guard{writer};
+    int status = 0;
+    ASSERT_EQ(waitpid(writer, &status, WUNTRACED), writer);
+    ASSERT_TRUE(WIFSTOPPED(status)) << "the save did not stop half-way";
+    const std::vector<std::string> half = TempFiles();
+    ASSERT_EQ(half.size(), 1u);
+    EXPECT_EQ(std::filesystem::file_size(SaveDir() + half[0]), 300000u);
+
+    EXPECT_EQ(plat::RemoveLeftoverTempFiles("Media\\SAVE\\"), 0);
+    EXPECT_EQ(std::make_unique<CGameStat>()->SaveToSaveDir(), 1) << "a save of this process in the same folder";
+    EXPECT_EQ(TempFiles(), half);
+
+    kill(writer, SIGCONT);
+    ASSERT_EQ(waitpid(writer, &status, 0), writer);
+    guard.pid = 0;
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << "the other save failed";
+    EXPECT_TRUE(TempFiles().empty());
+    auto back = std::make_unique<CPlayerSave>();
+    ASSERT_EQ(back->Read(), 1);
+    EXPECT_EQ(back->Image, WithPilot(4, 'W')->Image);
 }
 
 }  // namespace
