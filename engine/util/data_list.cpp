@@ -231,6 +231,16 @@ Problems Check(std::string_view gameDir, size_t keep) {
         return p;
     }
 
+    // Every read is asked for first, so that a start with the files out of the system's cache
+    // waits for the disk once rather than once a file.
+    for (const Entry& e : entries) {
+        const int fd = ::open(plat::ResolvePath(dir + e.path).c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC | O_NOCTTY);
+        if (fd < 0) continue;
+        struct stat st;
+        if (fstat(fd, &st) == 0 && S_ISREG(st.st_mode) && static_cast<uint64_t>(st.st_size) == e.size)
+            plat::PrefetchDigestBlocks(fd, e.size);
+        ::close(fd);
+    }
     constexpr plat::FileLimit kAny{"data file", 0, kMaxFileSize};
     for (const Entry& e : entries) {
         int fd = -1;

@@ -1,5 +1,6 @@
 #include "platform/sys/file_digest.h"
 
+#include <fcntl.h>
 #include <unistd.h>
 #include <zlib.h>
 
@@ -39,6 +40,15 @@ bool SampledDigest(int fd, uint64_t size, uint32_t* digest, std::string* why) {
     }
     *digest = static_cast<uint32_t>(crc);
     return true;
+}
+
+void PrefetchDigestBlocks(int fd, uint64_t size) {
+    if (size <= kDigestBlocks * kDigestBlockSize) {
+        ::posix_fadvise(fd, 0, static_cast<off_t>(size), POSIX_FADV_WILLNEED);
+        return;
+    }
+    for (size_t k = 0; k < kDigestBlocks; ++k)
+        ::posix_fadvise(fd, static_cast<off_t>(BlockStart(size, k)), kDigestBlockSize, POSIX_FADV_WILLNEED);
 }
 
 }  // namespace plat

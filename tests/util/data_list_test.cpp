@@ -245,7 +245,7 @@ TEST(FileDigest, FindsAChangeAnywhereInASmallFileAndInEveryBlockOfALargeOne) {
     const Case cases[] = {
         {1, 0}, {whole, 0}, {whole, whole / 2}, {whole, whole - 1},
         // A larger file: its first byte, its last byte, and a byte of a block between.
-        {1000000, 0}, {1000000, 999999}, {1000000, (1000000 - plat::kDigestBlockSize) * 3 / 7 + 100},
+        {1000000, 0}, {1000000, 999999}, {1000000, (1000000 - plat::kDigestBlockSize) / (plat::kDigestBlocks - 1) + 100},
     };
     for (const Case& c : cases) {
         std::string bytes = Pattern(c.size, 5);
