@@ -105,20 +105,25 @@ TEST_F(GeneratorRun, TheBuildsCheckMarksOnlyAFolderThatIsNotWhole) {
     std::string why;
     ASSERT_TRUE(data_list::WriteFor(m_data.string(), &why)) << why;
     const fs::path mark = m_dir / "damaged.mark";
+    const fs::file_time_type listed = fs::last_write_time(m_data / data_list::kListName);
     const std::string args = "--out \"" + m_data.string() + "\" --check \"" + mark.string() + "\"";
     std::string said;
-    EXPECT_EQ(Run("", args, &said), 0);
-    EXPECT_FALSE(fs::exists(mark)) << said;
-    EXPECT_EQ(said, "");
+    // The first check makes the mark, dated before anything the build made, and the next leaves it.
+    for (int i = 0; i < 2; ++i) {
+        EXPECT_EQ(Run("", args, &said), 0);
+        EXPECT_EQ(said, "");
+        ASSERT_TRUE(fs::exists(mark));
+        EXPECT_LT(fs::last_write_time(mark), listed) << "check " << i;
+    }
 
     fs::remove(m_data / "caution.dds");
     EXPECT_EQ(Run("", args, &said), 0);
-    EXPECT_TRUE(fs::exists(mark));
+    EXPECT_GE(fs::last_write_time(mark), listed);
     EXPECT_NE(said.find("(caution.dds is missing); it is made again"), std::string::npos) << said;
 
     fs::remove(mark);
     fs::remove(m_data / data_list::kListName);
     EXPECT_EQ(Run("", args, &said), 0);
-    EXPECT_TRUE(fs::exists(mark));
+    EXPECT_GE(fs::last_write_time(mark), listed);
     EXPECT_NE(said.find("FILELIST.TXT, the list of its files, is missing"), std::string::npos) << said;
 }

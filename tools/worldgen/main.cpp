@@ -11,7 +11,11 @@
 // stamp after it, and the depfile names the font files and folders the stamp depends on.
 // --list-only writes the list again over what the folder holds (after a later build step added
 // files to it). --check measures the folder against its list as the game does at start and,
-// when it is not whole, says why and touches <file>, so that the build makes the data again.
+// when it is not whole, says why and touches <file>, so that the build makes the data again (a
+// whole folder leaves <file> as it was, or makes it dated long ago).
+#include <fcntl.h>
+#include <sys/stat.h>
+
 #include <cstdio>
 #include <cstring>
 #include <filesystem>
@@ -113,7 +117,14 @@ bool Touch(const std::string& path) {
 int CheckFolder(const std::filesystem::path& dir, const std::string& mark) {
     const std::string gameDir = std::filesystem::absolute(dir).string() + "/";
     const data_list::Problems problems = data_list::Check(gameDir, 3);
-    if (problems.empty()) return 0;
+    if (problems.empty()) {
+        // The mark is there from the first check on, for the build to compare with its stamp;
+        // dated long before any stamp, it asks for nothing.
+        std::error_code ec;
+        if (std::filesystem::exists(mark, ec)) return 0;
+        const timespec longAgo[2] = {{1, 0}, {1, 0}};
+        return Touch(mark) && utimensat(AT_FDCWD, mark.c_str(), longAgo, 0) == 0 ? 0 : 1;
+    }
     std::string said;
     for (const std::string& p : problems.first) said += (said.empty() ? "" : "; ") + p;
     if (problems.count > problems.first.size()) said += "; and " + std::to_string(problems.count - problems.first.size()) + " more";
