@@ -11,6 +11,7 @@
 #include "engine/obj/factory.h"
 #include "engine/obj/obj_man.h"
 #include "engine/tex/tex_man.h"
+#include "engine/util/data_list.h"
 #include "engine/util/debug.h"
 #include "platform/audio/audiolib.h"
 #include "platform/d3dx/dxmath.h"
@@ -151,14 +152,35 @@ void ConnectGameModules() {
     SetEffectsOptionSource([] { return g_GameStat.bEffects; });
 }
 
+namespace {
+
+const char kRemakeData[] =
+    "Build the game again to make it: ./run.sh in the game's source folder (or cmake --build with its build folder).";
+// The problems a damaged data folder's message names; the rest are counted.
+constexpr size_t kDataProblemsShown = 5;
+
+}  // namespace
+
 std::string MissingGameDataText() {
     const char* missing = nullptr;
     if (!plat::DirectoryExists("Media")) missing = "Media";
     else if (!plat::DirectoryExists("Media\\DATA")) missing = "Media/DATA";
     if (missing == nullptr) return std::string();
     return "The folder " + plat::ProgramDir() + missing +
-           " is missing (or is not a folder): it holds the game's data, and the game cannot run without it.\n"
-           "Build the game again to make it: ./run.sh in the game's source folder (or cmake --build with its build folder).";
+           " is missing (or is not a folder): it holds the game's data, and the game cannot run without it.\n" +
+           kRemakeData;
+}
+
+std::string DamagedGameDataText() {
+    const data_list::Problems problems = data_list::Check("Media\\DATA\\", kDataProblemsShown);
+    if (problems.empty()) return std::string();
+    std::string text = "The game's data in " + plat::ProgramDir() +
+                       "Media/DATA is not whole, and the game cannot run without it:";
+    for (const std::string& p : problems.first) text += "\n  " + p + ";";
+    if (problems.count > problems.first.size())
+        text += "\n  and " + std::to_string(problems.count - problems.first.size()) + " more;";
+    text.back() = '.';
+    return text + "\n" + kRemakeData;
 }
 
 std::string TakeTheGameLocks() {
@@ -200,6 +222,14 @@ int GameMain(int argc, const char* const* argv) {
     const std::string missing = MissingGameDataText();
     if (!missing.empty()) {
         plat::ShowMessageBox("PILOT TORVANE", missing.c_str(), plat::BoxIcon::Error);
+        return 1;
+    }
+    // Data made only in part (a generation cut short, a partial copy, a failing disk) would
+    // run on with blank textures and holes in the ground: it is measured against its list
+    // before anything opens.
+    const std::string damaged = DamagedGameDataText();
+    if (!damaged.empty()) {
+        plat::ShowMessageBox("PILOT TORVANE", damaged.c_str(), plat::BoxIcon::Error);
         return 1;
     }
     // The save folder is the game's own to make.

@@ -27,6 +27,10 @@ std::string MissingGameDataText();
 // second copy leaves with.
 std::string TakeTheGameLocks();
 
+// "" when the data folder holds every file its list names, each of its size and contents;
+// else the one message that names the first few problems and how to make the data again.
+std::string DamagedGameDataText();
+
 // The program: builds the application, checks for a running instance, runs the message loop.
 // args are the program's arguments (without the program name).
 int GameMain(int argc, const char* const* argv);

@@ -78,7 +78,7 @@ std::unique_ptr<FontFace> FontFace::Open(const FaceRequest& request, std::string
     std::string file, family;
     int index = 0;
     if (!FindFile(request, &file, &index, &family)) {
-        if (why) *why = "fontconfig found no face for \"" + request.family + "\"";
+        if (why) *why = request.family.empty() ? "fontconfig found no face" : "fontconfig found no face for \"" + request.family + "\"";
         return nullptr;
     }
     std::unique_ptr<FontFace> f(new FontFace());
@@ -136,6 +136,17 @@ std::unique_ptr<FontFace> FontFace::Open(const FaceRequest& request, std::string
         return nullptr;
     }
     return f;
+}
+
+std::vector<std::string> FontFace::Folders() {
+    std::vector<std::string> folders;
+    std::lock_guard<std::mutex> g(FontconfigLock());
+    if (!FcInit()) return folders;
+    FcStrList* list = FcConfigGetFontDirs(nullptr);
+    if (list == nullptr) return folders;
+    while (FcChar8* dir = FcStrListNext(list)) folders.emplace_back(reinterpret_cast<const char*>(dir));
+    FcStrListDone(list);
+    return folders;
 }
 
 bool FontFace::HasGlyph(char32_t c) const { return FT_Get_Char_Index(m_pImpl->face, c) != 0; }

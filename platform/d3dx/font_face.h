@@ -26,6 +26,9 @@ class FontFace {
 public:
     // Null when no face could be found or opened; why says so.
     static std::unique_ptr<FontFace> Open(const FaceRequest& request, std::string* why);
+    // The folders fontconfig finds faces in (the configured ones and those below them): a face
+    // installed later lands in one of them.
+    static std::vector<std::string> Folders();
     ~FontFace();
     FontFace(const FontFace&) = delete;
     FontFace& operator=(const FontFace&) = delete;

@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/util/data_list.h"
 #include "tests/support/sanitizer.h"
 #include "tests/worlddata/world_data_fixture.h"
 #include "tools/worldgen/world_check.h"
@@ -69,8 +70,11 @@ bool FullWorld::generated = false;
 
 // A second run into a folder of its own gives every file of the first, the one the build wrote
 // beside the game (the same profile), byte for byte. The build's cache index of the spoken
-// voices is left out: it keeps the entries of every earlier build. In the sanitizer build the
-// build's own run of the generator is its run under the sanitizers.
+// voices is left out: it keeps the entries of every earlier build. The list of the files is
+// the build's own, written again once the demo recordings and the effects were added: every
+// file the generator listed is in it as it listed it, and the new folder measures up to its
+// list. In the sanitizer build the build's own run of the generator is its run under the
+// sanitizers.
 TEST(Generator, GeneratingAgainGivesTheBuildsBytes) {
     if (kSanitized) GTEST_SKIP() << "the sanitizer build runs the generator once, when it builds";
     TempDir a;
@@ -81,9 +85,29 @@ TEST(Generator, GeneratingAgainGivesTheBuildsBytes) {
     // placeholders (the full one more).
     EXPECT_GE(fresh.size(), 16u * 2 + 5 + 1 + 2);
     for (const auto& [name, bytes] : fresh) {
-        if (name == "VOICES.IDX") continue;
+        if (name == "VOICES.IDX" || name == data_list::kListName) continue;
         EXPECT_TRUE(bytes == ReadAll(built / name)) << name << " differs between two runs";
     }
+
+    std::vector<data_list::Entry> listed, builtListed;
+    std::string why;
+    const auto text = [](const std::vector<uint8_t>& b) { return std::string(b.begin(), b.end()); };
+    ASSERT_TRUE(data_list::Parse(text(fresh.at(data_list::kListName)), &listed, &why)) << why;
+    ASSERT_TRUE(data_list::Parse(text(ReadAll(built / data_list::kListName)), &builtListed, &why)) << why;
+    EXPECT_EQ(listed.size(), fresh.size() - 1) << "every file but the list";
+    std::map<std::string, data_list::Entry> byPath;
+    for (const data_list::Entry& e : builtListed) byPath[e.path] = e;
+    for (const data_list::Entry& e : listed) {
+        if (e.path == "VOICES.IDX") continue;
+        const auto it = byPath.find(e.path);
+        ASSERT_NE(it, byPath.end()) << e.path << " is not in the build's list";
+        EXPECT_EQ(it->second.size, e.size) << e.path;
+        EXPECT_EQ(it->second.digest, e.digest) << e.path;
+    }
+    for (const char* later : {"ReplayData00.sav", "ReplayData01.sav", "EFFECT/PCQD00.sha"})
+        EXPECT_EQ(byPath.count(later), 1u) << later << " is not in the build's list";
+    const data_list::Problems problems = data_list::Check((a.path / "Media/DATA/").string(), 3);
+    EXPECT_TRUE(problems.empty()) << problems.first[0];
 }
 
 TEST(Generator, RefusesAnUnknownProfile) {

@@ -79,21 +79,48 @@ void Plate(Image& img, int x, int y, int w, int h, Rgba fill, Rgba rim) {
         }
 }
 
+namespace {
+
+std::map<std::pair<int, bool>, std::unique_ptr<dx::FontFace>> g_faces;
+std::string g_faceWhy;  // why the last face asked for could not be opened
+
+}  // namespace
+
 const dx::FontFace* TextFace(int px, bool bold) {
-    static std::map<std::pair<int, bool>, std::unique_ptr<dx::FontFace>> faces;
-    static bool warned = false;
-    auto it = faces.find({px, bold});
-    if (it != faces.end()) return it->second.get();
+    auto it = g_faces.find({px, bold});
+    if (it != g_faces.end()) return it->second.get();
     dx::FaceRequest req;
     req.height = -px;
     req.weight = bold ? 700 : 400;
-    std::string why;
-    std::unique_ptr<dx::FontFace> face = dx::FontFace::Open(req, &why);
-    if (face == nullptr && !warned) {
-        std::fprintf(stderr, "worldgen: no Japanese face (%s); the pictures are drawn without their text\n", why.c_str());
-        warned = true;
+    std::unique_ptr<dx::FontFace> face = dx::FontFace::Open(req, &g_faceWhy);
+    return (g_faces[{px, bold}] = std::move(face)).get();
+}
+
+bool HaveJapaneseFace(std::string* why) {
+    // Kana and kanji the screens set: fontconfig offers a Latin face where no Japanese one is
+    // installed, and it has none of them.
+    const std::u32string_view kJapanese = U"あア訓練飛行場";
+    for (bool bold : {false, true}) {
+        const dx::FontFace* face = TextFace(16, bold);
+        if (face == nullptr) {
+            *why = g_faceWhy;
+            return false;
+        }
+        for (char32_t c : kJapanese)
+            if (!face->HasGlyph(c)) {
+                *why = face->File() + " (" + face->Family() + ") has no Japanese characters";
+                return false;
+            }
     }
-    return (faces[{px, bold}] = std::move(face)).get();
+    return true;
+}
+
+std::vector<std::string> FaceFilesUsed() {
+    std::vector<std::string> files;
+    for (const auto& [key, face] : g_faces)
+        if (face != nullptr && std::find(files.begin(), files.end(), face->File()) == files.end())
+            files.push_back(face->File());
+    return files;
 }
 
 namespace {

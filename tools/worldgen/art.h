@@ -43,9 +43,13 @@ struct AirfieldName {
 extern const AirfieldName kAirfieldNames[5];
 std::string AirfieldFullName(int airfield);
 
-// The face of a pixel height, or null (said once on stderr) where the system has none: the
-// pictures are then drawn without their text.
+// The face of a pixel height, or null where the system has none (HaveJapaneseFace says why).
 const dx::FontFace* TextFace(int px, bool bold = true);
+// Whether the system's face sets Japanese, regular and bold: without it the menus and the
+// briefing books would be written with no text in them. False with why.
+bool HaveJapaneseFace(std::string* why);
+// The font files of every face opened so far, for the build to make the data again when they change.
+std::vector<std::string> FaceFilesUsed();
 // The code points of a UTF-8 text.
 std::u32string DecodeText(const std::string& text);
 // The text's width in pixels (UTF-8).
