@@ -171,6 +171,19 @@ TEST_F(TabPixels, MapTabFirstView) {
     ExpectGolden("map_tab");
 }
 
+// The map tab zoomed all the way out by three presses of Q: the airfields' plates and the
+// towns' names, none on another.
+TEST_F(TabPixels, MapTabZoomedOut) {
+    if (!m_skip.empty()) GL_SKIP(m_skip);
+    OpenMenu(3);
+    for (int i = 0; i < 3; ++i) Step({MENU_Q});
+    auto* map = dynamic_cast<CPanelMap*>(m_menu->m_pPanel[3]);
+    ASSERT_NE(map, nullptr);
+    ASSERT_EQ(map->m_iZoom, 3);
+    DrawMenu();
+    ExpectGolden("map_tab_zoomed_out");
+}
+
 // The 747 turned by 100 steps, with its dark shadow on the ground plane below it.
 TEST_F(TabPixels, TurningAircraftWithItsShadow) {
     if (!m_skip.empty()) GL_SKIP(m_skip);
