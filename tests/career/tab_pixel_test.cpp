@@ -181,7 +181,10 @@ TEST_F(TabPixels, MapTabZoomedOut) {
     ASSERT_NE(map, nullptr);
     ASSERT_EQ(map->m_iZoom, 3);
     DrawMenu();
-    ExpectGolden("map_tab_zoomed_out");
+    // A name of 46 x 17 pixels on a plate is a small part of the frame: a tenth of the usual
+    // allowance of differing pixels.
+    const std::string diff = golden::Compare(kGoldenDir, "map_tab_zoomed_out", m_px, m_w, m_h, 24, 0.001);
+    EXPECT_TRUE(diff.empty()) << diff;
 }
 
 // The 747 turned by 100 steps, with its dark shadow on the ground plane below it.
