@@ -28,6 +28,7 @@ using namespace career_atlas;
 
 constexpr const char* kSheetTex = "debno01.dds";
 constexpr const char* kAdviceTex = "ADVICE.dds";
+constexpr int kAdviceTop = 400;  // the advice box's top, under the sheet (57..395)
 constexpr const char* kTextures[] = {"wall01.dds", "09-00.dds", "09-01.dds", "debno01.dds", "13-02.dds", "ADVICE.dds"};
 
 struct Band {
@@ -252,11 +253,13 @@ void CObjScn1010::BuildSheet() {
         }
     }
 
-    const int lift = aborted != 0 ? 200 : 0;
-    SetupMenuSprite(m_AdviceFrame, kAdviceTex, 512, 512, 24, 400 - lift, 591, 80, 0, 0, 0, 1);
+    // The advice box stands under the sheet after an aborted flight too: lifted into the
+    // blank score rows it lay across the sheet, wider than the sheet, with the rows' rules
+    // showing round it.
+    SetupMenuSprite(m_AdviceFrame, kAdviceTex, 512, 512, 24, kAdviceTop, 591, 80, 0, 0, 0, 1);
     m_AdviceFrame.SetUVRect(0, 0, 511, 79);
     m_AdviceFrame.CreateBuffer();
-    SetupMenuSprite(m_AdviceHeading, kAdviceTex, 512, 512, 24, 412 - lift, 242, 17, 0, 103, 1, 1);
+    SetupMenuSprite(m_AdviceHeading, kAdviceTex, 512, 512, 24, kAdviceTop + 12, 242, 17, 0, 103, 1, 1);
     m_AdviceHeading.SetUVRect(0, 103, 242, 120);
     m_AdviceHeading.CreateBuffer();
     if (g_GameEnv.iScore == 100) {
@@ -321,7 +324,7 @@ int CObjScn1010::UpdateProc() {
 void CObjScn1010::DrawAdvice() {
     if (g_pDebriefFont == nullptr || m_AdviceUtf8.empty()) return;
     const float s = static_cast<float>(ScreenWidth()) / 640.0f;
-    const int top = m_bAborted != 0 ? 229 : 429;
+    const int top = kAdviceTop + 29;
     gfx::Rect rc;
     rc.left = static_cast<int32_t>(54 * s);
     rc.top = static_cast<int32_t>(top * s);

@@ -99,6 +99,13 @@ int CPanelMap::Update(CCommandList* pList) {
 
 void CPanelMap::Place() {
     const float s = Scale(m_iZoom);
+    // The labels keep their pictures' size while the map shrinks under them: zoomed out, a
+    // town's name can come to lie on an airfield's plate. A label that would cover one placed
+    // before it (the airfields come first) is left out at that zoom.
+    struct Box {
+        int x, y, w, h;
+    } placed[kLabelCount];
+    int placedCount = 0;
     for (int k = 0; k < kLabelCount; ++k) {
         CSpriteItem* sp = m_pLabels[k];
         if (sp == nullptr) continue;
@@ -107,9 +114,15 @@ void CPanelMap::Place() {
             sp->SetVisible(0);
             continue;
         }
-        sp->SetVisible(1);
         const int x = static_cast<int>((static_cast<float>(l.iMapX) - m_fViewX) / s + 90.0f + static_cast<float>(l.iDX));
         const int y = static_cast<int>((static_cast<float>(l.iMapY) - m_fViewY) / s + 102.0f + static_cast<float>(l.iDY));
+        bool covers = false;
+        for (int i = 0; i < placedCount; ++i) {
+            const Box& b = placed[i];
+            covers = covers || (x < b.x + b.w && b.x < x + l.iW && y < b.y + b.h && b.y < y + l.iH);
+        }
+        sp->SetVisible(covers ? 0 : 1);
+        if (!covers) placed[placedCount++] = {x, y, l.iW, l.iH};
         sp->SetPos(x, y);
         sp->SetSize(l.iW, l.iH);
         sp->SetUVRect(l.iU, l.iV, l.iU + l.iW, l.iV + l.iH);

@@ -14,7 +14,11 @@ constexpr const char* kLabels = "09-01.dds";
 
 CSpriteItem* NewSprite(const char* tex, int texW, int x, int y, int w, int h, int u, int v, int alpha, int visible = 1) {
     CSpriteItem* s = new (std::nothrow) CSpriteItem;
-    if (s != nullptr) SetupMenuSprite(*s, tex, texW, texW, x, y, w, h, u, v, alpha, visible);
+    if (s == nullptr) return nullptr;
+    SetupMenuSprite(*s, tex, texW, texW, x, y, w, h, u, v, alpha, visible);
+    // The captions are drawn without blending, each with the paper round its text to the edge
+    // of its cell, and their cells touch the record table's labels.
+    KeepSpriteInCell(*s);
     return s;
 }
 

@@ -131,12 +131,14 @@ int CRecordTable::Create() {
     for (int i = 0; i < kLabels; ++i) {
         const Cell& c = kLabelCells[i];
         SetupMenuSprite(m_Label[i], kTableTex, 512, 512, iX + c.x, iY + c.y, c.w, c.h, c.u, c.v, 1, 1);
+        KeepSpriteInCell(m_Label[i]);
     }
     for (int r = 0; r < kRows; ++r)
         for (int c = 0; c < kColumns; ++c) {
             const Column& col = kColumnCells[c];
             SetupMenuSprite(m_Unit[r * kColumns + c], kTableTex, 512, 512, iX + col.markX, iY + RowMarkY(r), col.markW,
                             kMarkH, col.markU, col.markV, 1, 1);
+            KeepSpriteInCell(m_Unit[r * kColumns + c]);
         }
     const Values v = ValuesOf(g_GameStat);
     for (int r = 0; r < kRows; ++r)

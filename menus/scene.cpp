@@ -1,8 +1,10 @@
 #include "menus/scene.h"
 
+#include <cmath>
 #include <cstdio>
 #include <string>
 
+#include "engine/graph/graph_man.h"
 #include "engine/input/input_man.h"
 #include "engine/obj/fade.h"
 #include "engine/obj/obj_man.h"
@@ -252,6 +254,22 @@ void LoadMenuTexture(const char* name) {
 
 void UnloadMenuTexture(const char* name) {
     if (CTexMan* tm = GetTexMan()) tm->UnloadFree(name);
+}
+
+void KeepSpriteInCell(CgmSprite& s) {
+    if (g_pGraphMan == nullptr) return;
+    const plat::Rect& rc = g_pGraphMan->m_rcClient;
+    if (rc.Width() <= 640 && rc.Height() <= 480) return;
+    auto inset = [](float* c0, float* c1, float texSize) {
+        const float texels = (*c1 - *c0) * texSize;
+        if (std::fabs(texels) < 1.0f) return;
+        const float half = (texels > 0.0f ? 0.5f : -0.5f) / texSize;
+        *c0 += half;
+        *c1 -= half;
+    };
+    inset(&s.m_fU0, &s.m_fU1, s.m_fTexW);
+    inset(&s.m_fV0, &s.m_fV1, s.m_fTexH);
+    s.UpdateVertices();
 }
 
 void SetupMenuSprite(CSpriteItem& s, const char* tex, int texW, int texH, int x, int y, int w, int h, int u, int v,

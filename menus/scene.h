@@ -5,6 +5,7 @@
 #include "engine/obj/obj.h"
 
 class CPopupNotice;
+class CgmSprite;
 class CSpriteItem;
 
 // The scene to change to when ChangeScene is given id 0.
@@ -150,6 +151,11 @@ private:
 // it is not): position, size, texel origin (the texel extent is the size).
 void SetupMenuSprite(CSpriteItem& s, const char* tex, int texW, int texH, int x, int y, int w, int h, int u, int v,
                      int alphaBlend, int visible);
+// A picture cut at its own size from an atlas, in a window larger than 640 x 480: its texel
+// rectangle keeps half a texel inside the cell. Magnified with linear filtering, the edge
+// pixels would otherwise blend in the texels beyond the cell, the next picture's, which show
+// as thin strokes along the picture. At 640 x 480 nothing changes.
+void KeepSpriteInCell(CgmSprite& s);
 // Loads a texture into the texture manager (nothing without one).
 void LoadMenuTexture(const char* name);
 void UnloadMenuTexture(const char* name);

@@ -204,9 +204,12 @@ int CTexMan::NewLoad(const char* fileName) {
     {
         CTexManEntry& e = m_pEntries[index];
         if (e.m_iState > 0) return 1;
-        DebugPrintf("*** ---------------------(WARNING)--------------------- CTexMan::Load() : Started. Filename = %s \n", upper);
+        // Loading is what every screen does as it opens, and the entry logs the file it reads:
+        // this line is a trace. The warning is kept for a texture that cannot be had.
+        DebugTrace("*** CTexMan::Load() : Started. Filename = %s \n", upper);
         if (e.Load(m_szDir.c_str())) return 1;
     }
+    DebugPrintf("*** ---------------------(WARNING)--------------------- CTexMan::Load() : Failed. Filename = %s \n", upper);
     DebugPrintf("**** CTexMan::NewLoad() : ERROR!!  - CTexMan::Load() Failed. file = %s \n", fileName);
     return 0;
 }

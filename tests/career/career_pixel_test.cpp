@@ -82,6 +82,40 @@ TEST_F(CareerPixels, DebriefingSheetWithItsAdviceLine) {
     EXPECT_TRUE(diff.empty()) << diff;
 }
 
+// Lesson 3 ended by a crash: the score rows blank, the total 0, and the advice in its box
+// under the sheet, as after any flight: the box covers nothing of the sheet.
+TEST_F(CareerPixels, DebriefingAfterAnAbortedLesson) {
+    if (!m_skip.empty()) GL_SKIP(m_skip);
+    g_GameEnv.FlightStat.iFlightKind = 1;
+    g_GameEnv.FlightStat.iPlayMode = 1;
+    g_GameEnv.FlightStat.iLessonNo = 3;
+    g_GameEnv.iScore = 0;
+    g_GameEnv.bScenarioAbort = 1;
+    const int maxima[6] = {30, 25, 25, 20, -1, -1};
+    for (int k = 0; k < 6; ++k) {
+        g_TallyScore[k] = 0;
+        g_TallyMax[k] = maxima[k];
+    }
+    ClearAdviceCounts();
+    g_AdviceCount[2] = 3;
+    GameSrand(5);
+    auto* sheet = new CObjScn1010;
+    m_scene.reset(sheet);
+    ASSERT_EQ(sheet->Create(), 1);
+    g_GameEnv.bScenarioAbort = 0;
+    for (int k = 0; k < 5; ++k) EXPECT_EQ(sheet->m_CategoryLabel[k].m_bVisible, 0) << k;
+    // The sheet spans 57..395; the box and its heading start below it.
+    EXPECT_GE(sheet->m_AdviceFrame.m_fY, 396.0f);
+    EXPECT_GE(sheet->m_AdviceHeading.m_fY, 396.0f);
+    ASSERT_NE(g_pDebriefFont, nullptr) << "no Japanese font on this system";
+    Draw();
+    // The advice is written in the box; the blank rows show the sheet's light paper.
+    EXPECT_GT(WhitePixels(54, 429, 589, 478), 300);
+    EXPECT_GT(Brightness(100, 190, 390, 330), 180.0);
+    const std::string diff = golden::Compare(kGoldenDir, "debriefing_aborted", m_px, m_w, m_h);
+    EXPECT_TRUE(diff.empty()) << diff;
+}
+
 // The briefing of the first career lesson: the generated book for lesson 1 is found with its
 // page animation; it opens in 60 steps after the wait, and a page turn plays in 60 more.
 TEST_F(CareerPixels, BriefingOpensTheLessonsBookAndTurnsItsPages) {

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <initializer_list>
+#include <string>
 #include <vector>
 
 #include "career/panel_map.h"
@@ -159,12 +160,54 @@ TEST(MapTab, LabelsShowByZoomLevel) {
             bool shown = true;
             if (k == 8 || k == 9) shown = zoom <= 1;
             if (k == 6 || k == 11 || (k >= 14 && k <= 18)) shown = zoom <= 2;
+            // From zoom 2 on the town beside the first airfield would lie on the second
+            // airfield's plate.
+            if (k == 5) shown = zoom <= 1;
             EXPECT_EQ(map.m_pLabels[k]->m_bVisible, shown ? 1 : 0) << "label " << k << " zoom " << zoom;
         }
     }
     // At zoom 3 (two texels a pixel, view at 104, 94) label 4 sits at (103 - 104) / 2 + 90.
     EXPECT_EQ(map.m_pLabels[4]->m_fX, 89.0f);
     EXPECT_EQ(map.m_pLabels[4]->m_fY, static_cast<float>(static_cast<int>((779.0f - 94.0f) / 2.0f + 102.0f)));
+}
+
+// However the player zooms and scrolls the map, no two labels shown overlap: zoomed out, a
+// name that would lie on a label placed before it is left out.
+TEST(MapTab, ShownLabelsNeverOverlap) {
+    CPanelMap map;
+    map.Create();
+    Commands cmd;
+    // The first overlap of a view, or "".
+    auto overlapOf = [&]() -> std::string {
+        for (int a = 0; a < CPanelMap::kLabelCount; ++a)
+            for (int b = a + 1; b < CPanelMap::kLabelCount; ++b) {
+                const CSpriteItem& p = *map.m_pLabels[a];
+                const CSpriteItem& q = *map.m_pLabels[b];
+                if (p.m_bVisible == 0 || q.m_bVisible == 0) continue;
+                if (p.m_fX < q.m_fX + q.m_fW && q.m_fX < p.m_fX + p.m_fW && p.m_fY < q.m_fY + q.m_fH &&
+                    q.m_fY < p.m_fY + p.m_fH)
+                    return "labels " + std::to_string(a) + " and " + std::to_string(b) + " at view " +
+                           std::to_string(map.m_fViewX) + ", " + std::to_string(map.m_fViewY);
+            }
+        return "";
+    };
+    for (int zoom = 0; zoom <= 3; ++zoom) {
+        if (zoom > 0) map.Update(cmd.Of({MENU_Q}));
+        ASSERT_EQ(map.m_iZoom, zoom);
+        // From the top-left corner, rows of views 30 steps of the held keys apart.
+        for (int i = 0; i < 1100; ++i) map.Update(cmd.Of({MENU_UP_HELD, MENU_LEFT_HELD}));
+        int overlapping = 0;
+        std::string first;
+        for (int row = 0; row < 40; ++row) {
+            for (int col = 0; col < 40; ++col) {
+                const std::string o = overlapOf();
+                if (!o.empty() && overlapping++ == 0) first = o;
+                for (int i = 0; i < 30; ++i) map.Update(cmd.Of({row % 2 == 0 ? MENU_RIGHT_HELD : MENU_LEFT_HELD}));
+            }
+            for (int i = 0; i < 30; ++i) map.Update(cmd.Of({MENU_DOWN_HELD}));
+        }
+        EXPECT_EQ(overlapping, 0) << "zoom " << zoom << ": the first, " << first;
+    }
 }
 
 namespace {

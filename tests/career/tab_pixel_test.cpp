@@ -3,6 +3,7 @@
 // pictures.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <memory>
 
@@ -26,8 +27,10 @@ const std::filesystem::path kGoldenDir = TORVANE_GOLDEN_DIR;
 
 class TabPixels : public GLGameFixture {
 protected:
-    void SetUp() override {
-        OpenGame("career tab pixel test");
+    void SetUp() override { Open(kW, kH); }
+    // The game on a client of w x h.
+    void Open(uint32_t w, uint32_t h) {
+        OpenGame("career tab pixel test", Folder::Build, w, h);
         if (!m_skip.empty()) return;
         g_pGraphMan->m_pGeomMan = new CGeomMan(64);
         for (const char* t : {"word.dds", "number.dds", "licence0.dds", "licence1.dds", "09-05.dds"})
@@ -98,6 +101,64 @@ TEST_F(TabPixels, RecordTab) {
     ExpectGolden("record_tab");
 }
 
+// The lesson menu in a 1024 x 768 window, as /WIDTH 1024 makes it: every picture is drawn
+// 1.6 times its texels' size.
+class TabPixels1024 : public TabPixels {
+protected:
+    void SetUp() override { Open(1024, 768); }
+    // The luma (0..255) of the darkest pixel of a box given in the 640 x 480 screen.
+    int DarkestAt(int x, int y, int w, int h) const {
+        const double s = m_w / 640.0;
+        int darkest = 255;
+        for (uint32_t j = static_cast<uint32_t>(y * s); j < static_cast<uint32_t>((y + h) * s); ++j)
+            for (uint32_t i = static_cast<uint32_t>(x * s); i < static_cast<uint32_t>((x + w) * s); ++i) {
+                const uint32_t c = At(i, j);
+                darkest = std::min(darkest, static_cast<int>((299 * ((c >> 16) & 255) + 587 * ((c >> 8) & 255) +
+                                                              114 * (c & 255)) / 1000));
+            }
+        return darkest;
+    }
+};
+
+// The record table, magnified: the hour and minute marks read as h and m beside the digits,
+// and no label shows a stroke of the picture beside its cell in the atlas along its edges.
+TEST_F(TabPixels1024, RecordTab) {
+    if (!m_skip.empty()) GL_SKIP(m_skip);
+    LicensedPilot();
+    g_GameStat.iDayMinutes[0] = 754;
+    g_GameStat.iNightMinutes[0] = 65;
+    g_GameStat.iDayMinutes[1] = 4;
+    g_GameStat.iTotalTakeoffs = 23;
+    g_GameStat.iTotalLandings = 21;
+    OpenMenu(2);
+    ASSERT_EQ(m_menu->m_iTab, 2);
+    DrawMenu();
+    // Plain paper (luma 239) along the top of the title's cell and along the foot of the
+    // take-off, landing and count labels (the table stands at (83, 93)).
+    const struct {
+        const char* where;
+        int x, y, w, h;
+    } paper[] = {
+        {"the title's top", 83 + 150, 93 + 16, 172, 2},
+        {"under take-offs", 83 + 25, 93 + 263, 46, 2},
+        {"under landings", 83 + 25, 93 + 292, 46, 2},
+        {"under the count", 83 + 77, 93 + 262, 40, 2},
+    };
+    for (const auto& p : paper) EXPECT_GE(DarkestAt(p.x, p.y, p.w, p.h), 230) << p.where;
+    ExpectGolden("record_tab_1024");
+}
+
+// The status tab's captions sit on paper to the edges of their cells: magnified, no cell shows
+// a line of its neighbour along its edges.
+TEST_F(TabPixels1024, StatusTab) {
+    if (!m_skip.empty()) GL_SKIP(m_skip);
+    LicensedPilot();
+    OpenMenu(0);
+    ASSERT_EQ(m_menu->m_iTab, 0);
+    DrawMenu();
+    ExpectGolden("lesson_menu_status_1024");
+}
+
 // The map tab at its first view: the first airfield's label and the towns round it, clipped
 // to the window.
 TEST_F(TabPixels, MapTabFirstView) {
@@ -108,6 +169,22 @@ TEST_F(TabPixels, MapTabFirstView) {
     // The map fills its window; the frame's fill shows below it, where the map ends.
     EXPECT_GT(Brightness(90, 102, 550, 358), 30.0);
     ExpectGolden("map_tab");
+}
+
+// The map tab zoomed all the way out by three presses of Q: the airfields' plates and the
+// towns' names, none on another.
+TEST_F(TabPixels, MapTabZoomedOut) {
+    if (!m_skip.empty()) GL_SKIP(m_skip);
+    OpenMenu(3);
+    for (int i = 0; i < 3; ++i) Step({MENU_Q});
+    auto* map = dynamic_cast<CPanelMap*>(m_menu->m_pPanel[3]);
+    ASSERT_NE(map, nullptr);
+    ASSERT_EQ(map->m_iZoom, 3);
+    DrawMenu();
+    // A name of 46 x 17 pixels on a plate is a small part of the frame: a tenth of the usual
+    // allowance of differing pixels.
+    const std::string diff = golden::Compare(kGoldenDir, "map_tab_zoomed_out", m_px, m_w, m_h, 24, 0.001);
+    EXPECT_TRUE(diff.empty()) << diff;
 }
 
 // The 747 turned by 100 steps, with its dark shadow on the ground plane below it.

@@ -10,6 +10,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <cctype>
 #include <chrono>
 #include <cstdio>
 #include <cstring>
@@ -93,6 +94,7 @@ struct WholeGame {
     std::vector<int> scenes;
     int steps = 0;
     double seconds = 0.0;
+    std::vector<std::string> warnings;  // the log's warning lines, in order
 };
 
 std::shared_ptr<CGameStat> SlotOnDisk(int slot) {
@@ -117,9 +119,9 @@ WholeGame PlayWholeGame(const fs::path& programDir, Length length) {
     plat::SetProgramDir(programDir.string() + "/");
     PinCareerDateForTests(&kToday);
     const auto t0 = std::chrono::steady_clock::now();
-    // CAREER_RUN_TRACE=1 prints the game's log after the run: what was said, loaded and scored.
-    std::unique_ptr<plat::DebugCapture> trace;
-    if (std::getenv("CAREER_RUN_TRACE") != nullptr) trace = std::make_unique<plat::DebugCapture>();
+    // The game's log, for its warnings; CAREER_RUN_TRACE=1 prints it after the run: what was
+    // said, loaded and scored.
+    plat::DebugCapture log;
     {
         GameHarness game;
         // After the game's modules installed the lessons' makers.
@@ -159,8 +161,10 @@ WholeGame PlayWholeGame(const fs::path& programDir, Length length) {
         game.Close();
     }
     run.seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
-    if (trace != nullptr)
-        for (const std::string& t : trace->Texts()) std::printf("%s", t.c_str());
+    for (const std::string& t : log.Texts()) {
+        if (t.find("(WARNING)") != std::string::npos) run.warnings.push_back(t);
+        if (std::getenv("CAREER_RUN_TRACE") != nullptr) std::printf("%s", t.c_str());
+    }
     testplayer::UninstallLessonHook();
     RegisterFlightSceneObjects();
     PinCareerDateForTests(nullptr);
@@ -168,6 +172,27 @@ WholeGame PlayWholeGame(const fs::path& programDir, Length length) {
     di::scripted::Reset();
     plat::audio::Shutdown();
     return run;
+}
+
+// A played game's log warns only of what is wrong: loading every screen's pictures is
+// routine. The one warning the game has is for a texture it cannot have, and the small world
+// the tests play leaves out a few large pictures (the closing picture among them): each
+// warning must name a file the world's folder does not hold.
+void ExpectWarningsOnlyForAbsentFiles(const WholeGame& run, const fs::path& programDir) {
+    std::set<std::string> present;
+    for (const auto& entry : fs::directory_iterator(programDir / "Media" / "DATA")) {
+        std::string name = entry.path().filename().string();
+        for (char& c : name) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+        present.insert(name);
+    }
+    const std::string key = "CTexMan::Load() : Failed. Filename = ";
+    for (const std::string& w : run.warnings) {
+        const size_t at = w.find(key);
+        ASSERT_NE(at, std::string::npos) << "a warning of something else: " << w;
+        std::string name = w.substr(at + key.size());
+        name = name.substr(0, name.find_first_of(" \n"));
+        EXPECT_EQ(present.count(name), 0u) << "a warning for a file the game can read: " << w;
+    }
 }
 
 void PrintRun(const WholeGame& run, const char* what) {
@@ -407,6 +432,7 @@ TEST_F(CareerRun, TheWholeGameFromTheFirstFrameToTheReplayList) {
     const WholeGame run = PlayWholeGame(folder.Dir(), Length::Whole);
     PrintRun(run, "whole game");
     ASSERT_TRUE(run.ok) << run.failure;
+    ExpectWarningsOnlyForAbsentFiles(run, folder.Dir());
 
     // The first frames: boot, title, the new pilot, the tutorial, the main menu.
     ASSERT_GE(run.scenes.size(), 8u);
@@ -638,6 +664,7 @@ TEST_F(CareerRun, ANewPilotFliesTheFirstTwoLessonsAndSaves) {
     const WholeGame run = PlayWholeGame(folder.Dir(), Length::TwoLessons);
     PrintRun(run, "short career");
     ASSERT_TRUE(run.ok) << run.failure;
+    ExpectWarningsOnlyForAbsentFiles(run, folder.Dir());
     ASSERT_EQ(run.career.size(), 2u);
     EXPECT_EQ(run.career[0].flight.lesson, 1);
     EXPECT_EQ(run.career[1].flight.lesson, 2);

@@ -1,5 +1,5 @@
 // A fixture for the pixel tests of the game's screens: the graphics manager on an off-screen
-// OpenGL device at 640 x 480 with the textures of the generated world, one scene stepped with
+// OpenGL device at 640 x 480 (or another client size a test asks for) with the textures of the generated world, one scene stepped with
 // the commands a test gives, and its frame drawn over black and read back.
 //
 // A test's SetUp calls OpenGame and returns at once when it gave a reason to skip (each test
@@ -36,9 +36,10 @@ protected:
         OwnSaves,    // a folder of the test's own with an empty save folder and the generated data
     };
 
-    // Opens the device (m_skip says why not) and makes the graphics manager on it.
-    void OpenGame(const char* title, Folder folder = Folder::Build) {
-        m_skip = m_gl.Open(title, kW, kH);
+    // Opens the device (m_skip says why not) and makes the graphics manager on it, its client
+    // w x h as the window of a /WIDTH switch would make it.
+    void OpenGame(const char* title, Folder folder = Folder::Build, uint32_t w = kW, uint32_t h = kH) {
+        m_skip = m_gl.Open(title, w, h);
         if (!m_skip.empty()) return;
         namespace fs = std::filesystem;
         const fs::path bin = fs::path(TORVANE_BIN).parent_path();
@@ -53,8 +54,8 @@ protected:
             plat::SetProgramDir(bin.string() + "/");
         }
         g_pGraphMan = new CGraphMan;
-        g_pGraphMan->m_rcClient.right = kW;
-        g_pGraphMan->m_rcClient.bottom = kH;
+        g_pGraphMan->m_rcClient.right = static_cast<int>(w);
+        g_pGraphMan->m_rcClient.bottom = static_cast<int>(h);
         g_pGraphMan->m_pd3dDevice = m_gl.TakeDevice();
         g_pGraphMan->m_pTexMan = new CTexMan;
         g_pGraphMan->m_pTexMan->Create(64);

@@ -1,6 +1,7 @@
 // The texture manager on the null device: names, entries, loading, lookups and unloading.
 #include <gtest/gtest.h>
 
+#include <cctype>
 #include <thread>
 
 #include "engine/loader/load_thread.h"
@@ -44,9 +45,10 @@ TEST_F(TexManTest, OneEntryPerBaseNameAndTheFirstExtensionDecides) {
     plat::DebugCapture log;
     ASSERT_EQ(TexMan()->NewLoad("word.dds"), 1);
     EXPECT_TRUE(log.Contains("CTexManEntry::Load() : Started. Filename = WORD.DDS")) << log.All();
+    EXPECT_FALSE(log.Contains("WARNING")) << "loading a texture is routine: " << log.All();
     log.Clear();
     EXPECT_EQ(TexMan()->NewLoad("WORD.TGA"), 1);
-    EXPECT_FALSE(log.Contains("WARNING")) << "a loaded name is not read again";
+    EXPECT_FALSE(log.Contains("CTexManEntry::Load()")) << "a loaded name is not read again";
     EXPECT_EQ(TexMan()->m_iCount, 1);
 
     CTexture* a = TexMan()->GetTexture("word.dds");
@@ -137,6 +139,11 @@ TEST_F(TexManTest, MissingAndBadFilesLeaveAnEmptyWrapper) {
         EXPECT_EQ(TexMan()->NewLoad(name), 0) << name;
         EXPECT_TRUE(log.Contains("*** CTexture::Create() : ERROR !! : D3DAPPERR_MEDIANOTFOUND. \n")) << name;
         EXPECT_TRUE(log.Contains(std::string("CTexMan::Load() Failed. file = ") + name)) << name;
+        // The one warning: a texture the game asked for and cannot have.
+        std::string upper = name;
+        for (char& c : upper) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+        EXPECT_TRUE(log.Contains("(WARNING)--------------------- CTexMan::Load() : Failed. Filename = " + upper))
+            << log.All();
         CTexture* t = TexMan()->GetTexture(name);
         ASSERT_NE(t, nullptr) << name;           // the named entry's empty wrapper
         EXPECT_EQ(t->m_pTexture, nullptr) << name;

@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
+#include <initializer_list>
 #include <map>
 #include <memory>
 #include <string>
@@ -77,6 +78,17 @@ struct Cell {
     int u, v, w, h;
     const char* text;
 };
+
+// A small picture set texel by texel: '#' is ink, anything else stays clear; row r of the
+// picture at v + r.
+void PixelGlyph(Image& img, int u, int v, std::initializer_list<const char*> rows, Rgba ink) {
+    int r = 0;
+    for (const char* row : rows) {
+        for (int i = 0; row[i] != '\0'; ++i)
+            if (row[i] == '#') Blend(img, u + i, v + r, ink, 255);
+        ++r;
+    }
+}
 
 // The airfields of the map, by airfield number: where each stands in the picture and the cell
 // of its name plate.
@@ -209,8 +221,12 @@ Image RecordTableAtlas() {
     AlignedText(img, 100, 54, 49, 23, "回数", 16, kInk);
     AlignedText(img, 149, 53, 49, 24, "墜落", 16, kInk);
     AlignedText(img, 408, 76, 21, 22, "回", 15, kInk);
-    AlignedText(img, 503, 50, 8, 8, "h", 9, kInk);
-    AlignedText(img, 502, 59, 10, 8, "m", 9, kInk);
+    // The hour and minute marks stand at the foot of the 20-pixel digits in cells of 8 by 8
+    // and 10 by 8 texels, too small for a font's glyph: drawn texel by texel, with strokes as
+    // heavy as the digits'. The minute cell's tenth column lies beyond the picture's edge and
+    // is left empty.
+    PixelGlyph(img, 503, 50, {".##.....", ".##.....", ".#####..", ".##..##.", ".##..##.", ".##..##.", ".##..##."}, kInk);
+    PixelGlyph(img, 503, 59, {"", "", ".#######", ".##.##.##", ".##.##.##", ".##.##.##", ".##.##.##"}, kInk);
     // The hidden corner marks and the rule; column 275 on belongs to the logbook's 日.
     FillRect(img, 264, 75, 11, 14, {60, 70, 100, 255});
     FillRect(img, 270, 507, 5, 5, {60, 70, 100, 255});   // the grid lines' texel
