@@ -170,6 +170,7 @@ protected:
         }
         ASSERT_TRUE(NamePageTakesKeys()) << "the name page never took keys";
     }
+    void OutOfFocusAcrossTheHandOver(int readsBefore);
     void TitleMenu(const std::function<void()>& beforeStep);
     void MainMenu(std::initializer_list<int> standIns);
     // The name page types what a Return tapped now types: the keyboard does reach it.
@@ -214,6 +215,28 @@ TEST_F(HandOverKeys, ReturnHeldFromTheIntroductionIntoTheNamePageTypesNothing) {
     EXPECT_EQ(Name(), u"");
     ExpectReturnTypesOnTheNamePage();
 }
+
+// The window loses the focus around a Return tapped on the introduction and gets it back once
+// the name page takes keys: the keyboard cannot be read meanwhile, and the press is neither
+// seen again in every step nor kept for the page that comes. The focus goes `readsBefore`
+// steps after the tap (0: before any step read the press).
+void HandOverKeys::OutOfFocusAcrossTheHandOver(int readsBefore) {
+    int step = -1;
+    IntroductionToNamePage([&] {
+        if (gamesteps::MainId() != SCENE_NAME_INTRO && step < 0) return;
+        ++step;
+        if (step == 0) Tap(SDL_SCANCODE_RETURN);
+        if (step == readsBefore) Focus(false);
+    });
+    ASSERT_FALSE(HasFatalFailure());
+    Steps(10);
+    Focus(true);
+    Steps(10);
+    EXPECT_EQ(Name(), u"");
+    ExpectReturnTypesOnTheNamePage();
+}
+
+TEST_F(HandOverKeys, ReturnReadByTheIntroductionJustBeforeTheFocusWentTypesNothing) { OutOfFocusAcrossTheHandOver(1); }
 
 // ---- the title ----
 
