@@ -324,7 +324,10 @@ public:
     }
     HRESULT ReadKeyboard(bool foreground, BYTE out[256]) override {
         std::lock_guard<std::mutex> lock(m_mutex);
-        if (foreground && !m_bFocus) return DIERR_INPUTLOST;
+        if (foreground && !m_bFocus) {
+            DropKeyPresses();
+            return DIERR_INPUTLOST;
+        }
         BYTE keys[256] = {};
         KeysDown(keys);
         for (int k = 0; k < 256; ++k) out[k] = keys[k] | m_keyLatch[k];
@@ -411,8 +414,12 @@ private:
                 break;
             }
             case SDL_WINDOWEVENT:
-                if (ev.window.event == SDL_WINDOWEVENT_FOCUS_GAINED) m_bFocus = true;
-                else if (ev.window.event == SDL_WINDOWEVENT_FOCUS_LOST) m_bFocus = false;
+                if (ev.window.event == SDL_WINDOWEVENT_FOCUS_GAINED) {
+                    m_bFocus = true;
+                } else if (ev.window.event == SDL_WINDOWEVENT_FOCUS_LOST) {
+                    m_bFocus = false;
+                    DropKeyPresses();
+                }
                 break;
             case SDL_CONTROLLERBUTTONDOWN:
                 if (m_bPadIsController && ev.cbutton.which == m_padInstance) LatchButton(true, ev.cbutton.button);
@@ -424,6 +431,11 @@ private:
                 break;
         }
     }
+
+    // The presses made before the window lost the focus are not delivered when it comes back:
+    // the player has gone elsewhere, and they would act on whatever screen is up by then.
+    // Under the lock.
+    void DropKeyPresses() { std::memset(m_keyLatch, 0, sizeof m_keyLatch); }
 
     // The keys down now by key code (several positions may share one code). Under the lock.
     void KeysDown(BYTE out[256]) const {

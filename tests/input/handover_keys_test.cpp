@@ -238,6 +238,10 @@ void HandOverKeys::OutOfFocusAcrossTheHandOver(int readsBefore) {
 
 TEST_F(HandOverKeys, ReturnReadByTheIntroductionJustBeforeTheFocusWentTypesNothing) { OutOfFocusAcrossTheHandOver(1); }
 
+TEST_F(HandOverKeys, ReturnTappedJustBeforeTheFocusWentIsNotDeliveredWhenItComesBack) {
+    OutOfFocusAcrossTheHandOver(0);
+}
+
 // ---- the title ----
 
 // The title's menu taking keys, after Return on its press-start line. Before each step of the

@@ -6,6 +6,7 @@
 #include <SDL.h>
 
 #include <cstdlib>
+#include <utility>
 #include <vector>
 
 #include "engine/input/input_man.h"
@@ -54,6 +55,21 @@ protected:
         return out;
     }
 
+    static void Focus(bool gained) {
+        SDL_Event ev = {};
+        ev.type = SDL_WINDOWEVENT;
+        ev.window.event = gained ? SDL_WINDOWEVENT_FOCUS_GAINED : SDL_WINDOWEVENT_FOCUS_LOST;
+        ASSERT_EQ(SDL_PushEvent(&ev), 1) << SDL_GetError();
+    }
+    // One read as the game's keyboard takes it, which needs the window's focus: the result and
+    // the state of the key.
+    std::pair<HRESULT, int> ForegroundRead(int key) {
+        plat::InputSnapshotOnEventPump();
+        BYTE state[256] = {};
+        const HRESULT hr = m_pBackend->ReadKeyboard(true, state);
+        return {hr, state[key] != 0 ? 1 : 0};
+    }
+
     bool m_bUp = false;
     InputBackend* m_pBackend = nullptr;
 };
@@ -86,6 +102,33 @@ TEST_F(SdlTap, KeyTappedBetweenTwoReadsIsSeenOnce) {
     plat::InputSnapshotOnEventPump();
     ASSERT_EQ(m_pBackend->ReadKeyboard(false, state), DI_OK);
     for (int k = 0; k < 256; ++k) EXPECT_EQ(state[k], 0) << k;
+}
+
+// A key tapped just before the window loses the focus is not delivered when the focus comes
+// back, whether a read failed in between or the focus came back before the next read; a key
+// tapped while the window has the focus is.
+TEST_F(SdlTap, KeyTappedJustBeforeTheFocusGoesIsNotDeliveredWhenItComesBack) {
+    using Read = std::pair<HRESULT, int>;
+    Focus(true);
+    EXPECT_EQ(ForegroundRead(DIK_RETURN), (Read{DI_OK, 0}));
+
+    Key(SDL_SCANCODE_RETURN, true);
+    Key(SDL_SCANCODE_RETURN, false);
+    Focus(false);
+    EXPECT_EQ(ForegroundRead(DIK_RETURN).first, DIERR_INPUTLOST);
+    Focus(true);
+    EXPECT_EQ(ForegroundRead(DIK_RETURN), (Read{DI_OK, 0}));
+
+    Key(SDL_SCANCODE_RETURN, true);
+    Key(SDL_SCANCODE_RETURN, false);
+    Focus(false);
+    Focus(true);
+    EXPECT_EQ(ForegroundRead(DIK_RETURN), (Read{DI_OK, 0}));
+
+    Key(SDL_SCANCODE_RETURN, true);
+    Key(SDL_SCANCODE_RETURN, false);
+    EXPECT_EQ(ForegroundRead(DIK_RETURN), (Read{DI_OK, 1}));
+    EXPECT_EQ(ForegroundRead(DIK_RETURN), (Read{DI_OK, 0}));
 }
 
 // Through the input manager, as a step reads the controller: the tapped button is down in
