@@ -8,8 +8,10 @@
 // they are reported. The game thread reads both and leaves its requests under the backend's
 // lock.
 //
-// A key or button pressed since the game's last read counts as down in its next read, even
-// when it was released again before: a tap shorter than a game step is seen once.
+// A key or button pressed since the game's last read counts as down in a read to come, even
+// when it was released again before: a tap shorter than a game step is seen once. Keys pressed
+// between two reads reach the game one per read, in the order they were pressed: a quick Down
+// then Return moves the cursor and then decides, however the presses fall between the steps.
 #include <SDL.h>
 
 #include <cstring>
@@ -330,8 +332,13 @@ public:
         }
         BYTE keys[256] = {};
         KeysDown(keys);
-        for (int k = 0; k < 256; ++k) out[k] = keys[k] | m_keyLatch[k];
-        std::memset(m_keyLatch, 0, sizeof m_keyLatch);
+        // A key whose press waits for its turn reads up until then, held or not.
+        for (int i = 0; i < m_iPresses; ++i) keys[m_presses[i]] = 0;
+        if (m_iPresses > 0) {
+            keys[m_presses[0]] = 0x80;
+            std::memmove(m_presses, m_presses + 1, static_cast<size_t>(--m_iPresses));
+        }
+        std::memcpy(out, keys, sizeof keys);
         return DI_OK;
     }
     bool JoystickAttached() override {
@@ -393,7 +400,7 @@ private:
     static void Log(const std::string& line) { plat::DebugOutput(line.c_str()); }
 
     // Runs on whichever thread hands SDL the event (the event pump, as a rule). Follows the keys
-    // and the window's focus, and latches the presses of the keyboard and of the open
+    // and the window's focus, queues the key presses and latches the presses of the open
     // controller's buttons until the game reads them.
     static int SDLCALL Watch(void* self, SDL_Event* ev) {
         static_cast<Sdl*>(self)->Latch(*ev);
@@ -410,7 +417,9 @@ private:
                 const bool down = ev.type == SDL_KEYDOWN;
                 m_scanDown[scancode] = down;
                 const int dik = DikFromScancode(scancode);
-                if (down && dik != 0) m_keyLatch[dik] = 0x80;
+                // A key held down repeats its press; only the first one is a press. A key
+                // pressed again before the game read its press is pressed once.
+                if (down && ev.key.repeat == 0 && dik != 0) QueuePress(static_cast<BYTE>(dik));
                 break;
             }
             case SDL_WINDOWEVENT:
@@ -435,7 +444,14 @@ private:
     // The presses made before the window lost the focus are not delivered when it comes back:
     // the player has gone elsewhere, and they would act on whatever screen is up by then.
     // Under the lock.
-    void DropKeyPresses() { std::memset(m_keyLatch, 0, sizeof m_keyLatch); }
+    void DropKeyPresses() { m_iPresses = 0; }
+
+    // Under the lock.
+    void QueuePress(BYTE key) {
+        for (int i = 0; i < m_iPresses; ++i)
+            if (m_presses[i] == key) return;
+        if (m_iPresses < kPressQueue) m_presses[m_iPresses++] = key;
+    }
 
     // The keys down now by key code (several positions may share one code). Under the lock.
     void KeysDown(BYTE out[256]) const {
@@ -584,7 +600,9 @@ private:
     // Shared, under the lock.
     std::mutex m_mutex;
     bool m_scanDown[SDL_NUM_SCANCODES] = {};  // keys down, by position, as the window system reports them
-    BYTE m_keyLatch[256] = {};      // keys pressed since the game's last read
+    static constexpr int kPressQueue = 256;  // a place for each key code
+    BYTE m_presses[kPressQueue] = {};  // keys pressed that the game has not read yet, oldest first
+    int m_iPresses = 0;
     BYTE m_buttonLatch[128] = {};   // joystick-state buttons pressed since its last read
     SDL_JoystickID m_padInstance = -1;
     bool m_bPadIsController = false;

@@ -288,6 +288,22 @@ TEST_F(HandOverKeys, DownWhileTheTitleMenuAppearsIsSpentAndReturnStartsWhatTheCu
     }
 }
 
+// Down and Return tapped between the same two steps on the title's menu act in the order they
+// were pressed: the cursor moves to load game and the Return loads; neither is lost and the
+// Return does not start the item the cursor was on.
+TEST_F(HandOverKeys, DownAndReturnBetweenTwoStepsOnTheTitleMenuLoad) {
+    TitleMenu([] {});
+    ASSERT_FALSE(HasFatalFailure());
+    Tap(SDL_SCANCODE_DOWN);
+    Tap(SDL_SCANCODE_RETURN);
+    Steps(2);
+    CObjScn0103* title = gamesteps::Main<CObjScn0103>();
+    ASSERT_NE(title, nullptr);
+    EXPECT_EQ(title->m_iCursor, 1);
+    EXPECT_EQ(g_NextSceneId, SCENE_LOAD_GAME);
+    EXPECT_TRUE(StepUntilMain(SCENE_LOAD_GAME, 300));
+}
+
 // The Return of press start held through the blink into the menu, then let go: the menu is not
 // decided by it.
 TEST_F(HandOverKeys, ReturnOfPressStartHeldIntoTheTitleMenuDecidesNothing) {
@@ -346,6 +362,19 @@ TEST_F(HandOverKeys, ReturnOfLoadGameHeldIntoThePilotListLoadsNobody) {
     EXPECT_EQ(g_NextSceneId, SCENE_LOADING_MENU);
 }
 
+// Down and Return tapped between the same two steps on the pilot list load the second pilot,
+// not the one the cursor was on.
+TEST_F(HandOverKeys, DownAndReturnBetweenTwoStepsOnThePilotListLoadTheNextPilot) {
+    WriteTwoPilots();
+    Start(SCENE_LOAD_GAME);
+    ASSERT_TRUE(StepUntilState<CObjScn0211>(11, 500));
+    Tap(SDL_SCANCODE_DOWN);
+    Tap(SDL_SCANCODE_RETURN);
+    Steps(2);
+    EXPECT_EQ(std::u16string(g_GameStat.wszPilotName), u"TWO");
+    EXPECT_EQ(g_NextSceneId, SCENE_LOADING_MENU);
+}
+
 // ---- the main menu, the lesson menu and their confirmations ----
 
 // The main menu of a new pilot, taking keys.
@@ -355,6 +384,17 @@ void HandOverKeys::MainMenu(std::initializer_list<int> standIns) {
     g_MainMenuToldSaveFailures = 0;
     Start(SCENE_MAIN_MENU, standIns);
     ASSERT_TRUE(StepUntilState<CObjScn0401>(11, 500)) << "the main menu never took keys";
+}
+
+// Down and Return tapped between the same two steps on the main menu enter the item below the
+// lesson menu (the replay list), not the lesson menu the cursor was on.
+TEST_F(HandOverKeys, DownAndReturnBetweenTwoStepsOnTheMainMenuEnterTheItemBelow) {
+    MainMenu({SCENE_LESSON_MENU, 29});
+    ASSERT_FALSE(HasFatalFailure());
+    Tap(SDL_SCANCODE_DOWN);
+    Tap(SDL_SCANCODE_RETURN);
+    ASSERT_TRUE(StepUntilMain(0, 300) || g_iPlaceholderSceneId != 0);
+    EXPECT_EQ(g_iPlaceholderSceneId, 29);
 }
 
 // The main menu's Return held into the lesson menu opens nothing there; let go and tapped
