@@ -21,7 +21,6 @@
 #include "career/lesson_menu.h"
 #include "menus/load_game_scene.h"
 #include "menus/main_menu_scene.h"
-#include "menus/new_game_scenes.h"
 #include "menus/registration_scene.h"
 #include "menus/scene.h"
 #include "menus/title_scene.h"
@@ -99,6 +98,7 @@ protected:
         for (int id : standIns) RegisterPlaceholderScene(id);
         m_game->Start();
         g_GameEnv.iFadeSpeed = 8;
+        // The headless frame made its input manager on the scripted input: made again on SDL's.
         delete g_pInputMan;
         plat::SetVideoMode(plat::VideoMode::Sdl);
         g_pInputMan = new CInputMan;
@@ -124,6 +124,10 @@ protected:
             Step();
         }
         return gamesteps::MainId() == id;
+    }
+    // Steps until a stand-in scene was reached.
+    void StepUntilStandIn(int limit) {
+        for (int i = 0; i < limit && g_iPlaceholderSceneId == 0 && !HasFatalFailure(); ++i) Step();
     }
     template <class T>
     bool StepUntilState(int state, int limit) {
@@ -161,18 +165,16 @@ protected:
     static bool NamePageTakesKeys() { return NamePage() != nullptr && NamePage()->m_iState == 11; }
     static std::u16string Name() { return NamePage() != nullptr ? std::u16string(NamePage()->m_szName) : u"(no page)"; }
 
-    // From the introduction to the name page taking keys; before each step, what the player does.
-    void IntroductionToNamePage(const std::function<void()>& beforeStep) {
+    // From the introduction to the name page taking keys; before each step, what the player
+    // does (given the step's number from 0).
+    void IntroductionToNamePage(const std::function<void(int)>& beforeStep) {
         Start(SCENE_NAME_INTRO);
         for (int i = 0; i < 1000 && !NamePageTakesKeys() && !HasFatalFailure(); ++i) {
-            beforeStep();
+            beforeStep(i);
             Step();
         }
         ASSERT_TRUE(NamePageTakesKeys()) << "the name page never took keys";
     }
-    void OutOfFocusAcrossTheHandOver(int readsBefore);
-    void TitleMenu(const std::function<void()>& beforeStep);
-    void MainMenu(std::initializer_list<int> standIns);
     // The name page types what a Return tapped now types: the keyboard does reach it.
     void ExpectReturnTypesOnTheNamePage() {
         if (Name() != u"") return;
@@ -181,17 +183,35 @@ protected:
         EXPECT_EQ(Name(), u"あ") << "a Return on the name page enters the character under the cursor";
     }
 
+    void OutOfFocusAcrossTheHandOver(int readsBefore);
+    void TitleMenu(const std::function<void(int)>& beforeStep);
+    void DownsWhileTheTitleMenuAppearsThenOnIt(int parity, int downs);
+    void MainMenu(std::initializer_list<int> standIns);
+
     std::unique_ptr<GameHarness> m_game;
     fs::path m_dir;
     bool m_bSdl = false;
 };
 
-// A Return tapped in every step from the introduction's first to the step before the name page
-// takes keys: the introduction takes no input and the name page's fade-in none either, so
-// every press is spent there and the name stays empty.
-TEST_F(HandOverKeys, ReturnTappedOnTheNameEntryIntroductionTypesNothing) {
-    IntroductionToNamePage([] { Tap(SDL_SCANCODE_RETURN); });
+// A press read in two steps running is one key held; so that each tap is a press of its own,
+// the player taps in every other step, from the first or from the second.
+class HandOverKeysTaps : public HandOverKeys, public ::testing::WithParamInterface<int> {
+protected:
+    bool TapsBefore(int step) const { return step % 2 == GetParam(); }
+};
+
+// A Return tapped from the introduction's first step to the step before the name page takes
+// keys: the introduction takes no input and the name page's fade-in none either, so every
+// press is spent there and the name stays empty.
+TEST_P(HandOverKeysTaps, ReturnTappedOnTheNameEntryIntroductionTypesNothing) {
+    int taps = 0;
+    IntroductionToNamePage([&](int step) {
+        if (!TapsBefore(step)) return;
+        Tap(SDL_SCANCODE_RETURN);
+        ++taps;
+    });
     ASSERT_FALSE(HasFatalFailure());
+    EXPECT_GT(taps, 20);
     Steps(10);
     EXPECT_EQ(Name(), u"");
     ExpectReturnTypesOnTheNamePage();
@@ -201,7 +221,7 @@ TEST_F(HandOverKeys, ReturnTappedOnTheNameEntryIntroductionTypesNothing) {
 // taken keys for a while, then let go: held is not a new press.
 TEST_F(HandOverKeys, ReturnHeldFromTheIntroductionIntoTheNamePageTypesNothing) {
     bool pressed = false;
-    IntroductionToNamePage([&] {
+    IntroductionToNamePage([&](int) {
         if (!pressed && gamesteps::MainId() == SCENE_NAME_INTRO) {
             Key(SDL_SCANCODE_RETURN, true);
             pressed = true;
@@ -222,7 +242,7 @@ TEST_F(HandOverKeys, ReturnHeldFromTheIntroductionIntoTheNamePageTypesNothing) {
 // steps after the tap (0: before any step read the press).
 void HandOverKeys::OutOfFocusAcrossTheHandOver(int readsBefore) {
     int step = -1;
-    IntroductionToNamePage([&] {
+    IntroductionToNamePage([&](int) {
         if (gamesteps::MainId() != SCENE_NAME_INTRO && step < 0) return;
         ++step;
         if (step == 0) Tap(SDL_SCANCODE_RETURN);
@@ -245,8 +265,8 @@ TEST_F(HandOverKeys, ReturnTappedJustBeforeTheFocusWentIsNotDeliveredWhenItComes
 // ---- the title ----
 
 // The title's menu taking keys, after Return on its press-start line. Before each step of the
-// wait, what the player does.
-void HandOverKeys::TitleMenu(const std::function<void()>& beforeStep) {
+// wait, what the player does (given the step's number from 0).
+void HandOverKeys::TitleMenu(const std::function<void(int)>& beforeStep) {
     Start(SCENE_TITLE);
     ASSERT_TRUE(StepUntilState<CObjScn0103>(13, 500)) << "press start never came";
     Tap(SDL_SCANCODE_RETURN);
@@ -254,45 +274,53 @@ void HandOverKeys::TitleMenu(const std::function<void()>& beforeStep) {
     for (int i = 0; i < 500 && !HasFatalFailure(); ++i) {
         CObjScn0103* title = gamesteps::Main<CObjScn0103>();
         if (title != nullptr && title->m_iState == 22) return;
-        beforeStep();
+        beforeStep(i);
         Step();
     }
     FAIL() << "the title's menu never took keys";
 }
 
-// Down tapped in every step while the menu appears: the title's blink and wait take no keys,
-// so each Down is spent there and the cursor is on new game when the menu shows; a Return then
-// starts what the cursor shows. A Down on the shown menu moves the cursor, and the Return after
-// it loads.
-TEST_F(HandOverKeys, DownWhileTheTitleMenuAppearsIsSpentAndReturnStartsWhatTheCursorShows) {
-    for (int item : {0, 1}) {
-        SCOPED_TRACE(item == 0 ? "Return at once" : "Down on the menu first");
-        TitleMenu([] { Tap(SDL_SCANCODE_DOWN); });
-        ASSERT_FALSE(HasFatalFailure());
-        CObjScn0103* title = gamesteps::Main<CObjScn0103>();
-        ASSERT_NE(title, nullptr);
-        EXPECT_EQ(title->m_iCursor, 0);
-        Step();  // the player sees the menu
-        if (item == 1) {
-            Tap(SDL_SCANCODE_DOWN);
-            Step();
-            EXPECT_EQ(title->m_iCursor, 1);
-        }
-        Tap(SDL_SCANCODE_RETURN);
-        Step();
-        EXPECT_EQ(title->m_iCursor, item);
-        EXPECT_EQ(g_NextSceneId, item == 0 ? SCENE_PROLOGUE : SCENE_LOAD_GAME);
-        ASSERT_TRUE(StepUntilMain(item == 0 ? SCENE_LOADING_PROLOGUE : SCENE_LOAD_GAME, 300));
-        TearDown();
-        SetUp();
+// Down tapped while the menu appears: the title's blink and wait take no keys, so each Down is
+// spent there and the cursor is on new game when the menu shows. Then the player, with the
+// menu in sight, presses Down `downs` times and Return: the Return starts what the cursor
+// shows.
+void HandOverKeys::DownsWhileTheTitleMenuAppearsThenOnIt(int parity, int downs) {
+    int taps = 0;
+    TitleMenu([&](int step) {
+        if (step % 2 != parity) return;
+        Tap(SDL_SCANCODE_DOWN);
+        ++taps;
+    });
+    ASSERT_FALSE(HasFatalFailure());
+    EXPECT_GT(taps, 20);
+    CObjScn0103* title = gamesteps::Main<CObjScn0103>();
+    ASSERT_NE(title, nullptr);
+    EXPECT_EQ(title->m_iCursor, 0);
+    Step();  // the menu in sight; the last Down spent is let go
+    for (int i = 0; i < downs; ++i) {
+        Tap(SDL_SCANCODE_DOWN);
+        Steps(2);
     }
+    EXPECT_EQ(title->m_iCursor, downs);
+    Tap(SDL_SCANCODE_RETURN);
+    Step();
+    EXPECT_EQ(g_NextSceneId, downs == 0 ? SCENE_PROLOGUE : SCENE_LOAD_GAME);
+    EXPECT_TRUE(StepUntilMain(downs == 0 ? SCENE_LOADING_PROLOGUE : SCENE_LOAD_GAME, 300));
+}
+
+TEST_P(HandOverKeysTaps, DownWhileTheTitleMenuAppearsIsSpentAndReturnStartsANewGame) {
+    DownsWhileTheTitleMenuAppearsThenOnIt(GetParam(), 0);
+}
+
+TEST_P(HandOverKeysTaps, DownOnceTheTitleMenuIsShownMovesTheCursorAndReturnLoads) {
+    DownsWhileTheTitleMenuAppearsThenOnIt(GetParam(), 1);
 }
 
 // Down and Return tapped between the same two steps on the title's menu act in the order they
 // were pressed: the cursor moves to load game and the Return loads; neither is lost and the
 // Return does not start the item the cursor was on.
 TEST_F(HandOverKeys, DownAndReturnBetweenTwoStepsOnTheTitleMenuLoad) {
-    TitleMenu([] {});
+    TitleMenu([](int) {});
     ASSERT_FALSE(HasFatalFailure());
     Tap(SDL_SCANCODE_DOWN);
     Tap(SDL_SCANCODE_RETURN);
@@ -343,7 +371,7 @@ void WriteTwoPilots() {
 // pilot list: no pilot is loaded by it. A new Return loads the pilot under the cursor.
 TEST_F(HandOverKeys, ReturnOfLoadGameHeldIntoThePilotListLoadsNobody) {
     WriteTwoPilots();
-    TitleMenu([] {});
+    TitleMenu([](int) {});
     ASSERT_FALSE(HasFatalFailure());
     Tap(SDL_SCANCODE_DOWN);
     Step();
@@ -389,12 +417,13 @@ void HandOverKeys::MainMenu(std::initializer_list<int> standIns) {
 // Down and Return tapped between the same two steps on the main menu enter the item below the
 // lesson menu (the replay list), not the lesson menu the cursor was on.
 TEST_F(HandOverKeys, DownAndReturnBetweenTwoStepsOnTheMainMenuEnterTheItemBelow) {
-    MainMenu({SCENE_LESSON_MENU, 29});
+    constexpr int kReplayList = 29;
+    MainMenu({SCENE_LESSON_MENU, kReplayList});
     ASSERT_FALSE(HasFatalFailure());
     Tap(SDL_SCANCODE_DOWN);
     Tap(SDL_SCANCODE_RETURN);
-    ASSERT_TRUE(StepUntilMain(0, 300) || g_iPlaceholderSceneId != 0);
-    EXPECT_EQ(g_iPlaceholderSceneId, 29);
+    StepUntilStandIn(300);
+    EXPECT_EQ(g_iPlaceholderSceneId, kReplayList);
 }
 
 // The main menu's Return held into the lesson menu opens nothing there; let go and tapped
@@ -419,7 +448,7 @@ TEST_F(HandOverKeys, ReturnHeldIntoTheLessonMenuAndItsConfirmationAnswersNothing
     Key(SDL_SCANCODE_RETURN, false);
     Step();
     Tap(SDL_SCANCODE_RETURN);
-    EXPECT_TRUE(StepUntilMain(0, 300) || g_iPlaceholderSceneId != 0);
+    StepUntilStandIn(300);
     EXPECT_EQ(g_iPlaceholderSceneId, SCENE_BRIEFING);
 }
 
@@ -449,7 +478,7 @@ TEST_F(HandOverKeys, ReturnThatOpensTheQuitQuestionDoesNotAnswerIt) {
 
 // The profile's Return held into the registration's confirmation: not answered by it.
 TEST_F(HandOverKeys, ReturnHeldIntoTheRegistrationConfirmationAnswersNothing) {
-    IntroductionToNamePage([] {});
+    IntroductionToNamePage([](int) {});
     ASSERT_FALSE(HasFatalFailure());
     Tap(SDL_SCANCODE_RETURN);  // あ
     Step();
@@ -472,5 +501,8 @@ TEST_F(HandOverKeys, ReturnHeldIntoTheRegistrationConfirmationAnswersNothing) {
     Step();
     EXPECT_EQ(page->m_iState, 16) << "a new Return answers yes";
 }
+
+INSTANTIATE_TEST_SUITE_P(EveryOtherStep, HandOverKeysTaps, ::testing::Values(0, 1),
+                         [](const ::testing::TestParamInfo<int>& p) { return p.param == 0 ? "FromTheFirst" : "FromTheSecond"; });
 
 }  // namespace
