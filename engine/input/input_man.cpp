@@ -17,6 +17,16 @@ uint8_t NextKeyState(uint8_t state, bool down) {
     return (state == KEY_HELD || state == KEY_PRESSED) ? KEY_RELEASED : KEY_UP;
 }
 
+// A step without a keyboard reading: the key stays down or up as last read, but a press or a
+// release belongs to the step that read it. Kept as it was, a press would be pressed again in
+// every step until the keyboard came back (the window out of focus), and taken by every
+// screen on the way.
+uint8_t UnreadKeyState(uint8_t state) {
+    if (state == KEY_PRESSED) return KEY_HELD;
+    if (state == KEY_RELEASED) return KEY_UP;
+    return state;
+}
+
 }  // namespace
 
 CInputMan::CInputMan() : m_pDICore(nullptr), m_bJoyValid(0) {
@@ -36,7 +46,10 @@ int CInputMan::Create(plat::HWND hwnd) {
 
 int CInputMan::Update() {
     m_bJoyValid = (m_pDICore != nullptr && m_pDICore->GetJoyState(&m_JoyState)) ? 1 : 0;
-    if (m_pDICore == nullptr || !m_pDICore->GetKeyState(m_byRawKeys)) return 0;
+    if (m_pDICore == nullptr || !m_pDICore->GetKeyState(m_byRawKeys)) {
+        for (uint8_t& state : m_byKeyState) state = UnreadKeyState(state);
+        return 0;
+    }
     for (int k = 0; k < kKeyCount; ++k) m_byKeyState[k] = NextKeyState(m_byKeyState[k], m_byRawKeys[k] != 0);
     bool shift = m_byRawKeys[DIK_LSHIFT] != 0 || m_byRawKeys[DIK_RSHIFT] != 0;
     bool control = m_byRawKeys[DIK_LCONTROL] != 0 || m_byRawKeys[DIK_RCONTROL] != 0;

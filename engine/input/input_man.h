@@ -29,7 +29,8 @@ public:
     // Makes the devices. 1.
     int Create(plat::HWND hwnd);
     // Reads the devices and updates the key edge states. Called once per step.
-    // 0 when the keyboard could not be read (the key states then stay as they were).
+    // 0 when the keyboard could not be read: each key then stays down or up as it was, and a
+    // press or release of the step before is over (held or up).
     int Update();
     // 1 and a copy of the 272-byte joystick state, or 0 when the last poll did not read it.
     int GetJoyState(void* out);

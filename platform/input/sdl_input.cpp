@@ -3,12 +3,15 @@
 // vibration effect through SDL's haptic API or, failing that, its rumble.
 //
 // SDL is only touched on the thread that pumps the window system's events: there each pump
-// takes a snapshot of the devices and carries out the effect requests. The game thread reads
-// the snapshot and leaves its requests under the backend's lock.
+// takes a snapshot of the controller and carries out the effect requests. The keyboard and the
+// window's focus are followed from the window system's own events, through an event watch, as
+// they are reported. The game thread reads both and leaves its requests under the backend's
+// lock.
 //
-// A key or button pressed since the game's last read counts as down in its next read, even
-// when it was released again before: a tap shorter than a game step is seen once. The presses
-// are caught by an event watch as the window system reports them.
+// A key or button pressed since the game's last read counts as down in a read to come, even
+// when it was released again before: a tap shorter than a game step is seen once. Keys pressed
+// between two reads reach the game one per read, in the order they were pressed: a quick Down
+// then Return moves the cursor and then decides, however the presses fall between the steps.
 #include <SDL.h>
 
 #include <cstring>
@@ -274,6 +277,14 @@ public:
         if (SDL_WasInit(SDL_INIT_VIDEO) == 0) return false;
         SDL_AddEventWatch(&Sdl::Watch, this);
         m_bWatching = true;
+        {
+            // The watch follows the keyboard and the focus from here on; what they are now.
+            std::lock_guard<std::mutex> lock(m_mutex);
+            int count = 0;
+            const Uint8* state = SDL_GetKeyboardState(&count);
+            for (int s = 0; s < count && s < SDL_NUM_SCANCODES; ++s) m_scanDown[s] = state[s] != 0;
+            m_bFocus = SDL_GetKeyboardFocus() != nullptr;
+        }
         if (SDL_InitSubSystem(SDL_INIT_GAMECONTROLLER) == 0) {
             m_bPadsUp = true;
         } else {
@@ -296,20 +307,9 @@ public:
         DIJOYSTATE2 joy;
         MapPadReading(reading, &joy);
 
-        BYTE keys[256] = {};
-        int count = 0;
-        const Uint8* state = SDL_GetKeyboardState(&count);
-        const ScancodeLookup& lookup = Lookup();
-        for (int s = 0; s < count && s < SDL_NUM_SCANCODES; ++s) {
-            if (state[s] && lookup.dik[s] != 0) keys[lookup.dik[s]] = 0x80;
-        }
-        bool focus = SDL_GetKeyboardFocus() != nullptr;
-
         Request req;
         {
             std::lock_guard<std::mutex> lock(m_mutex);
-            std::memcpy(m_keys, keys, sizeof keys);
-            m_bFocus = focus;
             m_bAttached = attached;
             m_joy = joy;
             m_bEffectAvailable = attached && (m_pHaptic != nullptr || m_bRumble);
@@ -326,9 +326,19 @@ public:
     }
     HRESULT ReadKeyboard(bool foreground, BYTE out[256]) override {
         std::lock_guard<std::mutex> lock(m_mutex);
-        if (foreground && !m_bFocus) return DIERR_INPUTLOST;
-        for (int k = 0; k < 256; ++k) out[k] = m_keys[k] | m_keyLatch[k];
-        std::memset(m_keyLatch, 0, sizeof m_keyLatch);
+        if (foreground && !m_bFocus) {
+            DropKeyPresses();
+            return DIERR_INPUTLOST;
+        }
+        BYTE keys[256] = {};
+        KeysDown(keys);
+        // A key whose press waits for its turn reads up until then, held or not.
+        for (int i = 0; i < m_iPresses; ++i) keys[m_presses[i]] = 0;
+        if (m_iPresses > 0) {
+            keys[m_presses[0]] = 0x80;
+            std::memmove(m_presses, m_presses + 1, static_cast<size_t>(--m_iPresses));
+        }
+        std::memcpy(out, keys, sizeof keys);
         return DI_OK;
     }
     bool JoystickAttached() override {
@@ -389,8 +399,9 @@ private:
 
     static void Log(const std::string& line) { plat::DebugOutput(line.c_str()); }
 
-    // Runs on whichever thread hands SDL the event (the event pump, as a rule). Latches the
-    // presses of the keyboard and of the open controller's buttons until the game reads them.
+    // Runs on whichever thread hands SDL the event (the event pump, as a rule). Follows the keys
+    // and the window's focus, queues the key presses and latches the presses of the open
+    // controller's buttons until the game reads them.
     static int SDLCALL Watch(void* self, SDL_Event* ev) {
         static_cast<Sdl*>(self)->Latch(*ev);
         return 1;
@@ -399,11 +410,26 @@ private:
     void Latch(const SDL_Event& ev) {
         std::lock_guard<std::mutex> lock(m_mutex);
         switch (ev.type) {
-            case SDL_KEYDOWN: {
-                const int dik = DikFromScancode(ev.key.keysym.scancode);
-                if (dik != 0) m_keyLatch[dik] = 0x80;
+            case SDL_KEYDOWN:
+            case SDL_KEYUP: {
+                const int scancode = ev.key.keysym.scancode;
+                if (scancode <= SDL_SCANCODE_UNKNOWN || scancode >= SDL_NUM_SCANCODES) break;
+                const bool down = ev.type == SDL_KEYDOWN;
+                m_scanDown[scancode] = down;
+                const int dik = DikFromScancode(scancode);
+                // A key held down repeats its press; only the first one is a press. A key
+                // pressed again before the game read its press is pressed once.
+                if (down && ev.key.repeat == 0 && dik != 0) QueuePress(static_cast<BYTE>(dik));
                 break;
             }
+            case SDL_WINDOWEVENT:
+                if (ev.window.event == SDL_WINDOWEVENT_FOCUS_GAINED) {
+                    m_bFocus = true;
+                } else if (ev.window.event == SDL_WINDOWEVENT_FOCUS_LOST) {
+                    m_bFocus = false;
+                    DropKeyPresses();
+                }
+                break;
             case SDL_CONTROLLERBUTTONDOWN:
                 if (m_bPadIsController && ev.cbutton.which == m_padInstance) LatchButton(true, ev.cbutton.button);
                 break;
@@ -413,6 +439,25 @@ private:
             default:
                 break;
         }
+    }
+
+    // The presses made before the window lost the focus are not delivered when it comes back:
+    // the player has gone elsewhere, and they would act on whatever screen is up by then.
+    // Under the lock.
+    void DropKeyPresses() { m_iPresses = 0; }
+
+    // Under the lock.
+    void QueuePress(BYTE key) {
+        for (int i = 0; i < m_iPresses; ++i)
+            if (m_presses[i] == key) return;
+        if (m_iPresses < kPressQueue) m_presses[m_iPresses++] = key;
+    }
+
+    // The keys down now by key code (several positions may share one code). Under the lock.
+    void KeysDown(BYTE out[256]) const {
+        const ScancodeLookup& lookup = Lookup();
+        for (int s = 0; s < SDL_NUM_SCANCODES; ++s)
+            if (m_scanDown[s] && lookup.dik[s] != 0) out[lookup.dik[s]] = 0x80;
     }
 
     // The joystick-state button a controller button fills, by the same table as a reading.
@@ -554,12 +599,14 @@ private:
 
     // Shared, under the lock.
     std::mutex m_mutex;
-    BYTE m_keys[256] = {};
-    BYTE m_keyLatch[256] = {};      // keys pressed since the game's last read
+    bool m_scanDown[SDL_NUM_SCANCODES] = {};  // keys down, by position, as the window system reports them
+    static constexpr int kPressQueue = 256;  // a place for each key code
+    BYTE m_presses[kPressQueue] = {};  // keys pressed that the game has not read yet, oldest first
+    int m_iPresses = 0;
     BYTE m_buttonLatch[128] = {};   // joystick-state buttons pressed since its last read
     SDL_JoystickID m_padInstance = -1;
     bool m_bPadIsController = false;
-    bool m_bFocus = false;
+    bool m_bFocus = false;          // the window has the keyboard focus
     bool m_bAttached = false;
     DIJOYSTATE2 m_joy = {};
     bool m_bEffectAvailable = false;

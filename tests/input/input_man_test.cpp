@@ -79,24 +79,44 @@ TEST_F(InputManTest, CombinedShiftAndCtrlEntries) {
     EXPECT_EQ(man.GetKey(258), 0);
 }
 
-TEST_F(InputManTest, LostKeyboardKeepsTheKeyStates) {
+// While the keyboard cannot be read each key stays down or up as last read, and no edge is
+// invented; but a press or a release is over after its own step: a press kept as a press would
+// act again in every step until the keyboard came back.
+TEST_F(InputManTest, LostKeyboardKeepsEachKeyDownOrUpButNotItsEdge) {
     CInputMan man;
     man.Create(nullptr);
     scripted::SetKey(DIK_A, true);
+    scripted::SetKey(DIK_LSHIFT, true);
+    scripted::SetKey(DIK_B, true);
     ASSERT_EQ(man.Update(), 1);
-    ASSERT_EQ(man.GetKey(DIK_A), 3);
+    scripted::SetKey(DIK_B, false);
+    scripted::SetKey(DIK_C, true);
+    ASSERT_EQ(man.Update(), 1);
+    ASSERT_EQ(man.GetKey(DIK_A), 1);
+    ASSERT_EQ(man.GetKey(DIK_B), 2);
+    ASSERT_EQ(man.GetKey(DIK_C), 3);
+    ASSERT_EQ(man.GetKey(CInputMan::kShiftEntry), 1);
 
     scripted::SetKeyboardReadable(false);
     scripted::SetKey(DIK_A, false);
+    scripted::SetKey(DIK_C, false);
     int before = scripted::KeyboardReads();
     EXPECT_EQ(man.Update(), 0);
-    EXPECT_EQ(man.GetKey(DIK_A), 3);  // left as it was, no edge invented
     EXPECT_GE(scripted::KeyboardReads() - before, 1);
     EXPECT_LE(scripted::KeyboardReads() - before, 7);
+    for (int step = 0; step < 3; ++step) {
+        EXPECT_EQ(man.GetKey(DIK_A), 1) << "held stays held";
+        EXPECT_EQ(man.GetKey(DIK_B), 0) << "the release is over";
+        EXPECT_EQ(man.GetKey(DIK_C), 1) << "the press is over, the key still down";
+        EXPECT_EQ(man.GetKey(CInputMan::kShiftEntry), 1);
+        EXPECT_EQ(man.Update(), 0);
+    }
 
     scripted::SetKeyboardReadable(true);
     EXPECT_EQ(man.Update(), 1);
     EXPECT_EQ(man.GetKey(DIK_A), 2);
+    EXPECT_EQ(man.GetKey(DIK_C), 2);
+    EXPECT_EQ(man.GetKey(DIK_B), 0);
 }
 
 TEST_F(InputManTest, WithoutDevicesNothingIsRead) {

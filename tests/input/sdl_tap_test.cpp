@@ -6,6 +6,7 @@
 #include <SDL.h>
 
 #include <cstdlib>
+#include <utility>
 #include <vector>
 
 #include "engine/input/input_man.h"
@@ -54,6 +55,21 @@ protected:
         return out;
     }
 
+    static void Focus(bool gained) {
+        SDL_Event ev = {};
+        ev.type = SDL_WINDOWEVENT;
+        ev.window.event = gained ? SDL_WINDOWEVENT_FOCUS_GAINED : SDL_WINDOWEVENT_FOCUS_LOST;
+        ASSERT_EQ(SDL_PushEvent(&ev), 1) << SDL_GetError();
+    }
+    // One read as the game's keyboard takes it, which needs the window's focus: the result and
+    // the state of the key.
+    std::pair<HRESULT, int> ForegroundRead(int key) {
+        plat::InputSnapshotOnEventPump();
+        BYTE state[256] = {};
+        const HRESULT hr = m_pBackend->ReadKeyboard(true, state);
+        return {hr, state[key] != 0 ? 1 : 0};
+    }
+
     bool m_bUp = false;
     InputBackend* m_pBackend = nullptr;
 };
@@ -69,14 +85,15 @@ TEST_F(SdlTap, KeyTappedBetweenTwoReadsIsSeenOnce) {
     EXPECT_EQ(Down({DIK_Y, DIK_RETURN}), (std::vector<int>{0, 0}));
 
     // The window system may pump several times between two reads of the game: the press
-    // survives the pumps that come after it.
+    // survives the pumps that come after it. A second key tapped behind it is the next read's.
     Key(SDL_SCANCODE_RETURN, true);
     plat::InputSnapshotOnEventPump();
     Key(SDL_SCANCODE_RETURN, false);
     plat::InputSnapshotOnEventPump();
     Key(SDL_SCANCODE_KP_8, true);
     Key(SDL_SCANCODE_KP_8, false);
-    EXPECT_EQ(Down({DIK_Y, DIK_RETURN, DIK_NUMPAD8}), (std::vector<int>{0, 1, 1}));
+    EXPECT_EQ(Down({DIK_Y, DIK_RETURN, DIK_NUMPAD8}), (std::vector<int>{0, 1, 0}));
+    EXPECT_EQ(Down({DIK_Y, DIK_RETURN, DIK_NUMPAD8}), (std::vector<int>{0, 0, 1}));
     EXPECT_EQ(Down({DIK_Y, DIK_RETURN, DIK_NUMPAD8}), (std::vector<int>{0, 0, 0}));
 
     // A key the game has no code for latches nothing.
@@ -86,6 +103,83 @@ TEST_F(SdlTap, KeyTappedBetweenTwoReadsIsSeenOnce) {
     plat::InputSnapshotOnEventPump();
     ASSERT_EQ(m_pBackend->ReadKeyboard(false, state), DI_OK);
     for (int k = 0; k < 256; ++k) EXPECT_EQ(state[k], 0) << k;
+}
+
+// Keys pressed between two reads reach the game one per read, in the order they were pressed,
+// whether tapped or held: a quick Down then Return is read as Down, then Return, never the
+// other way round or both at once. A key tapped twice before a read, or held down while the
+// window system repeats it, is one press.
+TEST_F(SdlTap, KeysPressedBetweenTwoReadsComeOnePerReadInTheirOrder) {
+    const std::initializer_list<int> keys = {DIK_DOWN, DIK_RETURN, DIK_RIGHT};
+    using Reads = std::vector<std::vector<int>>;
+    auto reads = [&](int n) {
+        Reads out;
+        for (int i = 0; i < n; ++i) out.push_back(Down(keys));
+        return out;
+    };
+
+    Key(SDL_SCANCODE_DOWN, true);
+    Key(SDL_SCANCODE_DOWN, false);
+    Key(SDL_SCANCODE_RETURN, true);
+    Key(SDL_SCANCODE_RETURN, false);
+    EXPECT_EQ(reads(3), (Reads{{1, 0, 0}, {0, 1, 0}, {0, 0, 0}})) << "tapped";
+
+    Key(SDL_SCANCODE_DOWN, true);
+    Key(SDL_SCANCODE_RETURN, true);
+    EXPECT_EQ(reads(2), (Reads{{1, 0, 0}, {1, 1, 0}})) << "held: Return is up until Down has been read";
+    Key(SDL_SCANCODE_DOWN, false);
+    Key(SDL_SCANCODE_RETURN, false);
+    EXPECT_EQ(reads(1), (Reads{{0, 0, 0}}));
+
+    Key(SDL_SCANCODE_RIGHT, true);
+    Key(SDL_SCANCODE_RIGHT, false);
+    Key(SDL_SCANCODE_DOWN, true);
+    Key(SDL_SCANCODE_DOWN, false);
+    Key(SDL_SCANCODE_RIGHT, true);
+    Key(SDL_SCANCODE_RIGHT, false);
+    EXPECT_EQ(reads(3), (Reads{{0, 0, 1}, {1, 0, 0}, {0, 0, 0}})) << "Right tapped twice around a Down";
+
+    // The window system repeats a held key's press; it stays one press, held.
+    Key(SDL_SCANCODE_RETURN, true);
+    EXPECT_EQ(reads(1), (Reads{{0, 1, 0}}));
+    SDL_Event repeat = {};
+    repeat.type = SDL_KEYDOWN;
+    repeat.key.state = SDL_PRESSED;
+    repeat.key.repeat = 1;
+    repeat.key.keysym.scancode = SDL_SCANCODE_RETURN;
+    for (int i = 0; i < 3; ++i) {
+        ASSERT_EQ(SDL_PushEvent(&repeat), 1);
+        EXPECT_EQ(reads(1), (Reads{{0, 1, 0}})) << "repeat " << i;
+    }
+    Key(SDL_SCANCODE_RETURN, false);
+    EXPECT_EQ(reads(1), (Reads{{0, 0, 0}}));
+}
+
+// A key tapped just before the window loses the focus is not delivered when the focus comes
+// back, whether a read failed in between or the focus came back before the next read; a key
+// tapped while the window has the focus is.
+TEST_F(SdlTap, KeyTappedJustBeforeTheFocusGoesIsNotDeliveredWhenItComesBack) {
+    using Read = std::pair<HRESULT, int>;
+    Focus(true);
+    EXPECT_EQ(ForegroundRead(DIK_RETURN), (Read{DI_OK, 0}));
+
+    Key(SDL_SCANCODE_RETURN, true);
+    Key(SDL_SCANCODE_RETURN, false);
+    Focus(false);
+    EXPECT_EQ(ForegroundRead(DIK_RETURN).first, DIERR_INPUTLOST);
+    Focus(true);
+    EXPECT_EQ(ForegroundRead(DIK_RETURN), (Read{DI_OK, 0}));
+
+    Key(SDL_SCANCODE_RETURN, true);
+    Key(SDL_SCANCODE_RETURN, false);
+    Focus(false);
+    Focus(true);
+    EXPECT_EQ(ForegroundRead(DIK_RETURN), (Read{DI_OK, 0}));
+
+    Key(SDL_SCANCODE_RETURN, true);
+    Key(SDL_SCANCODE_RETURN, false);
+    EXPECT_EQ(ForegroundRead(DIK_RETURN), (Read{DI_OK, 1}));
+    EXPECT_EQ(ForegroundRead(DIK_RETURN), (Read{DI_OK, 0}));
 }
 
 // Through the input manager, as a step reads the controller: the tapped button is down in
