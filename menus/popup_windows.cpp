@@ -68,6 +68,9 @@ constexpr PopupLayout kPilotFileDamaged = {62,  178, 516, 68, 0, 0, 0, 127, 4,
                                             {64, 196, kReasonW, 0, 144},
                                             {64, 212, kReasonW, 0, 368},
                                             {64, 228, 194, 0, 80}}};
+// Every pilot number is taken: the file is full, moving it out lets a new pilot register; Y goes on.
+constexpr PopupLayout kPilotFileFull = {
+    62, 178, 516, 52, 0, 0, 0, 127, 3, {{64, 180, kReasonW, 0, 496}, {64, 196, kReasonW, 0, 368}, {64, 212, 194, 0, 80}}};
 constexpr PopupLayout kMenuC = {62, 278, 516, 40, 0, 0, 0, 127, 2, {{64, 280, 466, 0, 400}, {64, 296, 380, 0, 448}}};
 constexpr PopupLayout kMenuD = {62, 278, 516, 40, 0, 0, 0, 127, 2, {{64, 280, 473, 0, 112}, {64, 296, 245, 149, 0}}};
 
@@ -147,6 +150,7 @@ void CPopupPilotFileDamaged::SetUnreadable(bool unreadable) {
     const PopupLine& first = unreadable ? kPilotFileUnreadable : kPilotFileDamaged.lines[0];
     SetLineCell(0, first.u, first.v);
 }
+CPopupPilotFileFull::CPopupPilotFileFull() : CPopupWindow(kPilotFileFull) {}
 CPopupMenuA::CPopupMenuA() : CPopupWindow(kMenuA) {}
 CPopupMenuC::CPopupMenuC() : CPopupWindow(kMenuC) {}
 CPopupMenuD::CPopupMenuD() : CPopupWindow(kMenuD) {}

@@ -79,6 +79,9 @@ public:
 private:
     bool m_bUnreadable = false;
 };
+// Every pilot number of the pilot file is taken; moving the file out lets a new pilot register
+// (registration).
+class CPopupPilotFileFull : public CPopupWindow { public: CPopupPilotFileFull(); };
 class CPopupMenuA : public CPopupWindow { public: CPopupMenuA(); };
 class CPopupMenuC : public CPopupWindow { public: CPopupMenuC(); };
 class CPopupMenuD : public CPopupWindow { public: CPopupMenuD(); };

@@ -118,8 +118,8 @@ int CObjScn0303::Create() {
             notice->SetUnreadable(g_PlayerSave.FileIsUnreadable());
         }
         m_pRefusalNotice = notice;
-    } else if (m_iRefusal != REFUSE_NONE) {
-        m_pRefusalNotice = new (std::nothrow) CPopupNotice;
+    } else if (m_iRefusal == REFUSE_FULL) {
+        m_pRefusalNotice = new (std::nothrow) CPopupPilotFileFull;
         if (m_pRefusalNotice != nullptr) m_pRefusalNotice->Create();
     }
     DebugOutputString("*** CObjScn0303::Create() : Completed. \n");
@@ -147,6 +147,7 @@ void CObjScn0303::WorkOutPilotNumber() {
         DebugPrintf("**** CObjScn0303::Create() : every pilot number is taken; no new pilot. \n");
         m_iRefusal = REFUSE_FULL;
         m_bMayWritePilotFile = 0;
+        m_iPilotNo = 0;   // no card is made: it shows no number past the file's 99
     }
 }
 

@@ -15,6 +15,7 @@
 #include "menus/tutorial_scenes.h"
 #include "state/game_env.h"
 #include "state/game_stat.h"
+#include "state/player_save.h"
 #include "tests/support/gl_game_fixture.h"
 #include "tests/support/golden.h"
 #include "tools/worldgen/tutorial_art.h"
@@ -100,6 +101,38 @@ TEST_F(NewPilotPixels, RegistrationCardWithANameEntered) {
     EXPECT_LT(Brightness(0, 0, 50, 480), 110.0);
     EXPECT_LT(Brightness(102, 181, 174, 206), Brightness(300, 181, 372, 206) - 10.0);
     const std::string diff = golden::Compare(kGoldenDir, "registration_card", m_px, m_w, m_h);
+    EXPECT_TRUE(diff.empty()) << diff;
+}
+
+// A new game on a pilot file whose 99 numbers are all taken: the card under the notice that the
+// file is full and that moving it out of the save folder lets a new pilot register; Y goes on.
+TEST_F(NewPilotPixels, RegistrationRefusedWhenEveryPilotNumberIsTaken) {
+    if (!m_skip.empty()) GL_SKIP(m_skip);
+    {
+        auto save = std::make_unique<CPlayerSave>();
+        auto record = std::make_unique<CGameStat>();
+        for (int n = 1; n <= 99; ++n) {
+            record->Init();
+            record->stCreated = {2026, 4, 3, 1, 9, 0, 0, 0};
+            record->iPlayerSlot = n;
+            record->wszPilotName[0] = u'A';
+            ASSERT_EQ(save->StoreGameStat(*record, n), 1);
+        }
+        ASSERT_EQ(save->Write(), 1);
+    }
+    auto* reg = new CObjScn0303;
+    m_scene.reset(reg);
+    ASSERT_EQ(reg->Create(), 1);
+    ASSERT_EQ(reg->m_iRefusal, CObjScn0303::REFUSE_FULL);
+    reg->m_Year.SetValue(2026);
+    reg->m_Month.SetValue(4);
+    reg->m_Day.SetValue(1);
+    for (int i = 0; i < 5 && reg->m_iState != 80; ++i) Step();
+    ASSERT_EQ(reg->m_iState, 80);
+    Draw();
+    // The notice's three lines are drawn: its panel is brighter where they are than at its end.
+    EXPECT_GT(Brightness(66, 182, 380, 226), Brightness(530, 182, 570, 226) + 10.0);
+    const std::string diff = golden::Compare(kGoldenDir, "registration_pilot_file_full", m_px, m_w, m_h);
     EXPECT_TRUE(diff.empty()) << diff;
 }
 

@@ -288,6 +288,38 @@ TEST_F(NewPilotFlow, APilotFileThatCannotBeOpenedIsToldSoAndKept) {
     EXPECT_EQ(fs::read_symlink(PilotFile()), "PlayerSave.SAV");
 }
 
+// Every pilot number from 1 to 99 taken: no 100th pilot is registered (the number would not fit
+// the file's slots); the notice says the file is full and how to register a new pilot, and the
+// file is left as it was.
+TEST_F(NewPilotFlow, AFullPilotFileIsToldAndKept) {
+    {
+        auto save = std::make_unique<CPlayerSave>();
+        auto record = std::make_unique<CGameStat>();
+        for (int n = 1; n <= 99; ++n) {
+            record->Init();
+            record->stCreated = {2026, 12, 2, 15, 0, 0, 0, 0};
+            record->iPlayerSlot = n;
+            record->wszPilotName[0] = u'A';
+            ASSERT_EQ(save->StoreGameStat(*record, n), 1);
+        }
+        ASSERT_EQ(save->Write(), 1);
+    }
+    const auto before = fs::last_write_time(PilotFile());
+    const auto size = fs::file_size(PilotFile());
+    PlayToRegistration();
+    ASSERT_FALSE(HasFatalFailure());
+    ASSERT_TRUE(WaitForState(SCENE_REGISTRATION, 80, 200)) << "the notice step";
+    auto* reg = dynamic_cast<CObjScn0303*>(Scene(SCENE_REGISTRATION));
+    ASSERT_NE(reg, nullptr);
+    EXPECT_EQ(reg->m_iRefusal, CObjScn0303::REFUSE_FULL);
+    const auto* notice = dynamic_cast<CPopupPilotFileFull*>(reg->m_pRefusalNotice);
+    ASSERT_NE(notice, nullptr) << "not the full-file notice";
+    Tap(di::DIK_RETURN);
+    ASSERT_TRUE(WaitForScene(SCENE_TITLE, 400));
+    EXPECT_EQ(fs::last_write_time(PilotFile()), before);
+    EXPECT_EQ(fs::file_size(PilotFile()), size);
+}
+
 // Nor is a FIFO in its place (a file the game cannot read, not a missing one) replaced.
 TEST_F(NewPilotFlow, AFifoInThePilotFilesPlaceIsKeptToo) {
     ASSERT_EQ(mkfifo(PilotFile().c_str(), 0644), 0);

@@ -136,7 +136,7 @@ TEST(PopupWindows, EveryWindowIsCutAndPlacedByItsLayout) {
     };
     const Line answer = {64, 0, 240, 194, 80};
     auto answerAt = [&](int y) { return Line{answer.x, y, answer.w, answer.u, answer.v}; };
-    Case cases[10] = {
+    Case cases[] = {
         {"notice", std::make_unique<CPopupNotice>(), {62, 178, 516, 52}, {127, 0, 0, 127}, {{185, 196, 270, 0, 224}}},
         {"save A", std::make_unique<CPopupSaveA>(), {62, 178, 516, 36}, {0, 0, 0, 127}, {{64, 180, 240, 0, 304}, answerAt(196)}},
         {"save B", std::make_unique<CPopupSaveB>(), {62, 178, 516, 52}, {0, 0, 0, 127},
@@ -158,6 +158,10 @@ TEST(PopupWindows, EveryWindowIsCutAndPlacedByItsLayout) {
          {{64, 280, 466, 0, 400}, {64, 296, 380, 0, 448}}},
         {"main menu D", std::make_unique<CPopupMenuD>(), {62, 278, 516, 40}, {0, 0, 0, 127},
          {{64, 280, 473, 0, 112}, {64, 296, 245, 149, 0}}},
+        // Every pilot number taken: the file is full, moving it out lets a new pilot register, Y
+        // goes on.
+        {"pilot file full", std::make_unique<CPopupPilotFileFull>(), {62, 178, 516, 52}, {0, 0, 0, 127},
+         {{64, 180, 448, 0, 496}, {64, 196, 448, 0, 368}, {64, 212, 194, 0, 80}}},
     };
     for (Case& c : cases) {
         SCOPED_TRACE(c.what);

@@ -156,6 +156,8 @@ const CautionLine kCautionLines[] = {
     {0, 288, 448, "このまま続けますか？"},
     // Why a replay cannot be played.
     {0, 464, 448, "ファイルが壊れているか、開けません"},
+    // Every pilot number is taken (the notice goes on with how to register a new pilot).
+    {0, 496, 448, "パイロットのファイル（PlayerSave.SAV）は99人で満員です"},
 };
 
 Image Caution() {
