@@ -77,7 +77,8 @@ CObjScn1001::CObjScn1001(void* pParam) : CObjScene(pParam) {
 CObjScn1001::~CObjScn1001() {
     UnloadMenuTexture(PageTexture(m_iLesson, 1).c_str());
     UnloadMenuTexture(PageTexture(m_iLesson, 2).c_str());
-    UnloadMenuTexture(kBarTex);
+    // Lesson 2's second page is the bar's own texture, freed with the pages.
+    if (PageTexture(m_iLesson, 2) != kBarTex) UnloadMenuTexture(kBarTex);
     if (CGeomMan* gm = GetGeomMan(); gm != nullptr && !m_BookName.empty()) gm->UnloadFree(m_BookName.c_str());
 }
 

@@ -95,6 +95,7 @@ struct WholeGame {
     int steps = 0;
     double seconds = 0.0;
     std::vector<std::string> warnings;  // the log's warning lines, in order
+    std::vector<std::string> freeFailures;  // the log's lines of a free that found nothing to free
 };
 
 std::shared_ptr<CGameStat> SlotOnDisk(int slot) {
@@ -163,6 +164,7 @@ WholeGame PlayWholeGame(const fs::path& programDir, Length length) {
     run.seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
     for (const std::string& t : log.Texts()) {
         if (t.find("(WARNING)") != std::string::npos) run.warnings.push_back(t);
+        if (t.find("Free() Failed") != std::string::npos) run.freeFailures.push_back(t);
         if (std::getenv("CAREER_RUN_TRACE") != nullptr) std::printf("%s", t.c_str());
     }
     testplayer::UninstallLessonHook();
@@ -193,6 +195,8 @@ void ExpectWarningsOnlyForAbsentFiles(const WholeGame& run, const fs::path& prog
         name = name.substr(0, name.find_first_of(" \n"));
         EXPECT_EQ(present.count(name), 0u) << "a warning for a file the game can read: " << w;
     }
+    // Nor does a screen free what it does not hold (an error line of its own).
+    for (const std::string& f : run.freeFailures) ADD_FAILURE() << "freed twice or never loaded: " << f;
 }
 
 void PrintRun(const WholeGame& run, const char* what) {
