@@ -85,7 +85,6 @@ void LicensedPilot() {
 
 // The record tab: the flight-record table in the menu's frame.
 TEST_F(TabPixels, RecordTab) {
-    if (!m_skip.empty()) GL_SKIP(m_skip);
     LicensedPilot();
     g_GameStat.iDayMinutes[0] = 754;
     g_GameStat.iNightMinutes[0] = 65;
@@ -101,7 +100,6 @@ TEST_F(TabPixels, RecordTab) {
 // The map tab at its first view: the first airfield's label and the towns round it, clipped
 // to the window.
 TEST_F(TabPixels, MapTabFirstView) {
-    if (!m_skip.empty()) GL_SKIP(m_skip);
     OpenMenu(3);
     ASSERT_EQ(m_menu->m_iTab, 3);
     DrawMenu();
@@ -112,7 +110,6 @@ TEST_F(TabPixels, MapTabFirstView) {
 
 // The 747 turned by 100 steps, with its dark shadow on the ground plane below it.
 TEST_F(TabPixels, TurningAircraftWithItsShadow) {
-    if (!m_skip.empty()) GL_SKIP(m_skip);
     g_GameStat.bPlaneOpen[2] = 1;
     OpenMenu(4);
     // The first aircraft is loaded with the tab, before any key.
@@ -130,7 +127,6 @@ TEST_F(TabPixels, TurningAircraftWithItsShadow) {
 
 // The back of licence card 2 for ratings 0, 1, 2 and 6: rows 3 to 5 are blank.
 TEST_F(TabPixels, BackOfTheSecondLicenceCard) {
-    if (!m_skip.empty()) GL_SKIP(m_skip);
     LicensedPilot();
     OpenMenu(5);
     for (int key : {MENU_RIGHT, MENU_RIGHT, MENU_RIGHT, MENU_DOWN}) {
@@ -145,7 +141,6 @@ TEST_F(TabPixels, BackOfTheSecondLicenceCard) {
 // Half-way through paging from the student certificate to licence card 1: the certificate
 // has left and the card comes in from the left, clipped to the book's window.
 TEST_F(TabPixels, PageSlideMidWay) {
-    if (!m_skip.empty()) GL_SKIP(m_skip);
     LicensedPilot();
     OpenMenu(5);
     Step({MENU_RIGHT});
@@ -160,7 +155,6 @@ TEST_F(TabPixels, PageSlideMidWay) {
 
 // The pilot-card tab as it opens: the pilot card, the first page of the book.
 TEST_F(TabPixels, PilotCardTab) {
-    if (!m_skip.empty()) GL_SKIP(m_skip);
     LicensedPilot();
     OpenMenu(5);
     DrawMenu();

@@ -53,7 +53,6 @@ protected:
 // A pilot who has passed lesson 13: pictures 0, 5, 8, 9, 10, 13, 14 and 15 over the wall, the
 // six items with the cursor on the first, and the help bar.
 TEST_F(MainMenuPixels, MainMenuWithProgressPictures) {
-    if (!m_skip.empty()) GL_SKIP(m_skip);
     g_GameStat.iLastPassedLesson = 13;
     g_GameStat.iPlayerSlot = 1;
     g_MainMenuCursor = 0;
@@ -71,7 +70,6 @@ TEST_F(MainMenuPixels, MainMenuWithProgressPictures) {
 // Eight pilots: six rows with their slot numbers and names, the cursor on the first row and the
 // scroll-down arrow.
 TEST_F(MainMenuPixels, LoadGameList) {
-    if (!m_skip.empty()) GL_SKIP(m_skip);
     {
         CPlayerSave save;
         const char16_t* names[8] = {u"ACE", u"BRAVO", u"CHARLIE", u"DELTA", u"ECHO", u"FOXTROT", u"GOLF", u"HOTEL"};
@@ -109,7 +107,6 @@ TEST_F(MainMenuPixels, LoadGameList) {
 // A pilot file the game cannot read: no list and no "no pilots" line, but the notice that the
 // pilot file is damaged and kept, over the dimmed screen, with Y to go on.
 TEST_F(MainMenuPixels, LoadGameWithADamagedPilotFile) {
-    if (!m_skip.empty()) GL_SKIP(m_skip);
     {
         CPlayerSave save;
         const std::vector<uint8_t> zeros(CPlayerSave::kFileSize / 2, 0);

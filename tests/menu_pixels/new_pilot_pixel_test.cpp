@@ -45,7 +45,6 @@ protected:
 
 // The card of pilot 0001 with "ACE" typed on the capitals page, the cursor on E.
 TEST_F(NewPilotPixels, RegistrationCardWithANameEntered) {
-    if (!m_skip.empty()) GL_SKIP(m_skip);
     auto* reg = new CObjScn0303;
     m_scene.reset(reg);
     ASSERT_EQ(reg->Create(), 1);
@@ -78,7 +77,6 @@ TEST_F(NewPilotPixels, RegistrationCardWithANameEntered) {
 
 // The first page once it has fully appeared: slide, the animated diagram and two captions.
 TEST_F(NewPilotPixels, TutorialFirstPage) {
-    if (!m_skip.empty()) GL_SKIP(m_skip);
     ASSERT_NO_FATAL_FAILURE(OpenTutorial());
     Draw();
     // The slide and the diagram are lighter than the screen's colour around them.
@@ -92,7 +90,6 @@ TEST_F(NewPilotPixels, TutorialFirstPage) {
 // diagrams two other attitudes and where it sits on the panel. Its sky half is blue and its
 // earth half brown, as an attitude indicator is.
 TEST_F(NewPilotPixels, TutorialAttitudeIndicatorPage) {
-    if (!m_skip.empty()) GL_SKIP(m_skip);
     ASSERT_NO_FATAL_FAILURE(OpenTutorial());
     for (int p = 0; p < 13; ++p) Step({MENU_RIGHT});
     ASSERT_EQ(g_Tutorial->iPage, 13);

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "platform/d3dx/texture_file.h"
+#include "tests/support/ci.h"
 #include "tests/worlddata/world_data_fixture.h"
 #include "tools/worldgen/art.h"
 #include "tools/worldgen/briefing_text.h"
@@ -127,7 +128,7 @@ TEST(BriefingBook, ABriefingLongerThanTheBookIsRefused) {
 // Lines stay inside their width (only a closing mark may hang past it), never begin with a
 // closing mark, never end with an opening one, and never split a run of Latin letters or digits.
 TEST(WrapText, BreaksJapaneseAsItIsSet) {
-    if (worldgen::TextFace(14, false) == nullptr) GTEST_SKIP() << "no Japanese face on this system";
+    TORVANE_REQUIRE_TOOL(worldgen::TextFace(14, false) != nullptr, "no Japanese face on this system");
     // Marks that never begin a line (closing marks, small kana) and so may hang past its end.
     const std::u32string closing = U"、。」ッっ";
     const std::string text = "滑走路で80ノットまで加速してから止まり、駐機場に戻って「エンジン」を止めます。Returnで決定。";
