@@ -416,9 +416,9 @@ public:
     size_t ResourceCount() const;
     // The device's lock, held where two threads meet: making, filling and freeing resources (the
     // loader thread may do all three while the game thread draws) and every call into the
-    // backend, whose tables of GPU copies a freed resource changes. State, scene and draw calls come from one
-    // thread at a time (the game thread, or the window thread's reset under the game thread's
-    // lock) and take it only to reach the backend.
+    // backend, whose tables of GPU copies a freed resource changes. State, scene and draw calls
+    // come from one thread at a time (the game thread, or the window thread's reset under the
+    // game thread's lock) and take it only to reach the backend.
     std::recursive_mutex& Mutex() const { return m_lock; }
 
 private:

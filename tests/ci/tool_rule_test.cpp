@@ -39,9 +39,9 @@ TEST(ToolRule, AMissingToolFailsUnderCiAndSkipsElsewhere) {
         const char* said;      // a line the test must have written
     } cases[] = {
         {"TORVANE_CI=1, the tool missing", Without({{"TORVANE_CI", "1"}}), "MissingTool", false,
-         "[  FAILED  ] ToolProbe.MissingTool", "probe: the tool is missing (under CI"},
+         "[  FAILED  ] ToolProbe.MissingTool", "probe: the tool is missing (a missing tool fails under CI"},
         {"CI set by a CI service, the tool missing", Without({{"CI", "true"}}), "MissingTool", false,
-         "[  FAILED  ] ToolProbe.MissingTool", "probe: the tool is missing (under CI"},
+         "[  FAILED  ] ToolProbe.MissingTool", "probe: the tool is missing (a missing tool fails under CI"},
         {"no CI, the tool missing", Without(), "MissingTool", true, "[  SKIPPED ] ToolProbe.MissingTool",
          "probe: the tool is missing"},
         {"TORVANE_CI=0 over CI, the tool missing", Without({{"TORVANE_CI", "0"}, {"CI", "true"}}), "MissingTool", true,

@@ -39,12 +39,12 @@ inline bool UpdateGoldens(std::string* refusal) {
 // Leaves a test whose tool is missing (available false), saying why (streamed into the message,
 // so `"no window system: " << SDL_GetError()` reads): skipped on a developer's machine, failed
 // under CI. Used in a test's body or SetUp (it returns from the function).
-#define TORVANE_REQUIRE_TOOL(available, why)                                                            \
-    do {                                                                                                \
-        if (!(available)) {                                                                             \
-            if (::testci::OnCI())                                                                       \
-                FAIL() << why << " (under CI every tool the tests use is installed: a missing one fails)"; \
-            else                                                                                        \
-                GTEST_SKIP() << why;                                                                    \
-        }                                                                                               \
+#define TORVANE_REQUIRE_TOOL(available, why)                                                  \
+    do {                                                                                      \
+        if (!(available)) {                                                                   \
+            if (::testci::OnCI())                                                             \
+                FAIL() << why << " (a missing tool fails under CI, which installs them all)"; \
+            else                                                                              \
+                GTEST_SKIP() << why;                                                          \
+        }                                                                                     \
     } while (0)
