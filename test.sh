@@ -3,9 +3,14 @@
 # then an AddressSanitizer + UndefinedBehaviorSanitizer build (clang), then each fuzz
 # target briefly (FUZZ_SECONDS each, default 15). At the end (or at the phase that failed) it
 # prints the wall time of each phase and the slowest tests of each pass.
+#
+# It runs as continuous integration does (TORVANE_CI=1; TORVANE_CI=0 in the environment turns
+# that off): it installs every tool the tests use, so a test whose tool is missing fails
+# instead of skipping, and the plain pass skips nothing.
 set -euo pipefail
 here="$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)"
 jobs="$(nproc)"
+export TORVANE_CI="${TORVANE_CI:-1}"
 
 # ---- the budget: each phase's wall and CPU time, the slowest tests of each test pass ----
 phases=()
@@ -81,6 +86,17 @@ run_tests() {
   rm -f "$dir/junit.xml"
   (cd "$dir" && ctest --output-on-failure -j"$jobs" --timeout "$timeout" --output-junit junit.xml)
 }
+# Under CI the plain pass skips no test: the only skips are the sanitizer pass's, by choice.
+no_skipped_tests() {
+  local junit="$1" skipped
+  [ "$TORVANE_CI" != 0 ] || return 0
+  skipped="$(grep -o '<testcase name="[^"]*"[^>]*status="notrun"' "$junit" | sed -E 's/^<testcase name="([^"]*)".*/  \1/' || true)"
+  if [ -n "$skipped" ]; then
+    echo "tests skipped under CI:"
+    echo "$skipped"
+    return 1
+  fi
+}
 
 begin_phase "install"
 "$here/scripts/setup.sh"
@@ -98,6 +114,7 @@ cmake --build "$here/build/release" -j"$jobs"
 
 begin_phase "plain tests"
 run_tests "$here/build/release" 300
+no_skipped_tests "$here/build/release/junit.xml"
 
 begin_phase "sanitizer build"
 CC=clang CXX=clang++ configure "$here/build/asan" -DCMAKE_BUILD_TYPE=Debug \
@@ -112,7 +129,10 @@ LP_NUM_THREADS=0 ASAN_OPTIONS=detect_leaks=1:abort_on_error=1 \
   run_tests "$here/build/asan" 600
 
 begin_phase "fuzz"
-# Each target runs on one core; they run side by side, one per core.
+# Each target runs on one core; they run side by side, one per core. The target's own output is
+# closed (-close_fd_mask=3): the libraries it drives write a complaint about each damaged input
+# there (libsndfile's MPEG decoder megabytes a second). libFuzzer keeps quiet about each new
+# input (-verbosity=0); its report of a fault, and a sanitizer's, still reach the log.
 secs="${FUZZ_SECONDS:-15}"
 export secs here
 run_fuzz() {
@@ -120,14 +140,22 @@ run_fuzz() {
   name="$(basename "$f")"
   corpus="$here/build/asan/fuzz-corpus/$name"
   mkdir -p "$corpus"
-  if "$f" -max_total_time="$secs" -rss_limit_mb=2048 -print_final_stats=0 "$corpus" 2>"$here/build/asan/$name.log"; then
+  if "$f" -max_total_time="$secs" -rss_limit_mb=2048 -print_final_stats=0 -close_fd_mask=3 -verbosity=0 "$corpus" \
+      2>"$here/build/asan/$name.log"; then
     echo "-- $name (${secs}s): passed"
   else
     echo "-- $name (${secs}s): FAILED"; tail -n 60 "$here/build/asan/$name.log"; return 1
   fi
 }
 export -f run_fuzz
+rm -f "$here"/build/asan/fuzz_*.log
 find "$here/build/asan/fuzz" -maxdepth 1 -name 'fuzz_*' -type f -executable | sort \
   | xargs -r -P "$jobs" -I{} bash -c 'run_fuzz "$1"' _ {}
+# The round's logs, all targets together, stay under 2 MB.
+log_bytes="$(cat "$here"/build/asan/fuzz_*.log 2>/dev/null | wc -c)"
+echo "-- fuzz logs: $log_bytes bytes"
+if [ "$log_bytes" -ge $((2 * 1024 * 1024)) ]; then
+  echo "the fuzz logs hold 2 MB or more:"; ls -lS "$here"/build/asan/fuzz_*.log | head -n 5; exit 1
+fi
 end_phase
 echo "all tests passed"

@@ -33,10 +33,12 @@ function(torvane_test name)
   foreach(lib ${T_LIBS})
     target_link_libraries(test_${name} PRIVATE torvane_${lib})
   endforeach()
-  # The program under test, and the folder of the program's golden pictures (named here, not
-  # taken from __FILE__, which a compiler launcher may have made relative to the build).
+  # The program under test, the folder of the program's golden pictures (named here, not
+  # taken from __FILE__, which a compiler launcher may have made relative to the build), and
+  # the folder in the build where a mismatch writes the picture drawn.
   target_compile_definitions(test_${name} PRIVATE TORVANE_BIN="$<TARGET_FILE:torvane>"
-                             TORVANE_GOLDEN_DIR="${CMAKE_CURRENT_SOURCE_DIR}/golden")
+                             TORVANE_GOLDEN_DIR="${CMAKE_CURRENT_SOURCE_DIR}/golden"
+                             TORVANE_GOLDEN_ACTUAL_DIR="${CMAKE_CURRENT_BINARY_DIR}/golden")
   add_dependencies(test_${name} torvane)
   set(props "")
   if(T_LONG)

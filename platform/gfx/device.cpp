@@ -34,6 +34,30 @@ private:
     std::recursive_mutex* m_lock;
 };
 
+// A fill (a texture level's or a buffer's Lock to its Unlock) holds its device's lock from end
+// to end, whichever thread fills: a draw on another thread then uploads the contents before the
+// fill or after it, never half of them, and the mark the fill leaves is never cleared by an
+// upload of what was there before. Lock makes one; Keep leaves the lock held when the lock
+// succeeded, and Unlock lets it go through Release.
+class FillLock {
+public:
+    explicit FillLock(const Device* device) : m_lock(device ? &device->Mutex() : nullptr) {
+        if (m_lock) m_lock->lock();
+    }
+    ~FillLock() {
+        if (m_lock) m_lock->unlock();
+    }
+    FillLock(const FillLock&) = delete;
+    FillLock& operator=(const FillLock&) = delete;
+    void Keep() { m_lock = nullptr; }
+    static void Release(const Device* device) {
+        if (device) device->Mutex().unlock();
+    }
+
+private:
+    std::recursive_mutex* m_lock;
+};
+
 void Log(const std::string& text) { plat::DebugOutput(text.c_str()); }
 
 uint32_t LevelCountFor(uint32_t w, uint32_t h) {
@@ -263,6 +287,8 @@ HRESULT Texture::GetLevelDesc(uint32_t level, SurfaceDesc* desc) const {
 
 HRESULT Texture::LockRect(uint32_t level, LockedRect* locked, const Rect* rect, DWORD) {
     if (level >= m_levels.size() || locked == nullptr || IsRenderTarget()) return ERR_INVALIDCALL;
+    // A lock that succeeds keeps the device's lock until UnlockRect (FillLock).
+    FillLock fill(m_pDevice);
     Level& l = m_levels[level];
     if (l.locked) return ERR_INVALIDCALL;
     uint32_t pitch = LevelPitch(m_format, l.width);
@@ -281,13 +307,16 @@ HRESULT Texture::LockRect(uint32_t level, LockedRect* locked, const Rect* rect, 
     l.locked = true;
     locked->Pitch = static_cast<int32_t>(pitch);
     locked->pBits = l.data.data() + offset;
+    fill.Keep();
     return OK;
 }
 
 HRESULT Texture::UnlockRect(uint32_t level) {
+    ResourceGuard g(m_pDevice);
     if (level >= m_levels.size() || !m_levels[level].locked) return ERR_INVALIDCALL;
     m_levels[level].locked = false;
     if (level < 32) m_dirtyLevels |= 1u << level;
+    FillLock::Release(m_pDevice);
     return OK;
 }
 
@@ -333,17 +362,23 @@ HRESULT Surface::UnlockRect() {
 Buffer::Buffer(Device* device, const BufferDesc& desc) : Resource(device), m_desc(desc) { m_data.assign(desc.size, 0); }
 Buffer::~Buffer() = default;
 HRESULT Buffer::Lock(uint32_t offset, uint32_t size, uint8_t** out, DWORD) {
-    if (out == nullptr || m_locked) return ERR_INVALIDCALL;
+    if (out == nullptr) return ERR_INVALIDCALL;
+    // A lock that succeeds keeps the device's lock until Unlock (FillLock).
+    FillLock fill(m_pDevice);
+    if (m_locked) return ERR_INVALIDCALL;
     if (offset > m_data.size() || size > m_data.size() - offset) return ERR_INVALIDCALL;
     m_locked = true;
     m_dirty = true;
     ++m_locks;
     *out = m_data.data() + offset;
+    fill.Keep();
     return OK;
 }
 HRESULT Buffer::Unlock() {
+    ResourceGuard g(m_pDevice);
     if (!m_locked) return ERR_INVALIDCALL;
     m_locked = false;
+    FillLock::Release(m_pDevice);
     return OK;
 }
 HRESULT Buffer::GetDesc(BufferDesc* desc) const {

@@ -16,9 +16,12 @@
 // SetRenderTarget) holds a reference until it is unbound, as Direct3D does.
 //
 // Threads: resources may be made, filled and released on any thread (the background loader
-// makes textures while the game thread draws); everything else (state, scenes, draws) is made
-// by one thread at a time. Only where two threads meet is there a lock (see Mutex), so a
-// headless draw costs no lock at all.
+// makes and fills textures and models while the game thread draws); everything else (state,
+// scenes, draws) is made by one thread at a time. Only where two threads meet is there a lock
+// (see Mutex), so a headless draw costs no lock at all. A fill (LockRect to UnlockRect, Lock to
+// Unlock) holds that lock from end to end, so a draw on another thread sees a resource before
+// its fill or after it, never half filled, and uploads every fill: the thread that locks unlocks,
+// and waits for no other thread in between.
 //
 // Effects are built on top of the device by the effect code: an effect pass sets render states,
 // stage states and textures through the ordinary setters and draws with a shader program of its
@@ -411,11 +414,11 @@ public:
     uint64_t StateCallCount() const;
     // Live resources of this device (textures, surfaces, buffers, programs).
     size_t ResourceCount() const;
-    // The device's lock, held where two threads meet: making and freeing resources (the loader
-    // thread may do both while the game thread draws) and every call into the backend, whose
-    // tables of GPU copies a freed resource changes. State, scene and draw calls come from one
-    // thread at a time (the game thread, or the window thread's reset under the game thread's
-    // lock) and take it only to reach the backend.
+    // The device's lock, held where two threads meet: making, filling and freeing resources (the
+    // loader thread may do all three while the game thread draws) and every call into the
+    // backend, whose tables of GPU copies a freed resource changes. State, scene and draw calls
+    // come from one thread at a time (the game thread, or the window thread's reset under the
+    // game thread's lock) and take it only to reach the backend.
     std::recursive_mutex& Mutex() const { return m_lock; }
 
 private:

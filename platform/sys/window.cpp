@@ -61,9 +61,10 @@ bool g_displayLossTaken = false;  // window thread
 // On an X display the loop waits for the display's connection itself (not in SDL's wait, which
 // would never return once the display is gone, and which other threads could only wake
 // through a connection of SDL's own): its descriptor, and an event counter other threads
-// write to wake the loop. -1 when the loop waits in SDL or on the queue alone.
-int g_displayFd = -1;
-int g_wakeFd = -1;
+// write to wake the loop. -1 when the loop waits in SDL or on the queue alone. Set by the
+// window thread, read by any thread that wakes the loop.
+std::atomic<int> g_displayFd{-1};
+std::atomic<int> g_wakeFd{-1};
 void* g_xDisplay = nullptr;
 // The longest wait on the display's connection: events another thread's graphics calls read
 // off the connection wait at most this long for the loop.
@@ -86,9 +87,10 @@ void WakeQueue() {
         g_wakePending = true;
     }
     g_queueCv.notify_all();
-    if (g_wakeFd >= 0) {
+    const int wake = g_wakeFd;
+    if (wake >= 0) {
         const uint64_t one = 1;
-        [[maybe_unused]] ssize_t n = ::write(g_wakeFd, &one, sizeof one);
+        [[maybe_unused]] ssize_t n = ::write(wake, &one, sizeof one);
     }
 }
 

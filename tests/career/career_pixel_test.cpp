@@ -53,7 +53,6 @@ protected:
 // Lesson 3 failed with 72: four category rows (the lesson uses four), the total, and the advice
 // with the most penalty points written in Japanese in the box under the sheet.
 TEST_F(CareerPixels, DebriefingSheetWithItsAdviceLine) {
-    if (!m_skip.empty()) GL_SKIP(m_skip);
     g_GameEnv.FlightStat.iFlightKind = 1;
     g_GameEnv.FlightStat.iPlayMode = 1;
     g_GameEnv.FlightStat.iLessonNo = 3;
@@ -85,7 +84,6 @@ TEST_F(CareerPixels, DebriefingSheetWithItsAdviceLine) {
 // Lesson 3 ended by a crash: the score rows blank, the total 0, and the advice in its box
 // under the sheet, as after any flight: the box covers nothing of the sheet.
 TEST_F(CareerPixels, DebriefingAfterAnAbortedLesson) {
-    if (!m_skip.empty()) GL_SKIP(m_skip);
     g_GameEnv.FlightStat.iFlightKind = 1;
     g_GameEnv.FlightStat.iPlayMode = 1;
     g_GameEnv.FlightStat.iLessonNo = 3;
@@ -119,7 +117,6 @@ TEST_F(CareerPixels, DebriefingAfterAnAbortedLesson) {
 // The briefing of the first career lesson: the generated book for lesson 1 is found with its
 // page animation; it opens in 60 steps after the wait, and a page turn plays in 60 more.
 TEST_F(CareerPixels, BriefingOpensTheLessonsBookAndTurnsItsPages) {
-    if (!m_skip.empty()) GL_SKIP(m_skip);
     g_GameEnv.FlightStat.iFlightKind = 1;
     g_GameEnv.FlightStat.iPlayMode = 1;
     g_GameStat.iLastPassedLesson = 0;
@@ -172,7 +169,6 @@ TEST_F(CareerPixels, BriefingOpensTheLessonsBookAndTurnsItsPages) {
 // The briefing of lesson 12 (the career after lesson 11), its book opened and turned once: the
 // second spread, the lesson's flight step by step.
 TEST_F(CareerPixels, BriefingOfLessonTwelveTurnedToItsFlight) {
-    if (!m_skip.empty()) GL_SKIP(m_skip);
     g_GameEnv.FlightStat.iFlightKind = 1;
     g_GameEnv.FlightStat.iPlayMode = 1;
     g_GameStat.iLastPassedLesson = 11;
@@ -194,7 +190,6 @@ TEST_F(CareerPixels, BriefingOfLessonTwelveTurnedToItsFlight) {
 
 // The page after a flight with three logbook lines: the newest in the third row, the fourth empty.
 TEST_F(CareerPixels, LogbookPageWithTheNewLine) {
-    if (!m_skip.empty()) GL_SKIP(m_skip);
     g_GameStat.iLogCount = 3;
     g_GameStat.Logbook[0] = {0, 12, 1, 1, 64, 0};
     g_GameStat.Logbook[1] = {0, 12, 2, 1, 88, 1};
@@ -212,7 +207,6 @@ TEST_F(CareerPixels, LogbookPageWithTheNewLine) {
 // The save screen's caution when a save failed: the reason in the player's words (the folder
 // cannot be written, the disk is full, the system's size limit), and whether to go on.
 TEST_F(CareerPixels, SaveScreenCautionTellsWhyTheSaveFailed) {
-    if (!m_skip.empty()) GL_SKIP(m_skip);
     struct Case {
         plat::SaveFailure why;
         const char* golden;
@@ -245,7 +239,6 @@ TEST_F(CareerPixels, SaveScreenCautionTellsWhyTheSaveFailed) {
 
 // The save screen after a 40-second flight, asking whether to keep the replay.
 TEST_F(CareerPixels, SaveScreenWithItsQuestion) {
-    if (!m_skip.empty()) GL_SKIP(m_skip);
     g_GameEnv.FlightStat.iFlightKind = 1;
     g_GameEnv.FlightStat.iPlayMode = 1;
     g_GameEnv.FlightStat.iLessonNo = 2;
@@ -269,7 +262,6 @@ TEST_F(CareerPixels, SaveScreenWithItsQuestion) {
 // The practice menu of a pilot who passed lessons 1 to 4 of the first course: the title over
 // the wall, the course tab, four rows of mark, title and best score, the cursor on the first.
 TEST_F(CareerPixels, PracticeMenuWithFourLessons) {
-    if (!m_skip.empty()) GTEST_SKIP() << m_skip;
     const int best[] = {0, 92, 85, 78, 100};
     for (int n = 1; n <= 4; ++n) {
         g_GameStat.LessonTable[n].bPassed = 1;

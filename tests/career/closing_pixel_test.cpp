@@ -65,7 +65,6 @@ protected:
 }  // namespace
 
 TEST_F(CertificatePixels, LicenceCertificateWithNameDateAndStamp) {
-    if (!m_skip.empty()) GL_SKIP(m_skip);
     g_GameEnv.FlightStat.iLessonNo = 10;
     g_GameStat.iLastPassedLesson = 10;
     auto* licence = new CObjScn1030;
@@ -85,7 +84,6 @@ TEST_F(CertificatePixels, LicenceCertificateWithNameDateAndStamp) {
 }
 
 TEST_F(CertificatePixels, EndingCertificateWithNameDateAndStamp) {
-    if (!m_skip.empty()) GL_SKIP(m_skip);
     auto* ending = new CObjScn1201;
     m_scene.reset(ending);
     ASSERT_EQ(ending->Create(), 1);
@@ -102,7 +100,6 @@ TEST_F(CertificatePixels, EndingCertificateWithNameDateAndStamp) {
 // The lesson menu on its status tab for a pilot who passed lesson 5 and flew 2 h 5 min: the
 // name, the last lesson (5) and the next (10, mark 6), the flight time, tab 0 selected.
 TEST_F(CertificatePixels, LessonMenuStatusTab) {
-    if (!m_skip.empty()) GL_SKIP(m_skip);
     g_GameStat.iLastPassedLesson = 5;
     for (int n = 1; n <= 5; ++n) g_GameStat.LessonTable[n].bPassed = 1;
     g_GameStat.iTotalMinutes[0] = 100;

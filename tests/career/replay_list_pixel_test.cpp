@@ -81,7 +81,6 @@ void ReplayListPixels::OpenPilotLevel(CObjScn0801** out) {
 }  // namespace
 
 TEST_F(ReplayListPixels, ReplayLevelWithTheDeleteBox) {
-    if (!m_skip.empty()) GL_SKIP(m_skip);
     CObjScn0801* list = nullptr;
     ASSERT_NO_FATAL_FAILURE(OpenPilotLevel(&list));
     Step({MENU_DOWN});
@@ -98,7 +97,6 @@ TEST_F(ReplayListPixels, ReplayLevelWithTheDeleteBox) {
 // The same pilot's replays listed, the cursor on the first: the heading over the wall, each
 // row's date, kind and content, the damaged file's notice, the help bar.
 TEST_F(ReplayListPixels, ReplayLevelList) {
-    if (!m_skip.empty()) GL_SKIP(m_skip);
     CObjScn0801* list = nullptr;
     ASSERT_NO_FATAL_FAILURE(OpenPilotLevel(&list));
     for (int i = 0; i < 5; ++i) Step();
@@ -114,7 +112,6 @@ TEST_F(ReplayListPixels, ReplayLevelList) {
 // The cut-short replay chosen: the window that says it cannot be read, why, and what Y does,
 // over the dimmed list.
 TEST_F(ReplayListPixels, AReplayThatCannotBeRead) {
-    if (!m_skip.empty()) GL_SKIP(m_skip);
     CObjScn0801* list = nullptr;
     ASSERT_NO_FATAL_FAILURE(OpenPilotLevel(&list));
     int row = -1;

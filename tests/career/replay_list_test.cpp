@@ -435,6 +435,27 @@ TEST_F(ReplayList, AReplayThatFailsToLoadShowsTheWindow) {
     EXPECT_EQ(list->m_iReplayCount, 1);
 }
 
+// A damaged replay stays in the list, its row saying it cannot be read, and D deletes it as any
+// other replay.
+TEST_F(ReplayList, ADamagedReplayIsListedAndCanBeDeleted) {
+    const std::string damaged = Record(7, u"ろくろう", Lesson(2));
+    const std::string sound = Record(7, u"ろくろう", Lesson(3));
+    Truncate(damaged);
+    Open();
+    EnterPilot();
+    CObjScn0801* list = List();
+    ASSERT_EQ(list->m_iReplayCount, 2);
+    const int row = std::string(list->m_pReplays[0].szFileName) == damaged ? 0 : 1;
+    EXPECT_EQ(list->m_Rows[row].loadError.m_bVisible, 1);
+    EXPECT_EQ(list->m_Rows[1 - row].loadError.m_bVisible, 0);
+    for (int i = 0; i < row; ++i) Tap(di::DIK_DOWN);
+    Tap(di::DIK_D);
+    ASSERT_EQ(list->m_bDeleteBox, 1);
+    Tap(di::DIK_RETURN);
+    EXPECT_FALSE(fs::exists(SaveDir() / damaged));
+    EXPECT_TRUE(fs::exists(SaveDir() / sound));
+}
+
 // With no replays the list says so; decide does nothing and cancel goes to the main menu.
 TEST_F(ReplayList, NoReplaysShowsItsTitleAndCancelLeaves) {
     Put("Rnotreplay.sav", 100);

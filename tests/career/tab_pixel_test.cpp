@@ -88,7 +88,6 @@ void LicensedPilot() {
 
 // The record tab: the flight-record table in the menu's frame.
 TEST_F(TabPixels, RecordTab) {
-    if (!m_skip.empty()) GL_SKIP(m_skip);
     LicensedPilot();
     g_GameStat.iDayMinutes[0] = 754;
     g_GameStat.iNightMinutes[0] = 65;
@@ -123,7 +122,6 @@ protected:
 // The record table, magnified: the hour and minute marks read as h and m beside the digits,
 // and no label shows a stroke of the picture beside its cell in the atlas along its edges.
 TEST_F(TabPixels1024, RecordTab) {
-    if (!m_skip.empty()) GL_SKIP(m_skip);
     LicensedPilot();
     g_GameStat.iDayMinutes[0] = 754;
     g_GameStat.iNightMinutes[0] = 65;
@@ -151,7 +149,6 @@ TEST_F(TabPixels1024, RecordTab) {
 // The status tab's captions sit on paper to the edges of their cells: magnified, no cell shows
 // a line of its neighbour along its edges.
 TEST_F(TabPixels1024, StatusTab) {
-    if (!m_skip.empty()) GL_SKIP(m_skip);
     LicensedPilot();
     OpenMenu(0);
     ASSERT_EQ(m_menu->m_iTab, 0);
@@ -162,7 +159,6 @@ TEST_F(TabPixels1024, StatusTab) {
 // The map tab at its first view: the first airfield's label and the towns round it, clipped
 // to the window.
 TEST_F(TabPixels, MapTabFirstView) {
-    if (!m_skip.empty()) GL_SKIP(m_skip);
     OpenMenu(3);
     ASSERT_EQ(m_menu->m_iTab, 3);
     DrawMenu();
@@ -174,7 +170,6 @@ TEST_F(TabPixels, MapTabFirstView) {
 // The map tab zoomed all the way out by three presses of Q: the airfields' plates and the
 // towns' names, none on another.
 TEST_F(TabPixels, MapTabZoomedOut) {
-    if (!m_skip.empty()) GL_SKIP(m_skip);
     OpenMenu(3);
     for (int i = 0; i < 3; ++i) Step({MENU_Q});
     auto* map = dynamic_cast<CPanelMap*>(m_menu->m_pPanel[3]);
@@ -189,7 +184,6 @@ TEST_F(TabPixels, MapTabZoomedOut) {
 
 // The 747 turned by 100 steps, with its dark shadow on the ground plane below it.
 TEST_F(TabPixels, TurningAircraftWithItsShadow) {
-    if (!m_skip.empty()) GL_SKIP(m_skip);
     g_GameStat.bPlaneOpen[2] = 1;
     OpenMenu(4);
     // The first aircraft is loaded with the tab, before any key.
@@ -207,7 +201,6 @@ TEST_F(TabPixels, TurningAircraftWithItsShadow) {
 
 // The back of licence card 2 for ratings 0, 1, 2 and 6: rows 3 to 5 are blank.
 TEST_F(TabPixels, BackOfTheSecondLicenceCard) {
-    if (!m_skip.empty()) GL_SKIP(m_skip);
     LicensedPilot();
     OpenMenu(5);
     for (int key : {MENU_RIGHT, MENU_RIGHT, MENU_RIGHT, MENU_DOWN}) {
@@ -222,7 +215,6 @@ TEST_F(TabPixels, BackOfTheSecondLicenceCard) {
 // Half-way through paging from the student certificate to licence card 1: the certificate
 // has left and the card comes in from the left, clipped to the book's window.
 TEST_F(TabPixels, PageSlideMidWay) {
-    if (!m_skip.empty()) GL_SKIP(m_skip);
     LicensedPilot();
     OpenMenu(5);
     Step({MENU_RIGHT});
@@ -237,7 +229,6 @@ TEST_F(TabPixels, PageSlideMidWay) {
 
 // The pilot-card tab as it opens: the pilot card, the first page of the book.
 TEST_F(TabPixels, PilotCardTab) {
-    if (!m_skip.empty()) GL_SKIP(m_skip);
     LicensedPilot();
     OpenMenu(5);
     DrawMenu();

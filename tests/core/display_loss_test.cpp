@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "tests/core/game_process.h"
+#include "tests/support/ci.h"
 
 namespace {
 
@@ -66,7 +67,7 @@ private:
 
 TEST(DisplayLoss, TheGameShutsDownInOrderWhenItsDisplayEnds) {
     VirtualDisplay display;
-    if (display.Name().empty()) GTEST_SKIP() << "no virtual X server (Xvfb) to run on";
+    TORVANE_REQUIRE_TOOL(!display.Name().empty(), "no virtual X server (Xvfb) to run on");
     GameProcess game(GameProcess::Mode::OnDisplay, display.Name());
     ASSERT_GT(game.Pid(), 0);
     ASSERT_TRUE(game.WaitForLog("CGameCore::Run() : Started. \n", std::chrono::seconds(60))) << game.Log();

@@ -1,6 +1,7 @@
 // The font on the OpenGL device, compared with golden pictures: the frame-rate read-out and a
-// line of Latin and Japanese text at 640 x 480. On a mismatch the picture drawn is written beside
-// the golden as <name>_actual.png; TORVANE_UPDATE_GOLDEN=1 writes the goldens anew (not under CI).
+// line of Latin and Japanese text at 640 x 480. On a mismatch the picture drawn is written into
+// the build folder (golden::ActualPath); TORVANE_UPDATE_GOLDEN=1 writes the goldens anew (not
+// under CI).
 #include <gtest/gtest.h>
 #include <zlib.h>
 
@@ -60,6 +61,8 @@ bool WritePng(const std::filesystem::path& path, const std::vector<uint32_t>& px
     Chunk(file, "IHDR", ihdr);
     Chunk(file, "IDAT", z);
     Chunk(file, "IEND", {});
+    std::error_code ec;
+    std::filesystem::create_directories(path.parent_path(), ec);
     std::ofstream f(path, std::ios::binary);
     f.write(reinterpret_cast<const char*>(file.data()), static_cast<std::streamsize>(file.size()));
     return f.good();
@@ -69,7 +72,7 @@ bool WritePng(const std::filesystem::path& path, const std::vector<uint32_t>& px
 // pixels (the rasteriser's rounding), no more.
 void ExpectGolden(const std::string& name, const std::vector<uint32_t>& px, uint32_t w, uint32_t h) {
     const std::filesystem::path golden = kGoldenDir / (name + ".png");
-    const std::filesystem::path actual = kGoldenDir / (name + "_actual.png");
+    const std::filesystem::path actual = golden::ActualPath(name);
     std::string refusal;
     if (testci::UpdateGoldens(&refusal)) {
         ASSERT_TRUE(WritePng(golden, px, w, h)) << golden;

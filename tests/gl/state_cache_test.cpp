@@ -409,3 +409,117 @@ TEST_F(GLStateCache, TexturesFreedOnTheLoaderThreadWhileTheGameDraws) {
 }
 
 }  // namespace
+
+namespace {
+
+// A resource the loader thread fills while the game thread draws with it: fill writes one colour
+// all through it, draw draws a quad of that colour over the window.
+struct FilledResource {
+    const char* what;
+    std::function<void(gfx::Device*)> make;
+    std::function<void(uint32_t)> fill;
+    std::function<void(gfx::Device*)> draw;
+    std::function<void()> release;
+};
+
+}  // namespace
+
+// A texture and a vertex buffer filled again and again on the loader thread while the game
+// thread draws with them: every frame begun after a round of fills shows the round's last fill.
+// A draw that uploaded a resource while it was being filled, and took the fill's mark with it,
+// would leave the frame on an older colour for good.
+TEST_F(GLStateCache, AResourceFilledOnTheLoaderThreadShowsItsLastFillInTheNextFrame) {
+    OPEN_OR_SKIP(32, 32);
+    constexpr uint32_t kTexSize = 256;     // large enough that an upload and a fill take a while
+    constexpr uint32_t kVertices = 8192;   // the first four make the quad; the rest lengthen fill and upload
+    gfx::Texture* tex = nullptr;
+    gfx::VertexBuffer* vb = nullptr;
+    const FilledResource resources[] = {
+        {"a texture",
+         [&](gfx::Device* d) {
+             ASSERT_EQ(d->CreateTexture(kTexSize, kTexSize, 1, 0, gfx::FMT_A8R8G8B8, gfx::POOL_MANAGED, &tex), gfx::OK);
+         },
+         [&](uint32_t colour) {
+             gfx::LockedRect r;
+             if (tex->LockRect(0, &r, nullptr, 0) != gfx::OK) return;
+             for (uint32_t y = 0; y < kTexSize; ++y) {
+                 auto* row = reinterpret_cast<uint32_t*>(static_cast<uint8_t*>(r.pBits) + y * static_cast<uint32_t>(r.Pitch));
+                 for (uint32_t x = 0; x < kTexSize; ++x) row[x] = colour;
+             }
+             tex->UnlockRect(0);
+         },
+         [&](gfx::Device* d) {
+             FlatStates(gfx::TA_TEXTURE);
+             d->SetTexture(0, tex);
+             Quad(0, 0, 32, 32, 0xFFFFFFFFu);
+             d->SetTexture(0, nullptr);
+         },
+         [&] { tex->Release(); }},
+        {"a vertex buffer",
+         [&](gfx::Device* d) {
+             ASSERT_EQ(d->CreateVertexBuffer(kVertices * sizeof(TLVertex), 0, kTLFvf, gfx::POOL_MANAGED, &vb), gfx::OK);
+         },
+         [&](uint32_t colour) {
+             uint8_t* p = nullptr;
+             if (vb->Lock(0, 0, &p, 0) != gfx::OK) return;
+             auto* v = reinterpret_cast<TLVertex*>(p);
+             const float corners[4][2] = {{0, 0}, {32, 0}, {32, 32}, {0, 32}};
+             for (uint32_t i = 0; i < kVertices; ++i) v[i] = {corners[i % 4][0], corners[i % 4][1], 0.5f, 1, colour, 0, 0};
+             vb->Unlock();
+         },
+         [&](gfx::Device* d) {
+             FlatStates(gfx::TA_DIFFUSE);
+             d->SetStreamSource(0, vb, sizeof(TLVertex));
+             d->DrawPrimitive(gfx::PT_TRIANGLEFAN, 0, 2);
+             d->SetStreamSource(0, nullptr, 0);
+         },
+         [&] { vb->Release(); }},
+    };
+    constexpr int kRounds = 150, kFills = 6, kDraws = 8;
+    // Round r's colours: decoys, then the round's own last.
+    auto colour = [](int r, int k) {
+        const uint32_t c = static_cast<uint32_t>(r) * 0x0A1B2Cu + 0x203040u;
+        return 0xFF000000u | ((k == kFills - 1 ? c : c ^ 0x808080u) & 0xFFFFFFu);
+    };
+    for (const FilledResource& res : resources) {
+        SCOPED_TRACE(res.what);
+        res.make(m_dev);
+        if (HasFatalFailure()) return;
+        res.fill(colour(0, kFills - 1));
+        std::atomic<int> filled{0};   // the last round whose fills are all done
+        std::atomic<int> checked{0};  // the last round a frame begun after its fills was drawn for
+        std::atomic<bool> stop{false};
+        std::thread loader([&] {
+            for (int r = 1; r <= kRounds && !stop.load(); ++r) {
+                for (int k = 0; k < kFills; ++k) res.fill(colour(r, k));
+                filled.store(r);
+                while (checked.load() < r && !stop.load()) std::this_thread::yield();
+            }
+        });
+        int wrong = 0;
+        std::string first;
+        while (checked.load() < kRounds) {
+            const int r = filled.load();
+            m_dev->Clear(0, nullptr, gfx::CLEAR_TARGET, 0xFF000000u, 1.0f, 0);
+            m_dev->BeginScene();
+            // Drawn a few times a frame, so that the draws meet the fills often.
+            for (int k = 0; k < kDraws; ++k) res.draw(m_dev);
+            m_dev->EndScene();
+            if (!m_dev->ReadPixels(&m_px, &m_w, &m_h)) break;
+            if (r > checked.load()) {
+                // Every pixel: a fill cut short by an upload shows only in the part uploaded early.
+                const uint32_t want = colour(r, kFills - 1) & 0xFFFFFFu;
+                bool whole = true;
+                for (uint32_t y = 0; y < m_h && whole; ++y)
+                    for (uint32_t x = 0; x < m_w && whole; ++x) whole = Near(At(x, y), want);
+                if (!whole && wrong++ == 0) first = "round " + std::to_string(r);
+                checked.store(r);
+            }
+        }
+        stop.store(true);
+        loader.join();
+        EXPECT_EQ(checked.load(), kRounds);
+        EXPECT_EQ(wrong, 0) << "frames on an older fill, first in " << first;
+        res.release();
+    }
+}

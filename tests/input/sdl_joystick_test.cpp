@@ -6,10 +6,12 @@
 #include <SDL.h>
 
 #include <cstdlib>
+#include <string>
 
 #include "platform/input/dinput.h"
 #include "platform/input/event_pump.h"
 #include "platform/input/input_backend.h"
+#include "tests/support/ci.h"
 
 using namespace di;
 
@@ -17,11 +19,11 @@ namespace {
 
 TEST(SdlJoystick, SliderAndHatAreFilled) {
     setenv("SDL_VIDEODRIVER", "dummy", 1);
-    if (SDL_Init(SDL_INIT_VIDEO) != 0) GTEST_SKIP() << "no window system: " << SDL_GetError();
-    if (SDL_InitSubSystem(SDL_INIT_JOYSTICK) != 0) {
-        SDL_Quit();
-        GTEST_SKIP() << "no joystick subsystem: " << SDL_GetError();
-    }
+    TORVANE_REQUIRE_TOOL(SDL_Init(SDL_INIT_VIDEO) == 0, "no window system: " << SDL_GetError());
+    const bool joysticks = SDL_InitSubSystem(SDL_INIT_JOYSTICK) == 0;
+    const std::string joystickError = joysticks ? "" : SDL_GetError();
+    if (!joysticks) SDL_Quit();
+    TORVANE_REQUIRE_TOOL(joysticks, "no joystick subsystem: " << joystickError);
     // A flight stick of six axes (the fourth is the throttle slider), eight buttons, one hat.
     const int index = SDL_JoystickAttachVirtual(SDL_JOYSTICK_TYPE_FLIGHT_STICK, 6, 8, 1);
     ASSERT_GE(index, 0) << SDL_GetError();

@@ -15,6 +15,7 @@
 #include "platform/input/event_pump.h"
 #include "platform/input/input_backend.h"
 #include "platform/sys/window.h"
+#include "tests/support/ci.h"
 
 using namespace di;
 
@@ -24,7 +25,7 @@ class SdlTap : public ::testing::Test {
 protected:
     void SetUp() override {
         setenv("SDL_VIDEODRIVER", "dummy", 1);
-        if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_JOYSTICK) != 0) GTEST_SKIP() << "no window system: " << SDL_GetError();
+        TORVANE_REQUIRE_TOOL(SDL_Init(SDL_INIT_VIDEO | SDL_INIT_JOYSTICK) == 0, "no window system: " << SDL_GetError());
         m_bUp = true;
         m_pBackend = SdlBackend();
         ASSERT_NE(m_pBackend, nullptr);

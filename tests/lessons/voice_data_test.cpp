@@ -17,6 +17,7 @@
 
 #include "platform/audio/sound_file.h"
 #include "platform/sys/files.h"
+#include "tests/support/ci.h"
 #include "tests/support/sanitizer.h"
 #include "tools/worldgen/briefing_text.h"
 #include "tools/worldgen/voices.h"
@@ -103,7 +104,7 @@ TEST(VoiceData, TheScriptIsWellFormedAndEveryLineWasSpoken) {
 // In the sanitizer build a sample of the lines is spoken: the same code speaks each of them,
 // and the synthesiser (not built with the sanitizers) would spend minutes on the rest.
 TEST(VoiceData, SpeakingTheScriptAgainGivesTheSameFiles) {
-    if (worldgen::SynthesizerVersion().empty()) GTEST_SKIP() << "espeak-ng is not installed";
+    TORVANE_REQUIRE_TOOL(!worldgen::SynthesizerVersion().empty(), "espeak-ng is not installed");
     std::vector<worldgen::VoiceLine> lines;
     ASSERT_TRUE(worldgen::ReadVoiceScript(worldgen::VoiceScriptPath(), lines));
     if (kSanitized) {

@@ -38,7 +38,6 @@ protected:
 // Airfield 2, the Seneca EX at night with the fourth music, a 15-minute limit, the weather of
 // the day drawn from a fixed seed, and the confirm window open.
 TEST_F(FreeFlightPixels, SetUpWithTheConfirmWindow) {
-    if (!m_skip.empty()) GL_SKIP(m_skip);
     CGameStat& gs = g_GameStat;
     gs.bLocationOpen[2] = 1;
     gs.bPlaneOpen[1] = gs.bPlaneOpen[7] = 1;
@@ -78,7 +77,6 @@ TEST_F(FreeFlightPixels, SetUpWithTheConfirmWindow) {
 
 // The pilot's record with day and night time in three groups, then the save question.
 TEST_F(FreeFlightPixels, AfterAFreeFlightTheRecordAndTheSaveQuestion) {
-    if (!m_skip.empty()) GL_SKIP(m_skip);
     CGameStat& gs = g_GameStat;
     gs.iDayMinutes[0] = 125;
     gs.iNightMinutes[0] = 70;

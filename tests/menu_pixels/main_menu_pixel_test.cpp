@@ -53,7 +53,6 @@ protected:
 // A pilot who has passed lesson 13: pictures 0, 5, 8, 9, 10, 13, 14 and 15 over the wall, the
 // six items with the cursor on the first, and the help bar.
 TEST_F(MainMenuPixels, MainMenuWithProgressPictures) {
-    if (!m_skip.empty()) GL_SKIP(m_skip);
     g_GameStat.iLastPassedLesson = 13;
     g_GameStat.iPlayerSlot = 1;
     g_MainMenuCursor = 0;
@@ -71,7 +70,6 @@ TEST_F(MainMenuPixels, MainMenuWithProgressPictures) {
 // Eight pilots: six rows with their slot numbers and names, the cursor on the first row and the
 // scroll-down arrow.
 TEST_F(MainMenuPixels, LoadGameList) {
-    if (!m_skip.empty()) GL_SKIP(m_skip);
     {
         CPlayerSave save;
         const char16_t* names[8] = {u"ACE", u"BRAVO", u"CHARLIE", u"DELTA", u"ECHO", u"FOXTROT", u"GOLF", u"HOTEL"};
@@ -110,7 +108,6 @@ TEST_F(MainMenuPixels, LoadGameList) {
 // dimmed screen: the file is damaged, or cannot be opened; it is kept in the save folder, and
 // moving it out lets a new pilot register; Y goes on.
 TEST_F(MainMenuPixels, LoadGameWithAPilotFileItCannotTake) {
-    if (!m_skip.empty()) GL_SKIP(m_skip);
     struct Case {
         const char* golden;
         bool unreadable;

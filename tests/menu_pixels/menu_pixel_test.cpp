@@ -34,7 +34,6 @@ protected:
 // The title's menu: after "press start" was taken, the three items with new game selected and
 // the cursor beside it, over the landscape and under the title.
 TEST_F(MenuPixels, TitleWithItsThreeItemsAndCursor) {
-    if (!m_skip.empty()) GL_SKIP(m_skip);
     auto* title = new CObjScn0103;
     m_scene.reset(title);
     ASSERT_EQ(title->Create(), 1);
@@ -66,7 +65,6 @@ TEST_F(MenuPixels, TitleWithItsThreeItemsAndCursor) {
 // The loading screen before a lesson flight half-way: eleven of the twenty ring segments (0 to
 // 10) and the number of row 11, the icon turned on by five steps.
 TEST_F(MenuPixels, LoadingScreenMidWay) {
-    if (!m_skip.empty()) GL_SKIP(m_skip);
     g_GameEnv.FlightStat.iFlightKind = 1;
     g_GameEnv.FlightStat.iLessonNo = 3;
     auto* loading = new CObjScn0001(nullptr);

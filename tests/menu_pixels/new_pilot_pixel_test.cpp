@@ -73,7 +73,6 @@ ScreenBox PartOnTheDiagram(PanelPart part) {
 
 // The card of pilot 0001 with "ACE" typed on the capitals page, the cursor on E.
 TEST_F(NewPilotPixels, RegistrationCardWithANameEntered) {
-    if (!m_skip.empty()) GL_SKIP(m_skip);
     auto* reg = new CObjScn0303;
     m_scene.reset(reg);
     ASSERT_EQ(reg->Create(), 1);
@@ -107,7 +106,6 @@ TEST_F(NewPilotPixels, RegistrationCardWithANameEntered) {
 // A new game on a pilot file whose 99 numbers are all taken: the card under the notice that the
 // file is full and that moving it out of the save folder lets a new pilot register; Y goes on.
 TEST_F(NewPilotPixels, RegistrationRefusedWhenEveryPilotNumberIsTaken) {
-    if (!m_skip.empty()) GL_SKIP(m_skip);
     {
         auto save = std::make_unique<CPlayerSave>();
         auto record = std::make_unique<CGameStat>();
@@ -138,7 +136,6 @@ TEST_F(NewPilotPixels, RegistrationRefusedWhenEveryPilotNumberIsTaken) {
 
 // The first page once it has fully appeared: slide, the animated diagram and two captions.
 TEST_F(NewPilotPixels, TutorialFirstPage) {
-    if (!m_skip.empty()) GL_SKIP(m_skip);
     ASSERT_NO_FATAL_FAILURE(OpenTutorial());
     Draw();
     // The slide and the diagram are lighter than the screen's colour around them.
@@ -151,7 +148,6 @@ TEST_F(NewPilotPixels, TutorialFirstPage) {
 // Page 14, the attitude indicator as the cockpit draws it, large on the slide, in two other
 // attitudes and where it sits on the panel. Its sky half is blue and its earth half brown.
 TEST_F(NewPilotPixels, TutorialAttitudeIndicatorPage) {
-    if (!m_skip.empty()) GL_SKIP(m_skip);
     ASSERT_NO_FATAL_FAILURE(OpenTutorial());
     ASSERT_NO_FATAL_FAILURE(TurnTo(13));
     Draw();
@@ -175,7 +171,6 @@ TEST_F(NewPilotPixels, TutorialAttitudeIndicatorPage) {
 // altitude, heading, vertical speed, engine, ILS, and the target airfield (the page of
 // "TUT_IP_VOR.WAV": the panel has no VOR dial, and B chooses the airfield it points to).
 TEST_F(NewPilotPixels, EachInstrumentPageFramesItsPartWhereTheCockpitDrawsIt) {
-    if (!m_skip.empty()) GL_SKIP(m_skip);
     constexpr PanelPart kPageParts[8] = {PANEL_PART_AIRSPEED, PANEL_PART_ATTITUDE, PANEL_PART_ALTIMETER, PANEL_PART_HEADING,
                                          PANEL_PART_VERTICAL_SPEED, PANEL_PART_THRUST, PANEL_PART_ILS, PANEL_PART_TARGET};
     ASSERT_NO_FATAL_FAILURE(OpenTutorial());

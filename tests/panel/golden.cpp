@@ -9,6 +9,7 @@
 
 #include "platform/d3dx/texture_file.h"
 #include "tests/support/ci.h"
+#include "tests/support/golden.h"
 
 namespace {
 
@@ -51,6 +52,8 @@ bool WritePng(const std::string& path, const std::vector<uint32_t>& px, uint32_t
     Chunk(out, "IHDR", ihdr);
     Chunk(out, "IDAT", packed);
     Chunk(out, "IEND", {});
+    std::error_code ec;
+    std::filesystem::create_directories(std::filesystem::path(path).parent_path(), ec);
     std::ofstream f(path, std::ios::binary);
     f.write(reinterpret_cast<const char*>(out.data()), static_cast<std::streamsize>(out.size()));
     return static_cast<bool>(f);
@@ -60,7 +63,7 @@ GoldenResult CompareGolden(const std::string& name, const std::vector<uint32_t>&
                            int tolerance, int maxBad) {
     const std::filesystem::path dir(TORVANE_GOLDEN_DIR);
     const std::string golden = (dir / (name + ".png")).string();
-    const std::string actual = (dir / (name + ".actual.png")).string();
+    const std::string actual = golden::ActualPath(name).string();
     GoldenResult r;
     if (testci::UpdateGoldens(&r.message)) {
         std::filesystem::create_directories(dir);

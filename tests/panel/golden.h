@@ -1,6 +1,6 @@
 // Golden pictures: a PNG beside the test holds the expected picture. On a mismatch the actual
-// picture is written beside it ("<name>.actual.png"); TORVANE_UPDATE_GOLDEN=1 writes the
-// actual picture as the new golden instead (refused, as a failure, under continuous integration).
+// picture is written into the build folder (golden::ActualPath); TORVANE_UPDATE_GOLDEN=1 writes
+// the actual picture as the new golden instead (refused, as a failure, under continuous integration).
 #pragma once
 #include <cstdint>
 #include <string>

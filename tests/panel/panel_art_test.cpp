@@ -4,7 +4,11 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdlib>
+#include <filesystem>
 #include <set>
+#include <string>
+#include <vector>
 
 #include "tests/panel/golden.h"
 #include "tools/worldgen/panel_art.h"
@@ -119,6 +123,28 @@ TEST(PanelArt, MatchesItsGoldenPicture) {
         }
     const GoldenResult r = CompareGolden("inst_pnl_texture", px, 512, 512, 0, 0);
     EXPECT_TRUE(r.ok) << r.message;
+}
+
+// A golden picture that is not there: the picture drawn goes into the build folder and the
+// failure names it; nothing is written into the golden pictures' folder in the source tree.
+TEST(PanelArt, AMissingGoldenWritesThePictureIntoTheBuildFolder) {
+    namespace fs = std::filesystem;
+    const std::string name = "no_such_picture";
+    const fs::path built = fs::path(TORVANE_GOLDEN_ACTUAL_DIR) / (name + ".actual.png");
+    const fs::path beside = fs::path(TORVANE_GOLDEN_DIR) / (name + ".actual.png");
+    // A comparison, even where the environment asks for new golden pictures.
+    const char* update = std::getenv("TORVANE_UPDATE_GOLDEN");
+    const std::string updateWas = update != nullptr ? update : "";
+    unsetenv("TORVANE_UPDATE_GOLDEN");
+    fs::remove(built);
+    const GoldenResult r = CompareGolden(name, std::vector<uint32_t>(4, 0xFF102030u), 2, 2);
+    EXPECT_FALSE(r.ok);
+    EXPECT_NE(r.message.find(built.string()), std::string::npos) << r.message;
+    EXPECT_TRUE(fs::exists(built));
+    EXPECT_FALSE(fs::exists(beside));
+    fs::remove(built);
+    fs::remove(beside);
+    if (update != nullptr) setenv("TORVANE_UPDATE_GOLDEN", updateWas.c_str(), 1);
 }
 
 }  // namespace

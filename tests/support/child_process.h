@@ -1,6 +1,6 @@
 // Runs a piece of a test in a child process: for work that may block for ever (a FIFO), that
 // kills its process on purpose (a save cut short), or whose peak memory is to be measured on
-// its own.
+// its own; or runs another program (a test program, a script) and reads what it writes.
 #pragma once
 #include <sys/resource.h>
 #include <sys/wait.h>
@@ -9,8 +9,11 @@
 #include <cerrno>
 #include <csignal>
 #include <cstdio>
+#include <cstdlib>
 #include <functional>
 #include <string>
+#include <utility>
+#include <vector>
 
 namespace test_support {
 
@@ -54,6 +57,59 @@ inline ChildResult RunInChild(const std::function<std::string()>& fn, unsigned s
     char buf[4096];
     for (;;) {
         const ssize_t n = read(fds[0], buf, sizeof buf);
+        if (n <= 0) break;
+        result.message.append(buf, size_t(n));
+    }
+    close(fds[0]);
+    int status = 0;
+    while (waitpid(pid, &status, 0) < 0 && errno == EINTR) {
+    }
+    result.exited = WIFEXITED(status);
+    result.code = result.exited ? WEXITSTATUS(status) : WTERMSIG(status);
+    return result;
+}
+
+// Runs the program at `path` with its arguments, with the environment changed by `env` (a name
+// and its value; an empty value unsets the name), and waits for it (killed after `seconds`).
+// message holds what it wrote to its standard output and error, in the order written.
+inline ChildResult RunProgram(const std::string& path, const std::vector<std::string>& args,
+                              const std::vector<std::pair<std::string, std::string>>& env, unsigned seconds = 120) {
+    ChildResult result;
+    int fds[2];
+    if (pipe(fds) != 0) {
+        result.message = "no pipe";
+        return result;
+    }
+    std::vector<char*> argv;
+    argv.push_back(const_cast<char*>(path.c_str()));
+    for (const std::string& a : args) argv.push_back(const_cast<char*>(a.c_str()));
+    argv.push_back(nullptr);
+    std::fflush(nullptr);
+    const pid_t pid = fork();
+    if (pid < 0) {
+        close(fds[0]);
+        close(fds[1]);
+        result.message = "no fork";
+        return result;
+    }
+    if (pid == 0) {
+        close(fds[0]);
+        dup2(fds[1], 1);
+        dup2(fds[1], 2);
+        close(fds[1]);
+        for (const auto& [name, value] : env) {
+            if (value.empty()) unsetenv(name.c_str());
+            else setenv(name.c_str(), value.c_str(), 1);
+        }
+        alarm(seconds);
+        execv(path.c_str(), argv.data());
+        _exit(127);
+    }
+    close(fds[1]);
+    char buf[4096];
+    for (;;) {
+        const ssize_t n = read(fds[0], buf, sizeof buf);
+        if (n < 0 && errno == EINTR) continue;
         if (n <= 0) break;
         result.message.append(buf, size_t(n));
     }

@@ -2,9 +2,9 @@
 // OpenGL device at 640 x 480 (or another client size a test asks for) with the textures of the generated world, one scene stepped with
 // the commands a test gives, and its frame drawn over black and read back.
 //
-// A test's SetUp calls OpenGame and returns at once when it gave a reason to skip (each test
-// then starts with `if (!m_skip.empty()) GL_SKIP(m_skip);`). A TearDown of a test's
-// own undoes its own settings, then calls GLGameFixture::TearDown.
+// A test's SetUp calls OpenGame and returns at once when it gave a reason to skip: OpenGame has
+// then left the test (GL_SKIP: skipped, or failed under CI), so its body does not run. A
+// TearDown of a test's own undoes its own settings, then calls GLGameFixture::TearDown.
 #pragma once
 #include <algorithm>
 #include <gtest/gtest.h>
@@ -36,11 +36,12 @@ protected:
         OwnSaves,    // a folder of the test's own with an empty save folder and the generated data
     };
 
-    // Opens the device (m_skip says why not) and makes the graphics manager on it, its client
-    // w x h as the window of a /WIDTH switch would make it.
+    // Opens the device and makes the graphics manager on it, its client w x h as the window of a
+    // /WIDTH switch would make it; without a device, m_skip says why and the test is left
+    // (GL_SKIP).
     void OpenGame(const char* title, Folder folder = Folder::Build, uint32_t w = kW, uint32_t h = kH) {
         m_skip = m_gl.Open(title, w, h);
-        if (!m_skip.empty()) return;
+        if (!m_skip.empty()) GL_SKIP(m_skip);
         namespace fs = std::filesystem;
         const fs::path bin = fs::path(TORVANE_BIN).parent_path();
         if (folder == Folder::OwnSaves) {

@@ -3,6 +3,7 @@
 #include <dlfcn.h>
 
 #include <cstdlib>
+#include <cstring>
 
 namespace {
 
@@ -16,6 +17,8 @@ void PinGLLibraries() {
 }  // namespace
 
 std::string GLTestDevice::Open(const char* title, uint32_t w, uint32_t h) {
+    const char* none = std::getenv("TORVANE_TEST_NO_GL");
+    if (none != nullptr && std::strcmp(none, "1") == 0) return "no OpenGL device (TORVANE_TEST_NO_GL=1)";
     PinGLLibraries();
     setenv("SDL_VIDEODRIVER", "offscreen", 1);
     plat::SetVideoMode(plat::VideoMode::Sdl);

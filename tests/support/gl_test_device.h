@@ -1,6 +1,7 @@
 // An OpenGL device for pixel tests: a window on SDL's off-screen video driver and a device on
 // Mesa's software renderer. Where no context can be had, Open says why and the test skips
 // (GL_SKIP), except under continuous integration, where the device is expected and the test fails.
+// TORVANE_TEST_NO_GL=1 in the environment makes Open find no device, for the tests of that rule.
 #pragma once
 #include <cstdint>
 #include <string>
@@ -31,11 +32,7 @@ private:
 };
 
 // Leaves a test that has no OpenGL device, saying why: skipped, or failed under CI.
-#define GL_SKIP(why)                                     \
-    do {                                                 \
-        if (testci::OnCI()) FAIL() << (why) << " (CI)";  \
-        else GTEST_SKIP() << (why);                      \
-    } while (0)
+#define GL_SKIP(why) TORVANE_REQUIRE_TOOL(false, why)
 
 // Leaves the test (GL_SKIP) when the device cannot be opened.
 #define GL_OPEN_OR_SKIP(device, title, w, h)                  \

@@ -1,7 +1,8 @@
 // Golden pictures: a frame read back from the device compared with a PNG kept beside the tests.
-// On a mismatch the frame is written beside the expected picture ("NAME.actual.png"); with
-// TORVANE_UPDATE_GOLDEN=1 in the environment the expected picture is replaced instead (refused,
-// as a failure, under continuous integration).
+// On a mismatch the frame is written into the test program's build folder
+// (build/.../tests/<program>/golden/NAME.actual.png, named in the failure), never into the
+// source tree; with TORVANE_UPDATE_GOLDEN=1 in the environment the expected picture is replaced
+// instead (refused, as a failure, under continuous integration).
 #pragma once
 #include <algorithm>
 #include <cstdint>
@@ -17,6 +18,11 @@
 #include "tests/tex/image_fixtures.h"
 
 namespace golden {
+
+// Where a mismatch writes the picture drawn for the golden picture NAME.png.
+inline std::filesystem::path ActualPath(const std::string& name) {
+    return std::filesystem::path(TORVANE_GOLDEN_ACTUAL_DIR) / (name + ".actual.png");
+}
 
 inline void WritePng(const std::filesystem::path& path, const std::vector<uint32_t>& argb, uint32_t w, uint32_t h) {
     std::vector<uint8_t> rgba(argb.size() * 4);
@@ -36,7 +42,7 @@ inline void WritePng(const std::filesystem::path& path, const std::vector<uint32
 inline std::string Compare(const std::filesystem::path& dir, const std::string& name, const std::vector<uint32_t>& argb,
                            uint32_t w, uint32_t h, int tolerance = 24, double allowed = 0.003) {
     const std::filesystem::path expected = dir / (name + ".png");
-    const std::filesystem::path actual = dir / (name + ".actual.png");
+    const std::filesystem::path actual = ActualPath(name);
     std::string refusal;
     if (testci::UpdateGoldens(&refusal)) {
         WritePng(expected, argb, w, h);

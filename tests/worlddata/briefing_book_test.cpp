@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "platform/d3dx/texture_file.h"
+#include "tests/support/ci.h"
 #include "tests/worlddata/world_data_fixture.h"
 #include "tools/worldgen/art.h"
 #include "tools/worldgen/briefing_text.h"
@@ -145,7 +146,7 @@ TEST(BriefingBook, ABriefingLongerThanTheBookIsRefused) {
 // it), never begin with a closing mark, a small kana or the long-vowel mark, never end with an
 // opening one, and never split a run of Latin letters or digits.
 TEST(WrapText, BreaksJapaneseAsItIsSet) {
-    if (worldgen::TextFace(14, false) == nullptr) GTEST_SKIP() << "no Japanese face on this system";
+    TORVANE_REQUIRE_TOOL(worldgen::TextFace(14, false) != nullptr, "no Japanese face on this system");
     // Marks that never begin a line; of them only the comma, full stop and bracket may hang.
     const std::u32string closing = U"、。」ッっィー";
     const std::u32string hanging = U"、。」";
