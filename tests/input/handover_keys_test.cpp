@@ -32,6 +32,7 @@
 #include "state/game_env.h"
 #include "state/game_stat.h"
 #include "state/player_save.h"
+#include "tests/support/ci.h"
 #include "tests/support/game_harness.h"
 #include "tests/support/game_steps.h"
 #include "tests/support/loader_wait.h"
@@ -60,7 +61,7 @@ class HandOverKeys : public ::testing::Test {
 protected:
     void SetUp() override {
         setenv("SDL_VIDEODRIVER", "dummy", 1);
-        if (SDL_Init(SDL_INIT_VIDEO) != 0) GTEST_SKIP() << "no window system: " << SDL_GetError();
+        TORVANE_REQUIRE_TOOL(SDL_Init(SDL_INIT_VIDEO) == 0, "no window system: " << SDL_GetError());
         m_bSdl = true;
         std::string tmpl = (fs::temp_directory_path() / "torvane-handover-XXXXXX").string();
         ASSERT_NE(mkdtemp(tmpl.data()), nullptr);
