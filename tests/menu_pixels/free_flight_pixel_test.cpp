@@ -102,3 +102,32 @@ TEST_F(FreeFlightPixels, AfterAFreeFlightTheRecordAndTheSaveQuestion) {
     const std::string diff = golden::Compare(kGoldenDir, "after_free_flight_question", m_px, m_w, m_h);
     EXPECT_TRUE(diff.empty()) << diff;
 }
+
+// A rainy day and a day of heavy rain (the levels from 8, on which the flight rains): the sky
+// report says rain, then heavy rain, beside the wind's direction and speed.
+TEST_F(FreeFlightPixels, TheDaysRainIsReportedAsRain) {
+    struct Case {
+        int level;
+        const char* golden;
+    };
+    for (const Case& c : {Case{9, "free_flight_setup_rain"}, Case{11, "free_flight_setup_heavy_rain"}}) {
+        SCOPED_TRACE(c.golden);
+        // The first seed whose draw gives the level: the screen draws the same when it opens.
+        int seed = 1;
+        for (;; ++seed) {
+            GameSrand(static_cast<uint32_t>(seed));
+            if (CObjScn0701::DrawCloudLevel() == c.level) break;
+            ASSERT_LT(seed, 100000) << "no seed draws level " << c.level;
+        }
+        GameSrand(static_cast<uint32_t>(seed));
+        auto* setup = new CObjScn0701;
+        m_scene.reset(setup);
+        ASSERT_EQ(setup->Create(), 1);
+        ASSERT_EQ(setup->m_iCloudLevel, c.level);
+        for (int i = 0; i < 5 && setup->m_iState != 11; ++i) Step();
+        ASSERT_EQ(setup->m_iState, 11);
+        Draw();
+        const std::string diff = golden::Compare(kGoldenDir, c.golden, m_px, m_w, m_h);
+        EXPECT_TRUE(diff.empty()) << diff;
+    }
+}

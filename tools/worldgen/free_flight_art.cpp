@@ -79,6 +79,23 @@ struct Cell {
     const char* text;
 };
 
+}  // namespace
+
+// The day's weather: sky, wind direction, wind speed. From level 8 it rains: the rain's plate
+// is the right half of the heavy rain's, as the two wind directions share their first half.
+const std::vector<ArtWord>& DayReportWords() {
+    static const std::vector<ArtWord> words = {
+        {270, 265, 36, 16, "快晴"}, {270, 282, 36, 16, "晴れ"}, {270, 299, 36, 16, "曇り"}, {270, 316, 18, 16, "大"},
+        {288, 316, 18, 16, "雨"},   {72, 477, 16, 16, "－"},    {362, 443, 18, 17, "南"},   {380, 443, 18, 17, "東"},
+        {362, 461, 36, 17, "南西"}, {294, 366, 71, 16, "5 kt"}, {294, 383, 71, 16, "10 kt"}, {294, 400, 71, 16, "15 kt"},
+        {294, 417, 71, 16, "2 kt"}, {398, 433, 43, 16, "突風"}, {441, 433, 71, 16, "20 kt"}, {398, 450, 114, 16, "15 kt 突風"},
+        {398, 467, 114, 16, "20 kt 突風"},
+    };
+    return words;
+}
+
+namespace {
+
 // A small picture set texel by texel: '#' is ink, anything else stays clear; row r of the
 // picture at v + r.
 void PixelGlyph(Image& img, int u, int v, std::initializer_list<const char*> rows, Rgba ink) {
@@ -144,15 +161,7 @@ Image FreeFlightAtlas() {
             if (i <= 16 - std::abs(j - 16)) Blend(img, 141 + i, 357 + j, kGold, 255);
     // The white digits of the time limit.
     for (int d = 0; d < 10; ++d) AlignedText(img, 10 * d, 493, 10, 18, std::to_string(d), 16, kWhite);
-    // The day's weather: sky, wind direction, wind speed.
-    const Cell reports[] = {
-        {270, 265, 36, 16, "快晴"}, {270, 282, 36, 16, "晴れ"}, {270, 299, 36, 16, "曇り"}, {270, 316, 18, 16, "雨"},
-        {288, 316, 18, 16, "霧"},   {72, 477, 16, 16, "－"},    {362, 443, 18, 17, "南"},   {380, 443, 18, 17, "東"},
-        {362, 461, 36, 17, "南西"}, {294, 366, 71, 16, "5 kt"}, {294, 383, 71, 16, "10 kt"}, {294, 400, 71, 16, "15 kt"},
-        {294, 417, 71, 16, "2 kt"}, {398, 433, 43, 16, "突風"}, {441, 433, 71, 16, "20 kt"}, {398, 450, 114, 16, "15 kt 突風"},
-        {398, 467, 114, 16, "20 kt 突風"},
-    };
-    for (const Cell& c : reports) Plate(img, c.u, c.v, c.w, c.h, c.text, 12, {20, 40, 70, 255});
+    for (const ArtWord& c : DayReportWords()) Plate(img, c.u, c.v, c.w, c.h, c.text, 12, {20, 40, 70, 255});
     // The confirm window: two text lines, two keys and their answers.
     AlignedText(img, 101, 434, 255, 24, "この設定でフライトを開始します", 17, kWhite);
     AlignedText(img, 101, 409, 192, 24, "よろしいですか？", 17, kWhite);

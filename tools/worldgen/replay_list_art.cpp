@@ -99,11 +99,9 @@ Image ReplayListSheet() {
     Badge(img, 73, 227, 23, 17, kRed, "JD", 11);
     Badge(img, 98, 227, 23, 17, kRed, "EX", 11);
 
-    // Weather by cloud level.
-    const char* const weather[5] = {"快晴", "晴れ", "くもり", "曇天", "雨"};
     for (int k = 0; k < 5; ++k) {
         FillRect(img, 56, 98 + 19 * k, 60, 19, kPanel);
-        TextAt(img, 56, 98 + 19 * k, 60, 19, weather[k], 15, kInk, false);
+        TextAt(img, 56, 98 + 19 * k, 60, 19, ReplayWeatherWord(k), 15, kInk, false);
     }
 
     // Courses and the lesson's place in its course.
@@ -128,6 +126,13 @@ Image ReplayListSheet() {
 }
 
 }  // namespace
+
+// Weather by the sheet's rows (the list shows cloud level 0, 1-3, 4-7, 8-10 and 11 on rows 0 to
+// 4): clear, fair, cloudy, rain (from level 8, where the flight's rain starts) and heavy rain.
+const char* ReplayWeatherWord(int row) {
+    static const char* const kWeather[5] = {"快晴", "晴れ", "くもり", "雨", "大雨"};
+    return kWeather[row >= 0 && row < 5 ? row : 0];
+}
 
 bool WriteReplayListArt(const Context& ctx) { return WriteDataFile(ctx, "08-01.dds", EncodeDds(ReplayListSheet())); }
 

@@ -54,6 +54,16 @@ bool DrawBriefingPages(int lesson, const Briefing* briefing, Image& img, std::st
 void PaintLogbookAtlas(Image& img);               // career_art.cpp: the logbook's cells in "09-01.dds"
 bool WriteFreeFlightArt(const Context& ctx);      // free_flight_art.cpp: free-flight set-up, record table
 bool WriteReplayListArt(const Context& ctx);      // replay_list_art.cpp: the replay list's sheet
+// A word set in a cell of a picture: its texel rectangle and its text.
+struct ArtWord {
+    int u, v, w, h;
+    const char* text;
+};
+// free_flight_art.cpp: the free-flight set-up's report of the day's weather in "07-01.dds": the
+// sky, the wind's directions and speeds, each in the cell the screen cuts.
+const std::vector<ArtWord>& DayReportWords();
+// replay_list_art.cpp: a free flight's weather in the replay list, by row 0..4 of the sheet.
+const char* ReplayWeatherWord(int row);
 void PaintLogbookFramePieces(Image& img);         // career_art.cpp: the logbook window's pieces in "09-00.dds"
 bool WriteCareerClosingArt(const Context& ctx);   // career_closing_art.cpp: certificates, practice menu, closing
 // career_closing_art.cpp: the lesson menu's tabs, frame and help bar in "09-00.dds".
