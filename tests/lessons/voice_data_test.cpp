@@ -224,9 +224,9 @@ TEST(VoiceScript, TheLessonIntroductionsNameTheBooksCourse) {
         const char* said;    // as the instructor says it
     };
     const Case cases[] = {
-        {11, "FL011_INT", "応用コース", "おうようコース"},
-        {15, "FL015_INT", "応用コース", "おうようコース"},
-        {16, "FL016_INT", "上級コース", "じょうきゅうコース"},
+        {11, "FL011_INT", "双発機コース", "そうはつきコース"},
+        {15, "FL015_INT", "双発機コース", "そうはつきコース"},
+        {16, "FL016_INT", "旅客機コース", "りょかくきコース"},
     };
     for (const Case& c : cases) {
         const worldgen::Briefing* book = worldgen::FindBriefing(c.lesson);

@@ -15,6 +15,7 @@
 #include "tools/worldgen/art.h"
 #include "tools/worldgen/briefing_text.h"
 #include "tools/worldgen/worldgen.h"
+#include "tools/worldgen/worldgen.h"
 
 using worldgen::Briefing;
 using worldgen::BriefingLine;
@@ -61,6 +62,24 @@ TEST(BriefingScript, EveryCareerLessonIsBriefedWithItsAimCourseScoringAndKeys) {
 
 // A lesson that stops after the same reminder three times says so as a sentence: the object of
 // the reminders takes its verb, 同じ注意を3回受けると, not a bare 同じ注意を3回で.
+// A book names its lesson's course as every screen does (the lesson menu, the debriefing, the
+// logbook and the replay list): lessons 1 to 10 are the first course, 11 to 15 the second, 16
+// to 25 the third.
+TEST(BriefingScript, EveryBookNamesItsCourseAsTheScreensDo) {
+    int books = 0;
+    for (int lesson = 1; lesson <= 25; ++lesson) {
+        const worldgen::Briefing* book = worldgen::FindBriefing(lesson);
+        if (book == nullptr) continue;
+        ++books;
+        const int course = lesson <= 10 ? 0 : lesson <= 15 ? 1 : 2;
+        std::string named;
+        for (const worldgen::BriefingLine& l : book->lines)
+            if (l.kind == worldgen::BriefingLine::Kind::Info && l.a == "コース") named = l.b;
+        EXPECT_EQ(named, std::string(worldgen::CourseName(course)) + "コース") << "lesson " << lesson;
+    }
+    EXPECT_GE(books, 17);
+}
+
 TEST(BriefingScript, TheReminderLimitIsToldWithItsVerb) {
     const std::vector<Briefing>* all = worldgen::Briefings();
     ASSERT_NE(all, nullptr) << "the briefing script does not read";
