@@ -13,6 +13,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <iterator>
 #include <string>
 #include <vector>
@@ -53,6 +54,19 @@ struct ChildGuard {
     }
 };
 
+// Forks the first copy of the game on the folder: as the game does at start, it takes its
+// locks as login 1; then it does `then` and exits with what that returns (2 when it could not
+// take the locks).
+pid_t ForkFirstCopy(const fs::path& dir, const std::function<int()>& then) {
+    const pid_t pid = fork();
+    if (pid != 0) return pid;
+    alarm(60);
+    setenv("XDG_RUNTIME_DIR", (dir / "login1").c_str(), 1);
+    plat::SetProgramDir(dir.string() + "/");
+    if (!TakeTheGameLocks().empty()) _exit(2);
+    _exit(then());
+}
+
 std::vector<std::string> TempFiles(const fs::path& dir) {
     std::vector<std::string> temps;
     for (const auto& e : fs::directory_iterator(dir))
@@ -69,16 +83,11 @@ TEST(SaveFolderLock, ASecondCopyOnTheFolderLeavesAndTheFirstOnesSaveGoesOn) {
 
     // The first copy takes its locks as the game does at start, then saves, and is caught with
     // its save half written.
-    const pid_t first = fork();
-    ASSERT_GE(first, 0);
-    if (first == 0) {
-        alarm(60);
-        setenv("XDG_RUNTIME_DIR", (dir / "login1").c_str(), 1);
-        plat::SetProgramDir(dir.string() + "/");
-        if (!TakeTheGameLocks().empty()) _exit(2);
+    const pid_t first = ForkFirstCopy(dir, [&pilots] {
         plat::SetWritePauseAfter(40000);
-        _exit(plat::WriteFileAtomic("Media\\SAVE\\PlayerSave.SAV", pilots.data(), pilots.size()) ? 0 : 3);
-    }
+        return plat::WriteFileAtomic("Media\\SAVE\\PlayerSave.SAV", pilots.data(), pilots.size()) ? 0 : 3;
+    });
+    ASSERT_GE(first, 0);
     ChildGuard guard{first};
     int status = 0;
     ASSERT_EQ(waitpid(first, &status, WUNTRACED), first);
@@ -122,16 +131,11 @@ TEST(SaveFolderLock, ASecondCopyOnTheFolderLeavesAndTheFirstOnesSaveGoesOn) {
 TEST(SaveFolderLock, ALogAtTheFileSizeLimitDoesNotEndTheGame) {
     const fs::path dir = MakeProgramFolder();
     ASSERT_FALSE(dir.empty());
-    const pid_t first = fork();
-    ASSERT_GE(first, 0);
-    if (first == 0) {
-        alarm(60);
-        setenv("XDG_RUNTIME_DIR", (dir / "login1").c_str(), 1);
-        plat::SetProgramDir(dir.string() + "/");
-        if (!TakeTheGameLocks().empty()) _exit(2);
+    const pid_t first = ForkFirstCopy(dir, [] {
         raise(SIGSTOP);
-        _exit(0);
-    }
+        return 0;
+    });
+    ASSERT_GE(first, 0);
     ChildGuard guard{first};
     int status = 0;
     ASSERT_EQ(waitpid(first, &status, WUNTRACED), first);

@@ -32,6 +32,7 @@
 #include "state/game_env.h"
 #include "state/game_stat.h"
 #include "state/player_save.h"
+#include "tests/input/sdl_events.h"
 #include "tests/support/ci.h"
 #include "tests/support/game_harness.h"
 #include "tests/support/game_steps.h"
@@ -140,25 +141,13 @@ protected:
         return false;
     }
 
-    // The window system's events, as the window's thread hands them to SDL.
-    static void Key(SDL_Scancode code, bool down) {
-        SDL_Event ev = {};
-        ev.type = down ? SDL_KEYDOWN : SDL_KEYUP;
-        ev.key.state = down ? SDL_PRESSED : SDL_RELEASED;
-        ev.key.keysym.scancode = code;
-        ASSERT_EQ(SDL_PushEvent(&ev), 1) << SDL_GetError();
-    }
+    static void Key(SDL_Scancode code, bool down) { sdl_events::Key(code, down); }
     // Down and up again before the next step.
     static void Tap(SDL_Scancode code) {
         Key(code, true);
         Key(code, false);
     }
-    static void Focus(bool gained) {
-        SDL_Event ev = {};
-        ev.type = SDL_WINDOWEVENT;
-        ev.window.event = gained ? SDL_WINDOWEVENT_FOCUS_GAINED : SDL_WINDOWEVENT_FOCUS_LOST;
-        ASSERT_EQ(SDL_PushEvent(&ev), 1) << SDL_GetError();
-    }
+    static void Focus(bool gained) { sdl_events::Focus(gained); }
 
     // ---- the name-entry introduction and the name page after it ----
 

@@ -15,6 +15,7 @@
 #include "platform/input/event_pump.h"
 #include "platform/input/input_backend.h"
 #include "platform/sys/window.h"
+#include "tests/input/sdl_events.h"
 #include "tests/support/ci.h"
 
 using namespace di;
@@ -36,13 +37,7 @@ protected:
         SDL_Quit();
     }
 
-    static void Key(SDL_Scancode code, bool down) {
-        SDL_Event ev = {};
-        ev.type = down ? SDL_KEYDOWN : SDL_KEYUP;
-        ev.key.state = down ? SDL_PRESSED : SDL_RELEASED;
-        ev.key.keysym.scancode = code;
-        ASSERT_EQ(SDL_PushEvent(&ev), 1) << SDL_GetError();
-    }
+    static void Key(SDL_Scancode code, bool down) { sdl_events::Key(code, down); }
 
     // One read of the keyboard as the game takes it at the start of a step, after the
     // window system's thread has pumped. The keyboard is read in the background: the dummy
@@ -56,12 +51,7 @@ protected:
         return out;
     }
 
-    static void Focus(bool gained) {
-        SDL_Event ev = {};
-        ev.type = SDL_WINDOWEVENT;
-        ev.window.event = gained ? SDL_WINDOWEVENT_FOCUS_GAINED : SDL_WINDOWEVENT_FOCUS_LOST;
-        ASSERT_EQ(SDL_PushEvent(&ev), 1) << SDL_GetError();
-    }
+    static void Focus(bool gained) { sdl_events::Focus(gained); }
     // One read as the game's keyboard takes it, which needs the window's focus: the result and
     // the state of the key.
     std::pair<HRESULT, int> ForegroundRead(int key) {

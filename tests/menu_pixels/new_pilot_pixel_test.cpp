@@ -15,7 +15,7 @@
 #include "menus/tutorial_scenes.h"
 #include "state/game_env.h"
 #include "state/game_stat.h"
-#include "state/player_save.h"
+#include "tests/support/full_pilot_file.h"
 #include "tests/support/gl_game_fixture.h"
 #include "tests/support/golden.h"
 #include "tools/worldgen/tutorial_art.h"
@@ -106,18 +106,7 @@ TEST_F(NewPilotPixels, RegistrationCardWithANameEntered) {
 // A new game on a pilot file whose 99 numbers are all taken: the card under the notice that the
 // file is full and that moving it out of the save folder lets a new pilot register; Y goes on.
 TEST_F(NewPilotPixels, RegistrationRefusedWhenEveryPilotNumberIsTaken) {
-    {
-        auto save = std::make_unique<CPlayerSave>();
-        auto record = std::make_unique<CGameStat>();
-        for (int n = 1; n <= 99; ++n) {
-            record->Init();
-            record->stCreated = {2026, 4, 3, 1, 9, 0, 0, 0};
-            record->iPlayerSlot = n;
-            record->wszPilotName[0] = u'A';
-            ASSERT_EQ(save->StoreGameStat(*record, n), 1);
-        }
-        ASSERT_EQ(save->Write(), 1);
-    }
+    ASSERT_NO_FATAL_FAILURE(WriteFullPilotFile());
     auto* reg = new CObjScn0303;
     m_scene.reset(reg);
     ASSERT_EQ(reg->Create(), 1);

@@ -29,6 +29,7 @@
 #include "state/game_env.h"
 #include "state/game_stat.h"
 #include "state/player_save.h"
+#include "tests/support/full_pilot_file.h"
 #include "tests/support/game_harness.h"
 #include "tests/support/game_steps.h"
 #include "tests/support/loader_wait.h"
@@ -292,18 +293,7 @@ TEST_F(NewPilotFlow, APilotFileThatCannotBeOpenedIsToldSoAndKept) {
 // the file's slots); the notice says the file is full and how to register a new pilot, and the
 // file is left as it was.
 TEST_F(NewPilotFlow, AFullPilotFileIsToldAndKept) {
-    {
-        auto save = std::make_unique<CPlayerSave>();
-        auto record = std::make_unique<CGameStat>();
-        for (int n = 1; n <= 99; ++n) {
-            record->Init();
-            record->stCreated = {2026, 12, 2, 15, 0, 0, 0, 0};
-            record->iPlayerSlot = n;
-            record->wszPilotName[0] = u'A';
-            ASSERT_EQ(save->StoreGameStat(*record, n), 1);
-        }
-        ASSERT_EQ(save->Write(), 1);
-    }
+    ASSERT_NO_FATAL_FAILURE(WriteFullPilotFile());
     const auto before = fs::last_write_time(PilotFile());
     const auto size = fs::file_size(PilotFile());
     PlayToRegistration();

@@ -106,16 +106,21 @@ protected:
         panel.m_pHeading->Update(static_cast<float>(42.3 * kDeg));
         return panel;
     }
-    // Draws one frame over a plain sky-coloured background and compares it.
-    void Frame(CInstPanel& panel, const std::string& golden) {
+    // Draws one frame of the panel over a plain sky-coloured background and reads it back.
+    static void DrawOverTheSky(CInstPanel& panel, std::vector<uint32_t>* px, uint32_t* w, uint32_t* h) {
         gfx::Device* dev = g_pGraphMan->m_pd3dDevice;
         dev->Clear(0, nullptr, gfx::CLEAR_TARGET | gfx::CLEAR_ZBUFFER, 0xFF5F7F9Fu, 1.0f, 0);
         dev->BeginScene();
         panel.Render();
         dev->EndScene();
+        ASSERT_TRUE(dev->ReadPixels(px, w, h));
+    }
+    // Draws one frame over a plain sky-coloured background and compares it.
+    void Frame(CInstPanel& panel, const std::string& golden) {
+        gfx::Device* dev = g_pGraphMan->m_pd3dDevice;
         std::vector<uint32_t> px;
         uint32_t w = 0, h = 0;
-        ASSERT_TRUE(dev->ReadPixels(&px, &w, &h));
+        ASSERT_NO_FATAL_FAILURE(DrawOverTheSky(panel, &px, &w, &h));
         const GoldenResult r = CompareGolden(golden, px, w, h);
         EXPECT_TRUE(r.ok) << r.message;
         dev->Present();
@@ -176,13 +181,9 @@ TEST_F(PanelPixels, TheGeneratorPaintsThePanelAsTheDeviceDrawsIt) {
         CInstPanel& panel = Fly(kind);
         if (kind == 2) m_Plane.m_ControlState.SetSpoiler(0.5f);
         gfx::Device* dev = g_pGraphMan->m_pd3dDevice;
-        dev->Clear(0, nullptr, gfx::CLEAR_TARGET | gfx::CLEAR_ZBUFFER, 0xFF5F7F9Fu, 1.0f, 0);
-        dev->BeginScene();
-        panel.Render();
-        dev->EndScene();
         std::vector<uint32_t> px;
         uint32_t w = 0, h = 0;
-        ASSERT_TRUE(dev->ReadPixels(&px, &w, &h));
+        ASSERT_NO_FATAL_FAILURE(DrawOverTheSky(panel, &px, &w, &h));
         dev->Present();
         ASSERT_EQ(w, 640u);
         ASSERT_EQ(h, 480u);
