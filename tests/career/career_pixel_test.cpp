@@ -36,6 +36,20 @@ protected:
         const char16_t name[] = u"TEST";
         std::memcpy(g_GameStat.wszPilotName, name, sizeof name);
     }
+    // Lesson 3 of the career has ended with this score (aborted or not), each of its four
+    // categories scoring so much of its maximum.
+    static void LessonThreeEnded(int score, bool aborted, const int (&scores)[4]) {
+        g_GameEnv.FlightStat.iFlightKind = 1;
+        g_GameEnv.FlightStat.iPlayMode = 1;
+        g_GameEnv.FlightStat.iLessonNo = 3;
+        g_GameEnv.iScore = score;
+        g_GameEnv.bScenarioAbort = aborted ? 1 : 0;
+        const int maxima[4] = {30, 25, 25, 20};
+        for (int k = 0; k < 6; ++k) {
+            g_TallyScore[k] = k < 4 ? scores[k] : -1;
+            g_TallyMax[k] = k < 4 ? maxima[k] : -1;
+        }
+    }
     // Pixels of a box whose three channels are all above 200.
     int WhitePixels(uint32_t x0, uint32_t y0, uint32_t x1, uint32_t y1) const {
         int n = 0;
@@ -53,17 +67,7 @@ protected:
 // Lesson 3 failed with 72: four category rows (the lesson uses four), the total, and the advice
 // with the most penalty points written in Japanese in the box under the sheet.
 TEST_F(CareerPixels, DebriefingSheetWithItsAdviceLine) {
-    g_GameEnv.FlightStat.iFlightKind = 1;
-    g_GameEnv.FlightStat.iPlayMode = 1;
-    g_GameEnv.FlightStat.iLessonNo = 3;
-    g_GameEnv.iScore = 72;
-    g_GameEnv.bScenarioAbort = 0;
-    const int scores[6] = {25, 18, 14, 15, -1, -1};
-    const int maxima[6] = {30, 25, 25, 20, -1, -1};
-    for (int k = 0; k < 6; ++k) {
-        g_TallyScore[k] = scores[k];
-        g_TallyMax[k] = maxima[k];
-    }
+    LessonThreeEnded(72, false, {25, 18, 14, 15});
     ClearAdviceCounts();
     g_AdviceCount[2] = 6;
     g_AdviceCount[1] = 4;
@@ -84,16 +88,7 @@ TEST_F(CareerPixels, DebriefingSheetWithItsAdviceLine) {
 // Lesson 3 ended by a crash: the score rows blank, the total 0, and the advice in its box
 // under the sheet, as after any flight: the box covers nothing of the sheet.
 TEST_F(CareerPixels, DebriefingAfterAnAbortedLesson) {
-    g_GameEnv.FlightStat.iFlightKind = 1;
-    g_GameEnv.FlightStat.iPlayMode = 1;
-    g_GameEnv.FlightStat.iLessonNo = 3;
-    g_GameEnv.iScore = 0;
-    g_GameEnv.bScenarioAbort = 1;
-    const int maxima[6] = {30, 25, 25, 20, -1, -1};
-    for (int k = 0; k < 6; ++k) {
-        g_TallyScore[k] = 0;
-        g_TallyMax[k] = maxima[k];
-    }
+    LessonThreeEnded(0, true, {0, 0, 0, 0});
     ClearAdviceCounts();
     g_AdviceCount[2] = 3;
     GameSrand(5);

@@ -33,19 +33,25 @@ constexpr double kDeg = M_PI / 180.0;
 
 class PanelPixels : public ::testing::Test {
 protected:
+    // A graphics manager of 640 x 480 on the device (which it then owns), its textures read
+    // from the program folder's data.
+    static CGraphMan* GraphOn(gfx::Device* dev) {
+        auto* graph = new CGraphMan;
+        graph->m_rcClient.right = 640;
+        graph->m_rcClient.bottom = 480;
+        graph->m_pd3dDevice = dev;
+        graph->m_pTexMan = new CTexMan;
+        graph->m_pTexMan->Create(16);
+        graph->m_pTexMan->m_szDir = "Media\\DATA\\";
+        return graph;
+    }
     std::string Open() {
         if (std::string why = m_gl.Open("panel pixels", 640, 480); !why.empty()) return why;
         gfx::Device* dev = m_gl.TakeDevice();
         m_dir = std::filesystem::temp_directory_path() / ("torvane_panel_" + std::to_string(::getpid()));
         std::filesystem::create_directories(m_dir / "Media" / "DATA");
         plat::SetProgramDir(m_dir.string() + "/");
-        g_pGraphMan = new CGraphMan;
-        g_pGraphMan->m_rcClient.right = 640;
-        g_pGraphMan->m_rcClient.bottom = 480;
-        g_pGraphMan->m_pd3dDevice = dev;
-        g_pGraphMan->m_pTexMan = new CTexMan;
-        g_pGraphMan->m_pTexMan->Create(16);
-        g_pGraphMan->m_pTexMan->m_szDir = "Media\\DATA\\";
+        g_pGraphMan = GraphOn(dev);
         const std::vector<uint8_t> tga =
             worldgen::EncodeTga(worldgen::ArgbImage(worldgen::PaintPanelTexture(), worldgen::kPanelArtSize, worldgen::kPanelArtSize));
         std::ofstream(m_dir / "Media" / "DATA" / "INST_PNL.tga", std::ios::binary)
@@ -200,13 +206,7 @@ TEST_F(PanelPixels, TheGeneratorPaintsThePanelAsTheDeviceDrawsIt) {
         gfx::Device* null = gfx::Device::CreateForWindow(nullptr, pp, &hr);
         ASSERT_NE(null, nullptr);
         null->GetRecorder()->StartRecording();
-        g_pGraphMan = new CGraphMan;
-        g_pGraphMan->m_rcClient.right = 640;
-        g_pGraphMan->m_rcClient.bottom = 480;
-        g_pGraphMan->m_pd3dDevice = null;
-        g_pGraphMan->m_pTexMan = new CTexMan;
-        g_pGraphMan->m_pTexMan->Create(16);
-        g_pGraphMan->m_pTexMan->m_szDir = "Media\\DATA\\";
+        g_pGraphMan = GraphOn(null);
         ASSERT_EQ(g_pGraphMan->m_pTexMan->NewLoad("INST_PNL.tga"), 1);
         g_iPanelBlinkCounter = 0;
         CInstPanel& again = Fly(kind);
