@@ -28,7 +28,10 @@ using namespace career_atlas;
 
 constexpr const char* kSheetTex = "debno01.dds";
 constexpr const char* kAdviceTex = "ADVICE.dds";
-constexpr int kAdviceTop = 400;  // the advice box's top, under the sheet (57..395)
+// The advice box's top: under the sheet (57..395), or, after an aborted flight, 200 pixels higher
+// over the score rows it leaves blank.
+constexpr int kAdviceTop = 400;
+constexpr int kAbortedLift = 200;
 constexpr const char* kTextures[] = {"wall01.dds", "09-00.dds", "09-01.dds", "debno01.dds", "13-02.dds", "ADVICE.dds"};
 
 struct Band {
@@ -253,13 +256,11 @@ void CObjScn1010::BuildSheet() {
         }
     }
 
-    // The advice box stands under the sheet after an aborted flight too: lifted into the
-    // blank score rows it lay across the sheet, wider than the sheet, with the rows' rules
-    // showing round it.
-    SetupMenuSprite(m_AdviceFrame, kAdviceTex, 512, 512, 24, kAdviceTop, 591, 80, 0, 0, 0, 1);
+    const int adviceTop = AdviceTop();
+    SetupMenuSprite(m_AdviceFrame, kAdviceTex, 512, 512, 24, adviceTop, 591, 80, 0, 0, 0, 1);
     m_AdviceFrame.SetUVRect(0, 0, 511, 79);
     m_AdviceFrame.CreateBuffer();
-    SetupMenuSprite(m_AdviceHeading, kAdviceTex, 512, 512, 24, kAdviceTop + 12, 242, 17, 0, 103, 1, 1);
+    SetupMenuSprite(m_AdviceHeading, kAdviceTex, 512, 512, 24, adviceTop + 12, 242, 17, 0, 103, 1, 1);
     m_AdviceHeading.SetUVRect(0, 103, 242, 120);
     m_AdviceHeading.CreateBuffer();
     if (g_GameEnv.iScore == 100) {
@@ -321,10 +322,12 @@ int CObjScn1010::UpdateProc() {
     return 1;
 }
 
+int CObjScn1010::AdviceTop() const { return m_bAborted != 0 ? kAdviceTop - kAbortedLift : kAdviceTop; }
+
 void CObjScn1010::DrawAdvice() {
     if (g_pDebriefFont == nullptr || m_AdviceUtf8.empty()) return;
     const float s = static_cast<float>(ScreenWidth()) / 640.0f;
-    const int top = kAdviceTop + 29;
+    const int top = AdviceTop() + 29;
     gfx::Rect rc;
     rc.left = static_cast<int32_t>(54 * s);
     rc.top = static_cast<int32_t>(top * s);

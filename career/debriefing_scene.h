@@ -65,4 +65,6 @@ public:
 private:
     void BuildSheet();
     void DrawAdvice();
+    // The top of the advice box in the 640x480 screen.
+    int AdviceTop() const;
 };

@@ -85,8 +85,8 @@ TEST_F(CareerPixels, DebriefingSheetWithItsAdviceLine) {
     EXPECT_TRUE(diff.empty()) << diff;
 }
 
-// Lesson 3 ended by a crash: the score rows blank, the total 0, and the advice in its box
-// under the sheet, as after any flight: the box covers nothing of the sheet.
+// Lesson 3 ended by a crash: the score rows blank, the total 0, and the advice box lifted 200
+// pixels into the blank rows, its text with it; under the sheet only the wallpaper shows.
 TEST_F(CareerPixels, DebriefingAfterAnAbortedLesson) {
     LessonThreeEnded(0, true, {0, 0, 0, 0});
     ClearAdviceCounts();
@@ -97,14 +97,16 @@ TEST_F(CareerPixels, DebriefingAfterAnAbortedLesson) {
     ASSERT_EQ(sheet->Create(), 1);
     g_GameEnv.bScenarioAbort = 0;
     for (int k = 0; k < 5; ++k) EXPECT_EQ(sheet->m_CategoryLabel[k].m_bVisible, 0) << k;
-    // The sheet spans 57..395; the box and its heading start below it.
-    EXPECT_GE(sheet->m_AdviceFrame.m_fY, 396.0f);
-    EXPECT_GE(sheet->m_AdviceHeading.m_fY, 396.0f);
+    EXPECT_EQ(sheet->m_AdviceFrame.m_fX, 24.0f);
+    EXPECT_EQ(sheet->m_AdviceFrame.m_fY, 200.0f);
+    EXPECT_EQ(sheet->m_AdviceHeading.m_fY, 212.0f);
     ASSERT_NE(g_pDebriefFont, nullptr) << "no Japanese font on this system";
     Draw();
-    // The advice is written in the box; the blank rows show the sheet's light paper.
-    EXPECT_GT(WhitePixels(54, 429, 589, 478), 300);
-    EXPECT_GT(Brightness(100, 190, 390, 330), 180.0);
+    // The advice is written in the lifted box, from 229 down, the box's dark panel over the
+    // sheet's light paper; nothing is written where the box stands after a flight that ended.
+    EXPECT_GT(WhitePixels(54, 229, 589, 278), 300);
+    EXPECT_LT(Brightness(100, 250, 390, 275), 120.0);
+    EXPECT_EQ(WhitePixels(54, 429, 589, 478), 0);
     const std::string diff = golden::Compare(kGoldenDir, "debriefing_aborted", m_px, m_w, m_h);
     EXPECT_TRUE(diff.empty()) << diff;
 }
