@@ -72,7 +72,7 @@ public:
 };
 extern CObjMyShipBase* g_pCameraShip;
 
-class CObjPlane : public IPanelAircraft {
+class CObjPlane final : public IPanelAircraft {
 public:
     CObjPlane();
     ~CObjPlane();

@@ -544,8 +544,8 @@ TEST_F(Results, StatusPanelShowsTheLastAndNextLessonAndTheFlightTime) {
         EXPECT_EQ(panel.m_pNextMark != nullptr, c.nextLine) << c.last;
         EXPECT_EQ(panel.m_pCaption[1]->m_bVisible, c.lastLine ? 1 : 0) << c.last;
         EXPECT_EQ(panel.m_pCaption[2]->m_bVisible, c.nextLine ? 1 : 0) << c.last;
-        if (c.lastLine) EXPECT_EQ(panel.m_pLastMark->m_iValue, c.lastMark) << c.last;
-        if (c.nextLine) EXPECT_EQ(panel.m_pNextMark->m_iValue, c.nextMark) << c.last;
+        if (c.lastLine) { EXPECT_EQ(panel.m_pLastMark->m_iValue, c.lastMark) << c.last; }
+        if (c.nextLine) { EXPECT_EQ(panel.m_pNextMark->m_iValue, c.nextMark) << c.last; }
         EXPECT_EQ(panel.m_pHours->m_iValue, 2);
         EXPECT_EQ(panel.m_pMinutes->m_iValue, 5);
     }

@@ -79,7 +79,7 @@ TEST(SingleInstance, ASecondCopySaysSoAndLeavesWhileTheFirstRuns) {
         EXPECT_EQ(err.rfind(box, 0), 0u) << err;
         const std::string end = "close it, then start the game again.\n";
         EXPECT_EQ(err.size() >= end.size() ? err.substr(err.size() - end.size()) : err, end) << "says what to do: " << err;
-        if (c.ownRuntimeFolder) EXPECT_NE(err.find("\n" + first.Dir() + "/Media/SAVE\n"), std::string::npos) << "names the folder: " << err;
+        if (c.ownRuntimeFolder) { EXPECT_NE(err.find("\n" + first.Dir() + "/Media/SAVE\n"), std::string::npos) << "names the folder: " << err; }
 
         // The first one is still running.
         EXPECT_EQ(waitpid(first.Pid(), &status, WNOHANG), 0);

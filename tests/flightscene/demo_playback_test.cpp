@@ -92,7 +92,7 @@ TEST_F(DemoPlayback, EachRecordingPlaysToItsEndWithNothingCounted) {
                 ++running;
                 const int mode = g_pSceneFlight->m_pMyShip->m_iCameraMode;
                 // From its first running step the demo watches from the television view.
-                if (running > 1) ASSERT_TRUE(mode == 12 || mode == 13) << "mode " << mode << " step " << running;
+                if (running > 1) { ASSERT_TRUE(mode == 12 || mode == 13) << "mode " << mode << " step " << running; }
                 if (g_pMyPlane != nullptr) highest = std::max(highest, g_pMyPlane->m_vPos.y);
                 // Now and then a frame with the camera zoomed in is looked at.
                 const float zoom = g_pSceneFlight->m_fZoom;

@@ -120,7 +120,7 @@ TEST_F(Gauges, HeadingReadoutAroundNorth) {
         ASSERT_TRUE(CGaugeHeading::ShownHeading(static_cast<float>(c.degrees * kDeg), &deg, &shown)) << c.degrees;
         EXPECT_GE(shown, 1);
         EXPECT_LE(shown, 360);
-        if (c.shown != 0) EXPECT_EQ(shown, c.shown) << c.degrees;
+        if (c.shown != 0) { EXPECT_EQ(shown, c.shown) << c.degrees; }
     }
     float deg = 0;
     int shown = 0;
@@ -195,7 +195,7 @@ TEST_F(Gauges, BearingMarkArrowsAndTheTargetAirfield) {
         EXPECT_EQ(h->m_pLeftArrow->m_bVisible != 0, c.left) << c.bearing;
         EXPECT_EQ(h->m_pRightArrow->m_bVisible != 0, c.right) << c.bearing;
         EXPECT_EQ(h->m_pBearingMark->m_bVisible != 0, c.markX != 0) << c.bearing;
-        if (c.markX != 0) EXPECT_NEAR(h->m_pBearingMark->m_fX, c.markX, 0.05) << c.bearing;
+        if (c.markX != 0) { EXPECT_NEAR(h->m_pBearingMark->m_fX, c.markX, 0.05) << c.bearing; }
         // The rose's mark turns by the bearing and gives way to a marker past 35 degrees.
         EXPECT_EQ(h->m_pRoseMark->m_bVisible != 0, std::fabs(c.bearing) <= 35) << c.bearing;
         EXPECT_EQ(h->m_pRoseLeftMarker->m_bVisible != 0, c.bearing < -35) << c.bearing;
@@ -504,7 +504,7 @@ TEST_F(Gauges, IlsBarsAndAHiddenGlideSlopeWithoutAnApproachRunway) {
         EXPECT_EQ(static_cast<int>(Rec()->draws.size()), c.draws) << c.pos.z;
         if (c.draws == 0) continue;
         EXPECT_EQ(ils->m_pLocBar->m_fX, static_cast<float>(c.locX)) << c.pos.z;
-        if (c.draws == 3) EXPECT_EQ(ils->m_pGsBar->m_fY, static_cast<float>(c.gsY)) << c.pos.z;
+        if (c.draws == 3) { EXPECT_EQ(ils->m_pGsBar->m_fY, static_cast<float>(c.gsY)) << c.pos.z; }
     }
 }
 

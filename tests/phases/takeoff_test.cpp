@@ -172,7 +172,7 @@ TEST_P(TakeoffFailureTest, FailsWithItsVoiceAndAdvice) {
     EXPECT_EQ(host->LastVoice(), c.causeVoice);
     EXPECT_EQ(g_AdviceCount[c.advice], 255);
     for (int k = 0; k < kAdviceCount; ++k) {
-        if (k != c.advice) EXPECT_NE(g_AdviceCount[k], 255) << "advice " << k;
+        if (k != c.advice) { EXPECT_NE(g_AdviceCount[k], 255) << "advice " << k; }
     }
     // A failing check aborts the lesson itself; the phase's own failures leave that to the owner.
     EXPECT_EQ(g_GameEnv.bScenarioAbort, c.fault == Fault::EarlyRotation ? 1 : 0);

@@ -272,8 +272,9 @@ TEST_F(GameStatFiles, BadFilesAreRefusedAndChangeNothing) {
         EXPECT_EQ(t->LoadGame(u"n", "n"), 0) << c.what;
         EXPECT_EQ(Image(*t), before) << c.what;
         EXPECT_TRUE(log.Contains("ERROR")) << c.what;
-        if (std::string(c.what) == "zero-filled")
+        if (std::string(c.what) == "zero-filled") {
             EXPECT_TRUE(log.Contains("**** CGameStat::LoadGame() : ERROR !!  Refused (zero-filled")) << log.All();
+        }
     }
     // The limits themselves are accepted.
     std::vector<uint8_t> b = base;

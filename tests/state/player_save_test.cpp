@@ -206,8 +206,9 @@ TEST_F(PlayerSaveFiles, BadFilesAreRefusedAndChangeNothing) {
         EXPECT_EQ(reader->Read(), 0) << c.what;
         EXPECT_EQ(reader->Image, before) << c.what;
         EXPECT_TRUE(log.Contains("CPlayerSave::Read() : ERROR")) << c.what;
-        if (std::string(c.what) == "zero-filled")
+        if (std::string(c.what) == "zero-filled") {
             EXPECT_TRUE(log.Contains("**** CPlayerSave::Read() : ERROR !!  Refused (zero-filled")) << log.All();
+        }
         // There and refused: damaged, not missing (it may still hold pilots).
         EXPECT_TRUE(reader->FileIsDamaged()) << c.what;
     }

@@ -362,8 +362,9 @@ TEST_F(ReplayFiles, BadFilesAreRefusedAndLeaveTheStore) {
         plat::DebugCapture log;
         EXPECT_EQ(other->Load("REPLAY01_02_x.sav", "REPLAY01_02_x.sav"), 0) << c.what;
         EXPECT_TRUE(log.Contains("ERROR")) << c.what;
-        if (std::string(c.what).starts_with("zero-filled"))
+        if (std::string(c.what).starts_with("zero-filled")) {
             EXPECT_TRUE(log.Contains("**** CReplayData::LoadFromFile() : ERROR !!  Refused (zero-filled")) << log.All();
+        }
         EXPECT_EQ(other->FlightStat.iLessonNo, 3) << c.what;
         EXPECT_EQ(other->iLength, 2) << c.what;
         EXPECT_EQ(other->pBuffer[0], 42) << c.what;
@@ -377,8 +378,9 @@ TEST_F(ReplayFiles, BadFilesAreRefusedAndLeaveTheStore) {
         plat::DebugCapture log;
         EXPECT_EQ(CReplayData::ReadHeader("REPLAY01_02_x.sav", out), 0) << c.what;
         EXPECT_TRUE(log.Contains("CReplayData::ReadHeader() : ERROR")) << c.what;
-        if (std::string(c.what).starts_with("zero-filled"))
+        if (std::string(c.what).starts_with("zero-filled")) {
             EXPECT_TRUE(log.Contains("**** CReplayData::ReadHeader() : ERROR !!  Refused (zero-filled")) << log.All();
+        }
         EXPECT_EQ(out.iLessonNo, 3) << c.what;
     }
     auto other = std::make_unique<CReplayData>();

@@ -49,7 +49,7 @@ private:
     bool m_bRejected;
     ExerciseHabits m_H;
     size_t m_iFrom;
-    bool m_bTaxi = false, m_bPower = false, m_bAbort = false, m_bBraking = false, m_bStopped = false;
+    bool m_bTaxi = false, m_bPower = false, m_bAbort = false, m_bStopped = false;
     GearAndFlapsUp m_CleanUp;
     bool m_bClimb = false, m_bClean = false, m_bLevel = false;
     double m_fBrakeKt = 0.0;  // the speed the braking aims at this step

@@ -141,7 +141,7 @@ TEST(BriefingBook, TheGeneratedPagesCarryTheBriefing) {
         const int ink = InkOnPage(pages, k);
         // A page of words holds thousands of dark texels; a ruled page for notes a few hundred.
         if (ink > 1500) ++filled;
-        if (k < 6) EXPECT_GT(ink, 1500) << "page " << k + 1 << " of lesson 1 carries no words";
+        if (k < 6) { EXPECT_GT(ink, 1500) << "page " << k + 1 << " of lesson 1 carries no words"; }
     }
     EXPECT_LT(filled, 10) << "no page is left for notes";
 }

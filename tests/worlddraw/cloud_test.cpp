@@ -77,8 +77,9 @@ TEST_F(Clouds, SheetsFormTheUndersideAndTheTopFace) {
         EXPECT_FLOAT_EQ(cloud.m_fSheetHeight[1], c.spacing) << c.level;
         EXPECT_NEAR(cloud.m_fSheetHeight[6], c.middle, 1e-3f) << c.level;
         EXPECT_NEAR(cloud.m_fSheetHeight[11] - cloud.m_fSheetHeight[6], 5 * c.spacing, 1e-3f) << c.level;
-        if (c.level >= 4)
+        if (c.level >= 4) {
             EXPECT_NEAR(cloud.m_fSheetHeight[11], g_CloudLayerTable[c.level].fThickness - c.spacing, 1e-3f);
+        }
         EXPECT_NEAR(cloud.m_Material[0].Diffuse.r, c.tLow, 1e-5f) << c.level;
         EXPECT_NEAR(cloud.m_Material[11].Ambient.g, c.tHigh, 1e-5f) << c.level;
         EXPECT_EQ(cloud.m_Material[5].Diffuse.a, 1.0f);

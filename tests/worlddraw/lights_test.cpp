@@ -90,7 +90,7 @@ TEST(LightLooks, DirectionalLightsShineTowardsACameraLookingAlongTheirFacing) {
                 const float want = v.d >= 0.0f ? v.d : (kind.backShows ? -v.d : 0.0f);
                 EXPECT_NEAR(l.fIntensity, want, 2e-4f);
                 // Side-on the sign of a cosine of about 0 picks the side: black either way.
-                if (std::fabs(v.d) > 0.01f) EXPECT_STREQ(l.szTexture, kind.backShows && v.d < 0.0f ? "L_Tex02.dds" : "L_Tex03.dds");
+                if (std::fabs(v.d) > 0.01f) { EXPECT_STREQ(l.szTexture, kind.backShows && v.d < 0.0f ? "L_Tex02.dds" : "L_Tex03.dds"); }
             }
 }
 
@@ -126,7 +126,7 @@ TEST(LightLooks, ApproachLightsFlashInSequenceTowardsHigherNumbers) {
                 largest = l.fSize;
                 largestK = k;
             }
-            if (k == p15) EXPECT_FLOAT_EQ(l.fSize, 1.0f) << frame;   // n = 15
+            if (k == p15) { EXPECT_FLOAT_EQ(l.fSize, 1.0f) << frame; }   // n = 15
         }
         EXPECT_EQ(largestK, (p15 + 14) % 15) << frame;
         EXPECT_NEAR(largest, 18.42f, 0.01f) << frame;

@@ -56,7 +56,7 @@ protected:
         for (const gfx::RecordedDraw& d : Rec().draws) {
             m_factors.push_back(d.state.RS(gfx::RS_TEXTUREFACTOR));
             static const char* const kTypes[] = {"?", "point", "line", "lstrip", "list", "strip", "fan"};
-            out.push_back(std::string(kTypes[d.type <= 6 ? d.type : 0]) + std::to_string(d.primitiveCount) + " " +
+            out.push_back(std::string(kTypes[d.type <= 6 ? static_cast<int>(d.type) : 0]) + std::to_string(d.primitiveCount) + " " +
                           (d.program.empty() ? "ff" : d.program) + " " + TextureName(d.state.textures[0]));
             if (allStages)
                 for (uint32_t st = 1; st < gfx::kDrawStages; ++st) out.back() += "," + TextureName(d.state.textures[st]);

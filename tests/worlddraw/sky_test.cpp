@@ -198,7 +198,7 @@ TEST_F(Sky, StarsLieAtTheirCatalogueDirectionsFaintOnesFartherOut) {
         const float r = std::sqrt(p[3 * i] * p[3 * i] + p[3 * i + 1] * p[3 * i + 1] + p[3 * i + 2] * p[3 * i + 2]);
         EXPECT_NEAR(r, 160.0 * mag + 400.0, 0.01) << i;
         EXPECT_NEAR(p[3 * i + 2] / r, std::sin(3.14159265358979 * b), 1e-5) << i;
-        if (i > 0) EXPECT_GE(a, g_StarTable[i - 1][0]) << "in order of right ascension at " << i;
+        if (i > 0) { EXPECT_GE(a, g_StarTable[i - 1][0]) << "in order of right ascension at " << i; }
     }
     // The catalogue's brightest star, Sirius, is in the table.
     bool sirius = false;

@@ -26,7 +26,6 @@ constexpr Rgba kSeal = {196, 30, 36, 255};
 constexpr Rgba kNavy = {24, 44, 86, 255};
 constexpr Rgba kPanel = {232, 236, 244, 255};
 constexpr Rgba kLine = {120, 140, 180, 255};
-constexpr double kPi = 3.14159265358979323846;
 
 void Ring(Image& img, double cx, double cy, double r, double width, Rgba c) {
     for (int y = static_cast<int>(cy - r) - 2; y <= static_cast<int>(cy + r) + 2; ++y)

@@ -233,8 +233,10 @@ std::vector<uint8_t> EncodePng(const Image& img) {
                  opaque ? PNG_COLOR_TYPE_RGB : PNG_COLOR_TYPE_RGBA, PNG_INTERLACE_NONE,
                  PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
     png_write_info(png, info);
-    for (int y = 0; y < img.height; ++y)
-        png_write_row(png, &rows[static_cast<size_t>(y) * img.width * channels]);
+    // The row length comes back from the library: nothing computed before the jump point is
+    // read after it.
+    const size_t rowBytes = png_get_rowbytes(png, info);
+    for (int y = 0; y < img.height; ++y) png_write_row(png, &rows[static_cast<size_t>(y) * rowBytes]);
     png_write_end(png, nullptr);
     png_destroy_write_struct(&png, &info);
     return out;
