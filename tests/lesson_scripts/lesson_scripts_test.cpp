@@ -48,7 +48,8 @@ TEST(LessonClasses, EachNumberGetsItsClassAndUnknownNumbersGetLesson15s) {
     for (const ClassCase& c : cases) {
         std::unique_ptr<CScenario> s(MakeNumberedLesson(c.lesson));
         ASSERT_NE(s, nullptr) << c.lesson;
-        EXPECT_EQ(typeid(*s), c.type) << "lesson " << c.lesson;
+        const CScenario& made = *s;
+        EXPECT_EQ(typeid(made), c.type) << "lesson " << c.lesson;
     }
 }
 

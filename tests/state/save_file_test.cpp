@@ -268,7 +268,7 @@ TEST_F(SaveWrite, ASavePastTheFileSizeLimitFailsAndTheGameLivesOn) {
     const auto before = Snapshot(SaveDir());
     ASSERT_EQ(before.size(), 3u);
 
-    const test_support::ChildResult r = test_support::RunInChild([this] {
+    const test_support::ChildResult r = test_support::RunInChild([] {
         std::signal(SIGXFSZ, SIG_DFL);
         const rlimit limit{4096, 4096};
         if (setrlimit(RLIMIT_FSIZE, &limit) != 0) return std::string("no limit set");
