@@ -154,54 +154,77 @@ void ConnectGameModules() {
 
 namespace {
 
-const char kRemakeData[] =
-    "Build the game again to make it: ./run.sh in the game's source folder (or cmake --build with its build folder).";
+// How to make the data again; a no-break space keeps a command whole on its line.
+const plat::BoxText kRemakeData = {
+    "ゲームをもう一度ビルドしてください：ゲームのソースのフォルダで ./run.sh を実行します"
+    "（ビルドのフォルダで cmake\u00A0--build を実行してもかまいません）。",
+    "Build the game again to make it: ./run.sh in the game's source folder (or cmake\u00A0--build with its build "
+    "folder).",
+};
 // The problems a damaged data folder's message names; the rest are counted.
 constexpr size_t kDataProblemsShown = 5;
 
 }  // namespace
 
-std::string MissingGameDataText() {
+plat::BoxText MissingGameDataText() {
     const char* missing = nullptr;
     if (!plat::DirectoryExists("Media")) missing = "Media";
     else if (!plat::DirectoryExists("Media\\DATA")) missing = "Media/DATA";
-    if (missing == nullptr) return std::string();
-    return "The folder " + plat::ProgramDir() + missing +
-           " is missing (or is not a folder): it holds the game's data, and the game cannot run without it.\n" +
-           kRemakeData;
+    if (missing == nullptr) return {};
+    const std::string folder = plat::ProgramDir() + missing;
+    return {"ゲームのデータのフォルダ（" + folder +
+                "）が見つからないか、フォルダではありません。このフォルダがないと、ゲームを始められません。\n" +
+                kRemakeData.japanese,
+            "The folder " + folder +
+                " is missing (or is not a folder): it holds the game's data, and the game cannot run without it.\n" +
+                kRemakeData.english};
 }
 
-std::string DamagedGameDataText() {
+plat::BoxText DamagedGameDataText() {
     const data_list::Problems problems = data_list::Check("Media\\DATA\\", kDataProblemsShown);
-    if (problems.empty()) return std::string();
-    std::string text = "The game's data in " + plat::ProgramDir() +
-                       "Media/DATA is not whole, and the game cannot run without it:";
-    for (const std::string& p : problems.first) text += "\n  " + p + ";";
-    if (problems.count > problems.first.size())
-        text += "\n  and " + std::to_string(problems.count - problems.first.size()) + " more;";
-    text.back() = '.';
-    return text + "\n" + kRemakeData;
+    if (problems.empty()) return {};
+    const std::string folder = plat::ProgramDir() + "Media/DATA";
+    plat::BoxText text{"ゲームのデータ（" + folder + "）がそろっていないため、ゲームを始められません：",
+                       "The game's data in " + folder + " is not whole, and the game cannot run without it:"};
+    for (const data_list::Problem& p : problems.first) {
+        text.japanese += "\n  " + data_list::Japanese(p);
+        text.english += "\n  " + data_list::English(p) + ";";
+    }
+    if (problems.count > problems.first.size()) {
+        const std::string more = std::to_string(problems.count - problems.first.size());
+        text.japanese += "\n  ほか " + more + " 件";
+        text.english += "\n  and " + more + " more;";
+    }
+    text.english.back() = '.';
+    text.japanese += "\n" + kRemakeData.japanese;
+    text.english += "\n" + kRemakeData.english;
+    return text;
 }
 
-std::string TakeTheGameLocks() {
+plat::BoxText TakeTheGameLocks() {
     if (!CheckSingleInstance("PILOT TORVANE"))
-        return "Another copy of the game is already running.\n"
-               "Only one can run at a time: close it, then start the game again.";
+        return {"このゲームはすでに起動しています。\n"
+                "同時に起動できるのはひとつだけです。起動中のゲームを閉じてから、もう一度始めてください。",
+                "Another copy of the game is already running.\n"
+                "Only one can run at a time: close it, then start the game again."};
     std::string saves = plat::ResolvePath(kSaveFolder);
     while (saves.size() > 1 && saves.back() == '/') saves.pop_back();
     std::string lockFile;
     switch (plat::LockSaveFolder(saves, &lockFile)) {
-        case plat::FolderLock::Taken: return std::string();
+        case plat::FolderLock::Taken: return {};
         case plat::FolderLock::HeldElsewhere:
-            return "Another copy of the game is already running on the save folder\n" + saves +
-                   "\nOnly one copy at a time can use a save folder: close it, then start the game again.";
+            return {"このセーブフォルダは、別のゲームが使っています：\n" + saves +
+                        "\nひとつのセーブフォルダを使えるのは、一度にひとつのゲームだけです。"
+                        "そのゲームを閉じてから、もう一度始めてください。",
+                    "Another copy of the game is already running on the save folder\n" + saves +
+                        "\nOnly one copy at a time can use a save folder: close it, then start the game again."};
         case plat::FolderLock::NoPlace:
             // A folder that cannot hold the lock file cannot take a save either.
             DebugPrintf("*** GameMain() : no lock file can be made in the save folder (%s); the game runs without it. \n",
                         lockFile.c_str());
-            return std::string();
+            return {};
     }
-    return std::string();
+    return {};
 }
 
 int GameMain(int argc, const char* const* argv) {
@@ -214,22 +237,23 @@ int GameMain(int argc, const char* const* argv) {
         cmd += argv[i];
     }
     if (plat::ProgramDir().empty()) {
-        plat::ShowMessageBox("PILOT TORVANE", "The program's own folder could not be found.", plat::BoxIcon::Error);
+        plat::ShowStopBox("PILOT TORVANE", {"プログラムのあるフォルダが見つかりません。", "The program's own folder could not be found."},
+                          plat::BoxIcon::Error);
         return 1;
     }
     // Without its data the game could only show an empty window: it says what is missing and
     // how to make it, and stops before it opens anything.
-    const std::string missing = MissingGameDataText();
+    const plat::BoxText missing = MissingGameDataText();
     if (!missing.empty()) {
-        plat::ShowMessageBox("PILOT TORVANE", missing.c_str(), plat::BoxIcon::Error);
+        plat::ShowStopBox("PILOT TORVANE", missing, plat::BoxIcon::Error);
         return 1;
     }
     // Data made only in part (a generation cut short, a partial copy, a failing disk) would
     // run on with blank textures and holes in the ground: it is measured against its list
     // before anything opens.
-    const std::string damaged = DamagedGameDataText();
+    const plat::BoxText damaged = DamagedGameDataText();
     if (!damaged.empty()) {
-        plat::ShowMessageBox("PILOT TORVANE", damaged.c_str(), plat::BoxIcon::Error);
+        plat::ShowStopBox("PILOT TORVANE", damaged, plat::BoxIcon::Error);
         return 1;
     }
     // The save folder is the game's own to make.
@@ -239,9 +263,9 @@ int GameMain(int argc, const char* const* argv) {
     }
     // Only one game at a time, and one on a save folder: a second one says so and leaves
     // before it opens or tidies anything. It has not run, so it does not end as a success.
-    const std::string another = TakeTheGameLocks();
+    const plat::BoxText another = TakeTheGameLocks();
     if (!another.empty()) {
-        plat::ShowMessageBox("PILOT TORVANE", another.c_str(), plat::BoxIcon::Warning);
+        plat::ShowStopBox("PILOT TORVANE", another, plat::BoxIcon::Warning);
         return 1;
     }
     // A save killed part-way (a crash, a power cut) leaves its temporary file behind; this is

@@ -25,6 +25,24 @@ constexpr plat::FileLimit kListLimit{"list of data files", 0, uint64_t(4) << 20}
 constexpr uint64_t kMaxFileSize = uint64_t(1) << 40;
 constexpr size_t kMaxPath = 255;
 
+// A field of the list as a message quotes it: at most a few dozen characters, anything but
+// printable ASCII as '?', and the length of what was cut.
+constexpr size_t kQuoted = 32;
+
+std::string Printable(std::string_view s) {
+    std::string out;
+    for (size_t i = 0; i < s.size() && i < kQuoted; ++i) {
+        const auto u = static_cast<unsigned char>(s[i]);
+        out += u >= 0x20 && u < 0x7F ? s[i] : '?';
+    }
+    return out;
+}
+
+std::string Quote(std::string_view s) {
+    if (s.size() <= kQuoted) return '"' + Printable(s) + '"';
+    return '"' + Printable(s) + "...\" (" + std::to_string(s.size()) + " characters)";
+}
+
 bool ParsePath(std::string_view s, std::string* why) {
     if (s.empty() || s.size() > kMaxPath) {
         *why = s.empty() ? "no file name" : "a file name longer than " + std::to_string(kMaxPath) + " characters";
@@ -44,7 +62,7 @@ bool ParsePath(std::string_view s, std::string* why) {
         if (slash == std::string_view::npos) slash = s.size();
         const std::string_view part = s.substr(start, slash - start);
         if (part.empty() || part == "." || part == "..") {
-            *why = "\"" + std::string(s) + "\" is not a path inside the data folder";
+            *why = Quote(s) + " is not a path inside the data folder";
             return false;
         }
         start = slash + 1;
@@ -121,7 +139,8 @@ bool Parse(std::string_view text, std::vector<Entry>* entries, std::string* why)
         ++lineNo;
         const size_t nl = text.find('\n', pos);
         if (nl == std::string_view::npos) return fail("cut short (no end of line)");
-        const std::string_view line = text.substr(pos, nl - pos);
+        std::string_view line = text.substr(pos, nl - pos);
+        if (!line.empty() && line.back() == '\r') line.remove_suffix(1);
         pos = nl + 1;
         if (ended) return fail("more after the last line");
         if (lineNo == 1) {
@@ -132,7 +151,8 @@ bool Parse(std::string_view text, std::vector<Entry>* entries, std::string* why)
         if (f.size() == 2 && f[0] == kEnd) {
             uint64_t n = 0;
             if (!ParseNumber(f[1], UINT64_MAX, &n) || n != entries->size())
-                return fail("the last line counts " + std::string(f[1]) + " files where the list has " +
+                return fail("the last line counts " + (f[1].size() <= kQuoted ? Printable(f[1]) : Quote(f[1])) +
+                            " files where the list has " +
                             std::to_string(entries->size()));
             ended = true;
             continue;
@@ -140,8 +160,8 @@ bool Parse(std::string_view text, std::vector<Entry>* entries, std::string* why)
         if (f.size() != 3) return fail("not a file name, a size and a digest");
         Entry e;
         if (!ParsePath(f[0], &what)) return fail(what);
-        if (!ParseNumber(f[1], kMaxFileSize, &e.size)) return fail("\"" + std::string(f[1]) + "\" is not a size");
-        if (!ParseDigest(f[2], &e.digest)) return fail("\"" + std::string(f[2]) + "\" is not a digest");
+        if (!ParseNumber(f[1], kMaxFileSize, &e.size)) return fail(Quote(f[1]) + " is not a size");
+        if (!ParseDigest(f[2], &e.digest)) return fail(Quote(f[2]) + " is not a digest");
         e.path = std::string(f[0]);
         entries->push_back(std::move(e));
     }
@@ -203,31 +223,69 @@ bool WriteFor(const std::string& dir, std::string* why) {
     return true;
 }
 
+std::string English(const Problem& p) {
+    const std::string name = p.list ? p.file + ", the list of its files," : p.file;
+    switch (p.kind) {
+        case Problem::Kind::Missing: return name + " is missing";
+        case Problem::Kind::Unopenable: return name + " cannot be opened (" + p.reason + ")";
+        case Problem::Kind::Unreadable: return name + " cannot be read (" + p.reason + ")";
+        case Problem::Kind::Damaged: return name + " is damaged (" + p.reason + ")";
+        case Problem::Kind::WrongSize:
+            return name + " has the wrong size (" + SizeText(p.size) + " where the list has " + SizeText(p.listed) + ")";
+        case Problem::Kind::WrongContents: return name + " has the wrong contents";
+    }
+    return name;
+}
+
+std::string Japanese(const Problem& p) {
+    const std::string name = p.list ? "ファイルの一覧 " + p.file + " " : p.file + " ";
+    switch (p.kind) {
+        case Problem::Kind::Missing: return name + "がありません";
+        case Problem::Kind::Unopenable: return name + "を開けません（" + p.reason + "）";
+        case Problem::Kind::Unreadable: return name + "を読めません（" + p.reason + "）";
+        case Problem::Kind::Damaged: return name + "が壊れています（" + p.reason + "）";
+        case Problem::Kind::WrongSize:
+            return name + "の大きさが違います（一覧では " + std::to_string(p.listed) + " バイト、実際は " +
+                   std::to_string(p.size) + " バイト）";
+        case Problem::Kind::WrongContents: return name + "の中身が違います";
+    }
+    return name;
+}
+
 Problems Check(std::string_view gameDir, size_t keep) {
     Problems p;
-    auto add = [&](std::string text) {
-        if (p.first.size() < keep) p.first.push_back(std::move(text));
+    auto add = [&](Problem::Kind kind, bool list, const std::string& file, const std::string& reason,
+                   uint64_t size = 0, uint64_t listed = 0) {
+        if (p.first.size() < keep) p.first.push_back({kind, list, file, reason, size, listed});
         ++p.count;
+    };
+    // What the system said of a file it was asked to open (or, once open, to read), as a
+    // problem; false when it did.
+    auto done = [&](plat::FileRead r, bool list, const std::string& file, const std::string& why, bool reading) {
+        switch (r) {
+            case plat::FileRead::Ok: return true;
+            case plat::FileRead::Missing: add(Problem::Kind::Missing, list, file, ""); return false;
+            case plat::FileRead::Refused: add(Problem::Kind::Unreadable, list, file, why); return false;
+            case plat::FileRead::Unreadable:
+                add(reading ? Problem::Kind::Unreadable : Problem::Kind::Unopenable, list, file, why);
+                return false;
+        }
+        add(Problem::Kind::Unreadable, list, file, why);
+        return false;
     };
     std::string dir(gameDir);
     if (!dir.empty() && dir.back() != '\\' && dir.back() != '/') dir += '\\';
-    const std::string listName = std::string(kListName) + ", the list of its files,";
 
-    std::vector<uint8_t> bytes;
+    // The list is opened on its own first, so that a list the system will not open is told
+    // apart from one it fails to read.
     std::string why;
-    switch (plat::ReadOutsideFile(dir + kListName, kListLimit, bytes, &why)) {
-        case plat::FileRead::Ok:
-            break;
-        case plat::FileRead::Missing:
-            add(listName + " is missing");
-            return p;
-        case plat::FileRead::Refused:
-            add(listName + " cannot be read (" + why + ")");
-            return p;
-    }
+    if (!done(plat::OpenOutsideFile(dir + kListName, kListLimit, nullptr, nullptr, &why), true, kListName, why, false))
+        return p;
+    std::vector<uint8_t> bytes;
+    if (!done(plat::ReadOutsideFile(dir + kListName, kListLimit, bytes, &why), true, kListName, why, true)) return p;
     std::vector<Entry> entries;
     if (!Parse(std::string_view(reinterpret_cast<const char*>(bytes.data()), bytes.size()), &entries, &why)) {
-        add(listName + " is damaged (" + why + ")");
+        add(Problem::Kind::Damaged, true, kListName, why);
         return p;
     }
 
@@ -245,23 +303,14 @@ Problems Check(std::string_view gameDir, size_t keep) {
     for (const Entry& e : entries) {
         int fd = -1;
         uint64_t size = 0;
-        switch (plat::OpenOutsideFile(dir + e.path, kAny, &fd, &size, &why)) {
-            case plat::FileRead::Ok:
-                break;
-            case plat::FileRead::Missing:
-                add(e.path + " is missing");
-                continue;
-            case plat::FileRead::Refused:
-                add(e.path + " cannot be read (" + why + ")");
-                continue;
-        }
+        if (!done(plat::OpenOutsideFile(dir + e.path, kAny, &fd, &size, &why), false, e.path, why, false)) continue;
         uint32_t digest = 0;
         if (size != e.size) {
-            add(e.path + " has the wrong size (" + SizeText(size) + " where the list has " + SizeText(e.size) + ")");
+            add(Problem::Kind::WrongSize, false, e.path, "", size, e.size);
         } else if (!plat::SampledDigest(fd, size, &digest, &why)) {
-            add(e.path + " cannot be read (" + why + ")");
+            add(Problem::Kind::Unreadable, false, e.path, why);
         } else if (digest != e.digest) {
-            add(e.path + " has the wrong contents");
+            add(Problem::Kind::WrongContents, false, e.path, "");
         }
         ::close(fd);
     }

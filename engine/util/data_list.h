@@ -28,7 +28,9 @@ struct Entry {
 
 std::string Format(const std::vector<Entry>& entries);
 // The list is outside input: anything but a list as Format writes it (and at least one file)
-// is refused, with the line and what is wrong with it in why.
+// is refused, with the line and what is wrong with it in why (a field it quotes is cut short,
+// so a line of megabytes gives a message of a line). Lines ended by CR LF read as the same
+// list: the end of line is all a Windows tool or a checkout on Windows changes of it.
 bool Parse(std::string_view text, std::vector<Entry>* entries, std::string* why);
 
 // Writes the list of every plain file under a data folder (a real path), its sub-folders
@@ -37,10 +39,32 @@ bool Parse(std::string_view text, std::vector<Entry>* entries, std::string* why)
 // the list cannot be written.
 bool WriteFor(const std::string& dir, std::string* why);
 
+// What is wrong with a data folder, one file at a time.
+struct Problem {
+    enum class Kind {
+        Missing,     // the file is not there
+        Unopenable,  // there, but the system will not let it be opened (no permission, a loop of links)
+        Unreadable,  // there, but not a file the game reads (a folder, a file too large), or a read failed
+        Damaged,     // (the list only) read, but not a list
+        WrongSize,
+        WrongContents,
+    };
+    Kind kind = Kind::Missing;
+    bool list = false;   // the problem is the list's own
+    std::string file;    // its path in the folder, as the list names it
+    std::string reason;  // why it cannot be opened or read, or what is wrong with the list
+    uint64_t size = 0;   // WrongSize: the file's size, and the size the list gives it
+    uint64_t listed = 0;
+};
+// A problem in a sentence without its full stop, in English and in Japanese. The system's own
+// reasons stay as the system gives them.
+std::string English(const Problem& p);
+std::string Japanese(const Problem& p);
+
 // How a data folder (a game path, "Media\\DATA\\") measures against its list.
 struct Problems {
-    std::vector<std::string> first;  // the first few, each a sentence without its full stop
-    size_t count = 0;                // all of them
+    std::vector<Problem> first;  // the first few
+    size_t count = 0;            // all of them
     bool empty() const { return count == 0; }
 };
 // Every file of the list is looked for (matched without regard to case, as the game opens its

@@ -14,56 +14,8 @@
 #include <vector>
 
 #include "tests/core/game_process.h"
+#include "tests/core/virtual_display.h"
 #include "tests/support/ci.h"
-
-namespace {
-
-// A virtual X server of its own, on a display number it picks itself.
-class VirtualDisplay {
-public:
-    VirtualDisplay() {
-        if (access(kServer, X_OK) != 0) return;
-        int fds[2];
-        if (pipe(fds) != 0) return;
-        m_Pid = fork();
-        if (m_Pid == 0) {
-            close(fds[0]);
-            const int null = open("/dev/null", O_WRONLY);
-            if (null >= 0) {
-                dup2(null, 1);
-                dup2(null, 2);
-            }
-            const std::string fd = std::to_string(fds[1]);
-            execl(kServer, kServer, "-displayfd", fd.c_str(), "-screen", "0", "1024x768x24", "-nolisten", "tcp",
-                  static_cast<char*>(nullptr));
-            _exit(127);
-        }
-        close(fds[1]);
-        // The server writes its display number once it accepts connections.
-        std::string number;
-        char c = 0;
-        while (read(fds[0], &c, 1) == 1 && c != '\n') number += c;
-        close(fds[0]);
-        if (!number.empty()) m_Name = ":" + number;
-    }
-    ~VirtualDisplay() { End(); }
-
-    const std::string& Name() const { return m_Name; }
-
-    void End() {
-        if (m_Pid <= 0) return;
-        kill(m_Pid, SIGTERM);
-        waitpid(m_Pid, nullptr, 0);
-        m_Pid = -1;
-    }
-
-private:
-    static constexpr const char* kServer = "/usr/bin/Xvfb";
-    pid_t m_Pid = -1;
-    std::string m_Name;
-};
-
-}  // namespace
 
 TEST(DisplayLoss, TheGameShutsDownInOrderWhenItsDisplayEnds) {
     VirtualDisplay display;

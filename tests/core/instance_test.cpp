@@ -1,7 +1,8 @@
 // A second copy of the game, started while the first runs: by the same login (the user-wide
 // lock) or by another login, sudo or ssh with a runtime folder of its own, on the same save
-// folder (the save folder's lock). It says so in the message box (stderr alone here, headless),
-// and leaves with 1 before it opens or changes anything; the first runs on.
+// folder (the save folder's lock). It says so in the message box, in Japanese and in English
+// (stderr alone here, headless), and leaves with 1 before it opens or changes anything; the
+// first runs on.
 #include <gtest/gtest.h>
 
 #include <chrono>
@@ -17,6 +18,7 @@
 #include <fcntl.h>
 
 #include "game_process.h"
+#include "platform/sys/message_box.h"
 
 namespace {
 
@@ -41,11 +43,10 @@ TEST(SingleInstance, ASecondCopySaysSoAndLeavesWhileTheFirstRuns) {
     struct Case {
         const char* what;
         bool ownRuntimeFolder;  // the second copy's login has a runtime folder of its own
-        const char* says;       // the start of its message
     };
     const Case cases[] = {
-        {"the same login", false, "Another copy of the game is already running.\nOnly one can run at a time"},
-        {"another login on the same save folder", true, "Another copy of the game is already running on the save folder\n"},
+        {"the same login", false},
+        {"another login on the same save folder", true},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -74,12 +75,21 @@ TEST(SingleInstance, ASecondCopySaysSoAndLeavesWhileTheFirstRuns) {
 
         std::ifstream errFile(errPath);
         const std::string err((std::istreambuf_iterator<char>(errFile)), std::istreambuf_iterator<char>());
-        // The message box's one message, in short lines, and nothing else.
-        const std::string box = std::string("PILOT TORVANE: ") + c.says;
-        EXPECT_EQ(err.rfind(box, 0), 0u) << err;
-        const std::string end = "close it, then start the game again.\n";
-        EXPECT_EQ(err.size() >= end.size() ? err.substr(err.size() - end.size()) : err, end) << "says what to do: " << err;
-        if (c.ownRuntimeFolder) { EXPECT_NE(err.find("\n" + first.Dir() + "/Media/SAVE\n"), std::string::npos) << "names the folder: " << err; }
+        // The message box's one message, in short lines, and nothing else: what runs, the save
+        // folder it runs on, and what to do.
+        const std::string saves = first.Dir() + "/Media/SAVE";
+        const plat::BoxText says =
+            c.ownRuntimeFolder
+                ? plat::BoxText{"このセーブフォルダは、別のゲームが使っています：\n" + saves +
+                                    "\nひとつのセーブフォルダを使えるのは、一度にひとつのゲームだけです。"
+                                    "そのゲームを閉じてから、もう一度始めてください。",
+                                "Another copy of the game is already running on the save folder\n" + saves +
+                                    "\nOnly one copy at a time can use a save folder: close it, then start the game again."}
+                : plat::BoxText{"このゲームはすでに起動しています。\n"
+                                "同時に起動できるのはひとつだけです。起動中のゲームを閉じてから、もう一度始めてください。",
+                                "Another copy of the game is already running.\n"
+                                "Only one can run at a time: close it, then start the game again."};
+        EXPECT_EQ(err, "PILOT TORVANE: " + plat::StopBoxText(says) + "\n");
 
         // The first one is still running.
         EXPECT_EQ(waitpid(first.Pid(), &status, WNOHANG), 0);

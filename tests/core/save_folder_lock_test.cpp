@@ -21,6 +21,8 @@
 #include "app/application.h"
 #include "platform/sys/files.h"
 #include "platform/sys/message_box.h"
+#include "platform/sys/text_wrap.h"
+#include "tests/support/box_lines.h"
 #include "tests/support/child_process.h"
 
 namespace fs = std::filesystem;
@@ -28,15 +30,25 @@ namespace fs = std::filesystem;
 namespace {
 
 // A program folder of a test's own: the build's data, an empty save folder and two logins'
-// runtime folders.
+// runtime folders. It lies deep in a player's folders: its path is 110 characters long, too
+// long for a line of a message box.
 fs::path MakeProgramFolder() {
     char tmpl[] = "/tmp/torvane-twologins-XXXXXX";
     if (mkdtemp(tmpl) == nullptr) return {};
-    const fs::path dir = tmpl;
+    std::string deep = std::string(tmpl) + "/a-player-s-own-games/installed-from-source/";
+    deep += std::string(110 - deep.size(), 'x');
+    const fs::path dir = deep;
+    fs::create_directories(dir);
     fs::create_directories(dir / "Media" / "SAVE");
     fs::create_directory_symlink(fs::path(TORVANE_BIN).parent_path() / "Media" / "DATA", dir / "Media" / "DATA");
     for (const char* login : {"login1", "login2"}) fs::create_directories(dir / login);
     return dir;
+}
+
+// The program folder with the temporary folder it was made in.
+void RemoveProgramFolder(const fs::path& dir) {
+    std::error_code ec;
+    fs::remove_all(dir.parent_path().parent_path().parent_path(), ec);
 }
 
 // Sends this process's stderr to a file.
@@ -106,11 +118,21 @@ TEST(SaveFolderLock, ASecondCopyOnTheFolderLeavesAndTheFirstOnesSaveGoesOn) {
         for (const plat::MessageBoxCapture::Box& b : boxes.boxes) out += "box " + b.title + ": " + b.text + "\n";
         return out;
     }, 30);
-    const std::string message = "box PILOT TORVANE: Another copy of the game is already running on the save folder\n" +
-                                (dir / "Media" / "SAVE").string() +
-                                "\nOnly one copy at a time can use a save folder: close it, then start the game again.\n";
+    const std::string saves = (dir / "Media" / "SAVE").string();
+    const std::string box = plat::StopBoxText(
+        {"このセーブフォルダは、別のゲームが使っています：\n" + saves +
+             "\nひとつのセーブフォルダを使えるのは、一度にひとつのゲームだけです。"
+             "そのゲームを閉じてから、もう一度始めてください。",
+         "Another copy of the game is already running on the save folder\n" + saves +
+             "\nOnly one copy at a time can use a save folder: close it, then start the game again."});
     EXPECT_TRUE(second.exited) << "the second copy did not leave: ended by signal " << second.code;
-    EXPECT_EQ(second.message, "exit 1\n" + message);
+    EXPECT_EQ(second.message, "exit 1\nbox PILOT TORVANE: " + box + "\n");
+    // Every line fits a 640-pixel screen, and the folder reads whole in both languages.
+    for (const std::string& line : test_support::Lines(box)) EXPECT_LE(plat::DisplayColumns(line), plat::kBoxColumns) << line;
+    const std::string joined = test_support::JoinedAfterSlashes(box);
+    const size_t named = joined.find(saves);
+    ASSERT_NE(named, std::string::npos) << box;
+    EXPECT_NE(joined.find(saves, named + 1), std::string::npos) << box;
     EXPECT_EQ(TempFiles(dir / "Media" / "SAVE"), half) << "the first copy's save was taken away";
 
     kill(first, SIGCONT);
@@ -121,8 +143,7 @@ TEST(SaveFolderLock, ASecondCopyOnTheFolderLeavesAndTheFirstOnesSaveGoesOn) {
     EXPECT_EQ(std::vector<uint8_t>((std::istreambuf_iterator<char>(in)), {}), pilots);
     EXPECT_TRUE(TempFiles(dir / "Media" / "SAVE").empty());
     plat::SetProgramDir("");
-    std::error_code ec;
-    fs::remove_all(dir, ec);
+    RemoveProgramFolder(dir);
 }
 
 // A game whose log goes to a file that has reached the system's file-size limit (a shell's
@@ -152,6 +173,5 @@ TEST(SaveFolderLock, ALogAtTheFileSizeLimitDoesNotEndTheGame) {
     EXPECT_TRUE(second.exited) << "the game was ended by signal " << second.code;
     EXPECT_EQ(second.message, "exit 1");
     plat::SetProgramDir("");
-    std::error_code ec;
-    fs::remove_all(dir, ec);
+    RemoveProgramFolder(dir);
 }

@@ -1,6 +1,6 @@
 // The list of the data files is read at every start from whatever is on disk: any bytes must be
-// read or refused cleanly, a list read back must be what it says, and no path it names may lead
-// out of the data folder.
+// read or refused cleanly (with a reason of a few lines), a list read back must be what it says,
+// and no path it names may lead out of the data folder.
 #include <cstdint>
 #include <string>
 #include <string_view>
@@ -14,6 +14,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     std::string why;
     if (!data_list::Parse(text, &entries, &why)) {
         if (why.empty() || !entries.empty()) __builtin_trap();
+        // The reason goes into a message box: a few lines, whatever the list holds.
+        if (why.size() > 400) __builtin_trap();
         return 0;
     }
     if (entries.empty()) __builtin_trap();

@@ -16,6 +16,8 @@
 #include "engine/util/data_list.h"
 #include "platform/sys/file_digest.h"
 #include "platform/sys/files.h"
+#include "tests/support/child_process.h"
+#include "tests/support/permissions.h"
 
 namespace fs = std::filesystem;
 
@@ -40,6 +42,12 @@ std::string Pattern(size_t n, unsigned seed) {
         c = static_cast<char>(x >> 16);
     }
     return s;
+}
+
+std::string WindowsLineEnds(const std::string& text) {
+    std::string out;
+    for (char c : text) out += c == '\n' ? std::string("\r\n") : std::string(1, c);
+    return out;
 }
 
 uint32_t DigestOf(const fs::path& p) {
@@ -99,20 +107,22 @@ TEST_F(DataFolder, TheWrittenListNamesEveryFileOnceAndTheFolderMeasuresUpToIt) {
         EXPECT_EQ(entries[i].size, sizes[i]) << names[i];
         EXPECT_EQ(entries[i].digest, DigestOf(m_data / names[i])) << names[i];
     }
-    EXPECT_TRUE(Check().empty()) << Check().first[0];
+    EXPECT_TRUE(Check().empty()) << data_list::English(Check().first[0]);
 
     // Files are found as the game finds them, in any letter case.
     fs::rename(m_data / "caution.dds", m_data / "CAUTION.DDS");
     fs::rename(m_data / "EFFECT", m_data / "effect");
     const data_list::Problems p = Check();
-    EXPECT_TRUE(p.empty()) << p.first[0];
+    EXPECT_TRUE(p.empty()) << data_list::English(p.first[0]);
 }
 
+// Each case is measured in a child that has given up root's right to read what it may not,
+// as a player's account would.
 TEST_F(DataFolder, EachDamageIsNamedWithItsFile) {
     struct Case {
         const char* what;
         void (*damage)(const fs::path& data);
-        const char* said;
+        const char* said;  // nullptr: the folder is whole
     };
     const Case cases[] = {
         {"no list", [](const fs::path& d) { fs::remove(d / "FILELIST.TXT"); },
@@ -149,6 +159,60 @@ TEST_F(DataFolder, EachDamageIsNamedWithItsFile) {
              fs::create_directory(d / "FILELIST.TXT");
          },
          "FILELIST.TXT, the list of its files, cannot be read (a folder, not a file)"},
+        // Files the system will not open are told as such, with its reason, never measured.
+        {"a texture behind a loop of links",
+         [](const fs::path& d) {
+             fs::remove(d / "caution.dds");
+             fs::create_symlink("caution.dds", d / "caution.dds");
+         },
+         "caution.dds cannot be opened (Too many levels of symbolic links)"},
+        {"a texture the player may not read (data made by another account, with umask 077)",
+         [](const fs::path& d) { fs::permissions(d / "caution.dds", fs::perms::none); },
+         "caution.dds cannot be opened (Permission denied)"},
+        {"a list the player may not read",
+         [](const fs::path& d) { fs::permissions(d / "FILELIST.TXT", fs::perms::none); },
+         "FILELIST.TXT, the list of its files, cannot be opened (Permission denied)"},
+        {"an empty listed file the player may not read",
+         [](const fs::path& d) {
+             WriteBytes(d / "EMPTY.DAT", "");
+             std::string why;
+             EXPECT_TRUE(data_list::WriteFor(d.string(), &why)) << why;
+             fs::permissions(d / "EMPTY.DAT", fs::perms::none);
+         },
+         "EMPTY.DAT cannot be opened (Permission denied)"},
+        // A hostile list: the message quotes the start of a field, never the whole of it.
+        {"a last line of megabytes of digits",
+         [](const fs::path& d) {
+             std::string text = ReadText(d / "FILELIST.TXT");
+             text.erase(text.rfind("end\t"));
+             WriteBytes(d / "FILELIST.TXT", text + "end\t" + std::string(3000000, '9') + "\n");
+         },
+         "FILELIST.TXT, the list of its files, is damaged (line 5: the last line counts "
+         "\"99999999999999999999999999999999...\" (3000000 characters) files where the list has 3)"},
+        {"a size of megabytes of digits",
+         [](const fs::path& d) {
+             WriteBytes(d / "FILELIST.TXT", "TORVANE DATA FILES 1\ncaution.dds\t" + std::string(3000000, '7') +
+                                                "\t00000000\nend\t1\n");
+         },
+         "FILELIST.TXT, the list of its files, is damaged (line 2: \"77777777777777777777777777777777...\" "
+         "(3000000 characters) is not a size)"},
+        {"a long name that leads out of the folder",
+         [](const fs::path& d) {
+             WriteBytes(d / "FILELIST.TXT",
+                        "TORVANE DATA FILES 1\n../" + std::string(240, 'a') + "\t1\t00000000\nend\t1\n");
+         },
+         "FILELIST.TXT, the list of its files, is damaged (line 2: \"../aaaaaaaaaaaaaaaaaaaaaaaaaaaaa...\" "
+         "(243 characters) is not a path inside the data folder)"},
+        // A list whose line ends a Windows tool changed is the same list.
+        {"a list with Windows line ends",
+         [](const fs::path& d) { WriteBytes(d / "FILELIST.TXT", WindowsLineEnds(ReadText(d / "FILELIST.TXT"))); },
+         nullptr},
+        {"a list with Windows line ends, and a texture gone",
+         [](const fs::path& d) {
+             WriteBytes(d / "FILELIST.TXT", WindowsLineEnds(ReadText(d / "FILELIST.TXT")));
+             fs::remove(d / "caution.dds");
+         },
+         "caution.dds is missing"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -156,9 +220,16 @@ TEST_F(DataFolder, EachDamageIsNamedWithItsFile) {
         fs::remove_all(m_data, ec);
         MakeFolder();
         c.damage(m_data);
-        const data_list::Problems p = Check();
-        ASSERT_EQ(p.count, 1u);
-        EXPECT_EQ(p.first[0], c.said);
+        const test_support::ChildResult r = test_support::RunInChild([] {
+            if (!test_support::DropPermissionOverride()) return std::string("rights kept");
+            const data_list::Problems p = data_list::Check("Media\\DATA\\", 5);
+            std::string told = std::to_string(p.count) + " problems";
+            for (const data_list::Problem& one : p.first) told += "\n" + data_list::English(one);
+            return told;
+        });
+        EXPECT_EQ(r.message, c.said == nullptr ? std::string("0 problems") : "1 problems\n" + std::string(c.said));
+        // However long the list's lines, a problem is told in a line.
+        EXPECT_LT(r.message.size(), 250u);
     }
 }
 
@@ -166,7 +237,7 @@ TEST_F(DataFolder, AnEmptyFolderHasNoListAndManyProblemsAreCountedBeyondThoseDes
     fs::create_directories(m_data);
     data_list::Problems p = Check();
     ASSERT_EQ(p.count, 1u);
-    EXPECT_EQ(p.first[0], "FILELIST.TXT, the list of its files, is missing");
+    EXPECT_EQ(data_list::English(p.first[0]), "FILELIST.TXT, the list of its files, is missing");
 
     for (int i = 0; i < 8; ++i) WriteBytes(m_data / ("T" + std::to_string(i) + ".dds"), Pattern(64, i));
     std::string why;
@@ -174,7 +245,9 @@ TEST_F(DataFolder, AnEmptyFolderHasNoListAndManyProblemsAreCountedBeyondThoseDes
     for (int i = 0; i < 8; ++i) fs::remove(m_data / ("T" + std::to_string(i) + ".dds"));
     p = data_list::Check("Media\\DATA\\", 3);
     EXPECT_EQ(p.count, 8u);
-    EXPECT_EQ(p.first, (std::vector<std::string>{"T0.dds is missing", "T1.dds is missing", "T2.dds is missing"}));
+    std::vector<std::string> told;
+    for (const data_list::Problem& one : p.first) told.push_back(data_list::English(one));
+    EXPECT_EQ(told, (std::vector<std::string>{"T0.dds is missing", "T1.dds is missing", "T2.dds is missing"}));
 }
 
 TEST(DataList, WhatIsWrittenReadsBackAndEveryDamagedListIsRefusedWithItsLine) {
@@ -189,6 +262,19 @@ TEST(DataList, WhatIsWrittenReadsBackAndEveryDamagedListIsRefusedWithItsLine) {
         EXPECT_EQ(back[i].path, entries[i].path);
         EXPECT_EQ(back[i].size, entries[i].size);
         EXPECT_EQ(back[i].digest, entries[i].digest);
+    }
+
+    // The same list with Windows line ends, whole or on some lines, reads the same.
+    for (const std::string& crlf : {WindowsLineEnds(text), std::string("TORVANE DATA FILES 1\r\n000001.BSO\t168\tc1cac997\n"
+                                                                       "EFFECT/PCQD00.sha\t0\t00000000\r\nend\t2\n")}) {
+        std::vector<data_list::Entry> again;
+        ASSERT_TRUE(data_list::Parse(crlf, &again, &why)) << why;
+        ASSERT_EQ(again.size(), 2u);
+        for (size_t i = 0; i < 2; ++i) {
+            EXPECT_EQ(again[i].path, entries[i].path);
+            EXPECT_EQ(again[i].size, entries[i].size);
+            EXPECT_EQ(again[i].digest, entries[i].digest);
+        }
     }
 
     const std::string head = "TORVANE DATA FILES 1\n";
@@ -216,6 +302,13 @@ TEST(DataList, WhatIsWrittenReadsBackAndEveryDamagedListIsRefusedWithItsLine) {
         {head + "EFFECT//A\t1\t00000000\nend\t1\n", "line 2: \"EFFECT//A\" is not a path inside the data folder"},
         {head + "..\\SAVE\t1\t00000000\nend\t1\n", "line 2: a file name with a control character or a backslash"},
         {head + "\t1\t00000000\nend\t1\n", "line 2: no file name"},
+        // A carriage return anywhere but before the end of a line is part of the line.
+        {head + "A\r\t1\t00000000\nend\t1\n", "line 2: a file name with a control character or a backslash"},
+        {head + "A\t1\t00000000\r\r\nend\t1\n", "line 2: \"00000000?\" is not a digest"},
+        // A quoted field shows its printable start; what is cut is counted.
+        {head + "A\t1\t" + std::string(40, 'f') + "\nend\t1\n",
+         "line 2: \"ffffffffffffffffffffffffffffffff...\" (40 characters) is not a digest"},
+        {head + "A\t1\t\x1b[2J\xe3\x81\x82\nend\t1\n", "line 2: \"?[2J???\" is not a digest"},
     };
     for (const Case& c : cases) {
         std::vector<data_list::Entry> out = {{"left over", 1, 1}};

@@ -107,7 +107,7 @@ TEST(Generator, GeneratingAgainGivesTheBuildsBytes) {
     for (const char* later : {"ReplayData00.sav", "ReplayData01.sav", "EFFECT/PCQD00.sha"})
         EXPECT_EQ(byPath.count(later), 1u) << later << " is not in the build's list";
     const data_list::Problems problems = data_list::Check((a.path / "Media/DATA/").string(), 3);
-    EXPECT_TRUE(problems.empty()) << problems.first[0];
+    EXPECT_TRUE(problems.empty()) << data_list::English(problems.first[0]);
 }
 
 TEST(Generator, RefusesAnUnknownProfile) {

@@ -126,7 +126,7 @@ int CheckFolder(const std::filesystem::path& dir, const std::string& mark) {
         return Touch(mark) && utimensat(AT_FDCWD, mark.c_str(), longAgo, 0) == 0 ? 0 : 1;
     }
     std::string said;
-    for (const std::string& p : problems.first) said += (said.empty() ? "" : "; ") + p;
+    for (const data_list::Problem& p : problems.first) said += (said.empty() ? "" : "; ") + data_list::English(p);
     if (problems.count > problems.first.size()) said += "; and " + std::to_string(problems.count - problems.first.size()) + " more";
     std::printf("worldgen: %s is not whole (%s); it is made again\n", dir.c_str(), said.c_str());
     return Touch(mark) ? 0 : 1;
