@@ -107,7 +107,8 @@ begin_phase "module layers"
 begin_phase "plain build"
 # The optimised build's code without its debug information: the same objects a third faster
 # to compile and link. The sanitizer build keeps it, for the reports that name lines.
-configure "$here/build/release" -DCMAKE_BUILD_TYPE=RelWithDebInfo \
+# Both builds treat a warning as an error: a warning cannot scroll past in a merge.
+configure "$here/build/release" -DCMAKE_BUILD_TYPE=RelWithDebInfo -DTORVANE_WERROR=ON \
   -DCMAKE_CXX_FLAGS_RELWITHDEBINFO="-O2 -DNDEBUG" -DCMAKE_C_FLAGS_RELWITHDEBINFO="-O2 -DNDEBUG" \
   -DTORVANE_VOICE_CACHE="$here/build/voice-cache"
 cmake --build "$here/build/release" -j"$jobs"
@@ -117,7 +118,7 @@ run_tests "$here/build/release" 300
 no_skipped_tests "$here/build/release/junit.xml"
 
 begin_phase "sanitizer build"
-CC=clang CXX=clang++ configure "$here/build/asan" -DCMAKE_BUILD_TYPE=Debug \
+CC=clang CXX=clang++ configure "$here/build/asan" -DCMAKE_BUILD_TYPE=Debug -DTORVANE_WERROR=ON \
   -DTORVANE_SANITIZE=ON -DTORVANE_FUZZ=ON -DTORVANE_VOICE_CACHE="$here/build/voice-cache"
 cmake --build "$here/build/asan" -j"$jobs"
 
