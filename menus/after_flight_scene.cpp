@@ -132,7 +132,7 @@ int CObjScn0703::UpdateProc() {
             break;
         case 22:
             if (g_ReplayData.SaveNew() != 1) {
-                // The player must learn the flight was not kept, and why; the caution waits for yes.
+                // The player must learn the flight was not kept, and why; the notice waits for Y.
                 DebugPrintf("*** CObjScn0703::Update() : ERROR!! - Replaydata Save Failed. \n");
                 m_bSaveFailed = 1;
                 m_iState = m_SaveFailed.Show(23, 24);

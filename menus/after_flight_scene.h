@@ -17,7 +17,7 @@ public:
     int Render() override;
 
     int m_bAskSave = 0;
-    // The replay could not be saved: the failed-save caution stays until the player answers it.
+    // The replay could not be saved: the failed-save notice stays until the player goes on.
     int m_bSaveFailed = 0;
 
     CSpriteItem m_Dim;

@@ -1,10 +1,17 @@
 #include "menus/popup_windows.h"
 
+#include <cstring>
 #include <new>
+#include <unordered_map>
 
+#include "engine/graph/graph_man.h"
 #include "engine/sprite/sprite_anime.h"
+#include "engine/util/debug.h"
 #include "menus/scene.h"
 #include "menus/widgets.h"
+#include "platform/d3dx/font.h"
+#include "platform/sys/utf8.h"
+#include "state/game_stat.h"
 
 namespace {
 
@@ -21,14 +28,13 @@ constexpr PopupLayout kNotice = {62, 178, 516, 52, 127, 0, 0, 127, 1, {{185, 196
 constexpr PopupLayout kSaveA = {62, 178, 516, 36, 0, 0, 0, 127, 2, {{64, 180, 240, 0, 304}, At(kAnswer, 196)}};
 constexpr PopupLayout kSaveB = {
     62, 178, 516, 52, 0, 0, 0, 127, 3, {{64, 180, 285, 210, 256}, {64, 196, 420, 0, 320}, At(kAnswer, 212)}};
-// The save that failed, why, the question, and the answer line. The reason line shows one of the
-// reason cells below.
+// The line that says Y goes on, closing the windows that ask nothing.
+constexpr PopupLine kGoOn = {64, 0, 194, 0, 80};
+// The save that failed, why, and Y to go on. The reason line shows one of the reason cells
+// below, or gives way to lines written with the font.
 constexpr int kReasonW = 448;
-constexpr PopupLayout kSaveC = {62,  178, 516, 68, 0, 0, 0, 127, 4,
-                                {{64, 180, 195, 240, 304},
-                                 {64, 196, kReasonW, 0, 272},
-                                 {64, 212, kReasonW, 0, 288},
-                                 At(kAnswer, 228)}};
+constexpr PopupLayout kSaveC = {
+    62, 178, 516, 52, 0, 0, 0, 127, 3, {{64, 180, 195, 240, 304}, {64, 196, kReasonW, 0, 272}, At(kGoOn, 212)}};
 // Why a save failed, a cell each: the folder cannot be written, the disk is full, the file is
 // beyond the system's size limit, the folder is gone, the pilot's replays are all taken, anything
 // else.
@@ -41,6 +47,18 @@ constexpr ReasonCell kReasonCells[] = {
     {plat::SaveFailure::TooLarge, 0, 160},         {plat::SaveFailure::NoFolder, 0, 240},
     {plat::SaveFailure::NoFreeName, 0, 480},       {plat::SaveFailure::Other, 0, 272},
 };
+// The reasons that name the save folder, in the words of their cells, around the folder.
+struct FolderWords {
+    plat::SaveFailure why;
+    std::u32string_view before, after;
+};
+constexpr FolderWords kFolderWords[] = {
+    {plat::SaveFailure::FolderNotWritable, U"セーブフォルダ（", U"）に書き込めません"},
+    {plat::SaveFailure::NoFolder, U"セーブフォルダ（", U"）が見つかりません"},
+};
+// The written lines are set as the cells are: white, 14 pixels high, from 2 pixels inside the line.
+constexpr int kWrittenPx = 14;
+constexpr int kWrittenInset = 2;
 constexpr PopupLayout kLoad = {62, 178, 516, 36, 0, 0, 0, 127, 2, {{64, 180, 240, 0, 336}, At(kAnswer, 196)}};
 // The replay that cannot be played, why, and Y to go back to the list: it asks nothing, so it
 // closes with the line that says what Y does.
@@ -76,9 +94,103 @@ constexpr PopupLayout kMenuD = {62, 278, 516, 40, 0, 0, 0, 127, 2, {{64, 280, 47
 
 CSpriteItem* NewSprite() { return new (std::nothrow) CSpriteItem(0); }
 
+// The window's width in pixels: the 640 x 480 screen is scaled to it.
+int ScreenWidth() {
+    if (g_pGraphMan == nullptr) return 640;
+    const int w = g_pGraphMan->m_rcClient.right - g_pGraphMan->m_rcClient.left;
+    return w > 0 ? w : 640;
+}
+
+// Marks a line may not begin with: they stay with the character before them.
+constexpr std::u32string_view kNoLineStart = U"）」』】、。，．：；？！)]";
+
+// Greedy lines of at most width pixels; see BreakFolderWords.
+std::vector<std::u32string> BreakLines(const std::u32string& text, const std::vector<int>& adv, int width) {
+    std::vector<std::u32string> lines;
+    const size_t n = text.size();
+    size_t b = 0;
+    while (b < n) {
+        size_t e = b;
+        int w = 0;
+        while (e < n && (e == b || w + adv[e] <= width)) w += adv[e++];
+        if (e < n) {
+            size_t cut = e;
+            int run = 0;
+            for (size_t k = b; k < e; ++k) {
+                run += adv[k];
+                if (text[k] == U'/' && 2 * run >= width) cut = k + 1;
+            }
+            while (cut > b + 1 && kNoLineStart.find(text[cut]) != std::u32string_view::npos) --cut;
+            e = cut;
+        }
+        lines.push_back(text.substr(b, e - b));
+        b = e;
+    }
+    return lines;
+}
+
+dx::Font* MakeNoticeFont() {
+    if (g_pGraphMan == nullptr || g_pGraphMan->m_pd3dDevice == nullptr) return nullptr;
+    dx::LogFont lf;
+    lf.lfHeight = -(kWrittenPx * ScreenWidth() / 640);   // a character height, as the cells are set
+    lf.lfWeight = dx::FW_BOLD;
+    lf.lfCharSet = dx::DEFAULT_CHARSET;
+    lf.lfQuality = dx::ANTIALIASED_QUALITY;
+    lf.lfPitchAndFamily = dx::VARIABLE_PITCH;
+    std::strncpy(lf.lfFaceName, "ＭＳ ゴシック", dx::LF_FACESIZE - 1);
+    dx::Font* font = nullptr;
+    if (dx::CreateFontIndirect(g_pGraphMan->m_pd3dDevice, &lf, &font) != gfx::OK) return nullptr;
+    return font;
+}
+
 }  // namespace
 
-CPopupWindow::~CPopupWindow() {
+std::vector<std::u32string> BreakFolderWords(std::u32string_view before, std::u32string_view folder,
+                                             std::u32string_view after, const std::function<int(char32_t)>& advance,
+                                             int width, int maxLines) {
+    // The words with the folder's first `drop` characters given up to the mark.
+    auto words = [&](size_t drop) {
+        std::u32string t(before);
+        if (drop > 0) t += U'…';
+        t += folder.substr(drop);
+        t += after;
+        return t;
+    };
+    auto lines = [&](const std::u32string& t) {
+        std::vector<int> adv(t.size());
+        for (size_t i = 0; i < t.size(); ++i) adv[i] = advance(t[i]);
+        return BreakLines(t, adv, width);
+    };
+    std::vector<std::u32string> out = lines(words(0));
+    if (maxLines < 1 || static_cast<int>(out.size()) <= maxLines) return out;
+    if (folder.empty()) {
+        out.resize(static_cast<size_t>(maxLines));
+        return out;
+    }
+    // Nothing fits before the words are no wider than the lines together: the search starts there.
+    long total = advance(U'…');
+    for (char32_t c : before) total += advance(c);
+    for (char32_t c : folder) total += advance(c);
+    for (char32_t c : after) total += advance(c);
+    const long room = long{maxLines} * width;
+    size_t drop = 1;
+    total -= advance(folder[0]);
+    while (drop < folder.size() && total > room) total -= advance(folder[drop++]);
+    for (; drop <= folder.size(); ++drop) {
+        out = lines(words(drop));
+        if (static_cast<int>(out.size()) <= maxLines) break;
+    }
+    // The cut is read better at the start of a part of the folder, when one begins near it.
+    const size_t part = folder.find(U'/', drop);
+    if (drop < folder.size() && part != std::u32string_view::npos && part - drop <= 12) {
+        std::vector<std::u32string> atPart = lines(words(part));
+        if (static_cast<int>(atPart.size()) <= maxLines) out = std::move(atPart);
+    }
+    if (static_cast<int>(out.size()) > maxLines) out.resize(static_cast<size_t>(maxLines));
+    return out;
+}
+
+void CPopupWindow::DeleteElements() {
     delete pBackdrop;
     delete pFrame;
     delete pPanel;
@@ -87,6 +199,15 @@ CPopupWindow::~CPopupWindow() {
         l = nullptr;
     }
     pBackdrop = pFrame = pPanel = nullptr;
+}
+
+CPopupWindow::~CPopupWindow() { DeleteElements(); }
+
+void CPopupWindow::SetLayout(const PopupLayout& layout) {
+    m_Layout = layout;
+    if (bCreated == 0) return;
+    DeleteElements();
+    Create();
 }
 
 int CPopupWindow::Create() {
@@ -141,6 +262,31 @@ int CPopupNotice::Draw() {
 CPopupSaveA::CPopupSaveA() : CPopupWindow(kSaveA) {}
 CPopupSaveB::CPopupSaveB() : CPopupWindow(kSaveB) {}
 CPopupSaveC::CPopupSaveC() : CPopupWindow(kSaveC) {}
+
+void CPopupSaveC::ShowReasonCell(int u, int v) {
+    if (m_iWritten != 0) {
+        m_iWritten = 0;
+        SetLayout(kSaveC);
+    }
+    SetLineCell(1, u, v);
+}
+
+void CPopupSaveC::MakeRoomForWrittenLines(int n) {
+    n = n < 1 ? 1 : n > kMaxWrittenLines ? kMaxWrittenLines : n;
+    if (n == m_iWritten) return;
+    m_iWritten = n;
+    PopupLayout l = kSaveC;
+    l.frameH = kSaveC.frameH + kLineH * (n - 1);
+    l.lineCount = 2;
+    l.lines[1] = At(kGoOn, kSaveC.lines[2].y + kLineH * (n - 1));
+    l.lines[2] = {};
+    SetLayout(l);
+}
+
+PopupLine CPopupSaveC::WrittenLine(int i) {
+    const PopupLine& reason = kSaveC.lines[1];
+    return {reason.x + kWrittenInset, reason.y + kLineH * i, reason.w - 2 * kWrittenInset, 0, 0};
+}
 CPopupLoad::CPopupLoad() : CPopupWindow(kLoad) {}
 CPopupReplay::CPopupReplay() : CPopupWindow(kReplay) {}
 CPopupPilotFileDamaged::CPopupPilotFileDamaged() : CPopupWindow(kPilotFileDamaged) {}
@@ -158,6 +304,8 @@ CPopupMenuD::CPopupMenuD() : CPopupWindow(kMenuD) {}
 CSaveFailedCaution::~CSaveFailedCaution() {
     delete pWindow;
     pWindow = nullptr;
+    if (m_pFont != nullptr) m_pFont->Release();
+    m_pFont = nullptr;
 }
 
 void CSaveFailedCaution::Create() {
@@ -169,14 +317,54 @@ void CSaveFailedCaution::Create() {
 }
 
 int CSaveFailedCaution::Show(int next, int waitState) {
-    m_Reason = plat::LastSaveFailure();
+    const plat::SaveFailureInfo info = plat::LastSaveFailureInfo();
+    m_Reason = info.why;
+    m_Written.clear();
     if (pWindow == nullptr) return next;
-    const plat::SaveFailure told = m_Reason == plat::SaveFailure::None ? plat::SaveFailure::Other : m_Reason;
-    for (const ReasonCell& c : kReasonCells)
-        if (c.why == told) pWindow->SetLineCell(1, c.u, c.v);
+    plat::SaveFailure told = m_Reason == plat::SaveFailure::None ? plat::SaveFailure::Other : m_Reason;
+    // The cells name the save folder; a save that a link led elsewhere names where it went.
+    for (const FolderWords& w : kFolderWords) {
+        if (w.why != told || info.folder.empty() || plat::IsSameFolder(info.folder, plat::ResolvePath(kSaveFolder)))
+            continue;
+        if (!WriteFolderReason(w.before, info.folder, w.after)) {
+            DebugOutputString("*** CSaveFailedCaution::Show() : no font for the folder; the notice names none. \n");
+            told = plat::SaveFailure::Other;
+        }
+    }
+    if (!m_Written.empty()) {
+        pWindow->MakeRoomForWrittenLines(static_cast<int>(m_Written.size()));
+    } else {
+        for (const ReasonCell& c : kReasonCells)
+            if (c.why == told) pWindow->ShowReasonCell(c.u, c.v);
+    }
     pWindow->bVisible = 1;
     m_iNext = next;
     return waitState;
+}
+
+bool CSaveFailedCaution::WriteFolderReason(std::u32string_view before, const std::string& folder,
+                                           std::u32string_view after) {
+    m_Written.clear();
+    if (m_pFont == nullptr) m_pFont = MakeNoticeFont();
+    if (m_pFont == nullptr) return false;
+    std::unordered_map<char32_t, int> widths;
+    auto advance = [&](char32_t c) {
+        auto it = widths.find(c);
+        if (it != widths.end()) return it->second;
+        std::string s;
+        plat::AppendUtf8(s, c);
+        gfx::Rect rc;
+        m_pFont->DrawText(s.c_str(), static_cast<int32_t>(s.size()), &rc, dx::DT_CALCRECT | dx::DT_SINGLELINE, 0xFFFFFFFFu);
+        return widths[c] = rc.right - rc.left;
+    };
+    const std::u32string name = m_pFont->Decode(folder.data(), static_cast<int32_t>(folder.size()));
+    const int width = CPopupSaveC::WrittenLine(0).w * ScreenWidth() / 640;
+    for (const std::u32string& line : BreakFolderWords(before, name, after, advance, width, CPopupSaveC::kMaxWrittenLines)) {
+        std::string text;
+        for (char32_t c : line) plat::AppendUtf8(text, c);
+        m_Written.push_back(std::move(text));
+    }
+    return !m_Written.empty();
 }
 
 void CSaveFailedCaution::Wait(bool decide, int& state) {
@@ -191,7 +379,23 @@ void CSaveFailedCaution::Hide() {
 }
 
 void CSaveFailedCaution::Draw() {
-    if (pWindow != nullptr) pWindow->Draw();
+    if (pWindow == nullptr) return;
+    pWindow->Draw();
+    if (pWindow->bVisible == 0 || m_Written.empty() || m_pFont == nullptr) return;
+    const int sw = ScreenWidth();
+    auto scaled = [sw](int v) { return static_cast<int32_t>(v * sw / 640); };
+    m_pFont->Begin();
+    for (size_t i = 0; i < m_Written.size(); ++i) {
+        const PopupLine l = CPopupSaveC::WrittenLine(static_cast<int>(i));
+        gfx::Rect rc;
+        rc.left = scaled(l.x);
+        rc.top = scaled(l.y);
+        rc.right = scaled(l.x + l.w);
+        rc.bottom = scaled(l.y + kLineH);
+        m_pFont->DrawText(m_Written[i].c_str(), static_cast<int32_t>(m_Written[i].size()), &rc,
+                          dx::DT_SINGLELINE | dx::DT_NOCLIP, 0xFFFFFFFFu);
+    }
+    m_pFont->End();
 }
 
 CPopupMenuB::CPopupMenuB() : CPopupWindow(kMenuB) {}

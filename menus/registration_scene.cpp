@@ -528,7 +528,7 @@ int CObjScn0303::UpdateProc() {
                 m_iState = 17;
             } else {
                 // The player hears of it, then the game goes on without the files. The question
-                // just answered goes, so that only the caution's answer line is on the screen.
+                // just answered goes, so that only the notice's Y is on the screen.
                 m_bConfirm = 0;
                 m_iState = m_SaveFailed.Show(17, 18);
             }

@@ -13,6 +13,7 @@
 #include <csignal>
 #include <cstring>
 #include <ctime>
+#include <filesystem>
 #include <mutex>
 #include <unordered_map>
 
@@ -28,7 +29,8 @@ std::string g_programDirOverride;
 std::atomic<int64_t> g_failAfter{-1};
 std::atomic<bool> g_killAtFailure{false};
 std::atomic<int64_t> g_pauseAfter{-1};
-std::atomic<SaveFailure> g_lastSaveFailure{SaveFailure::None};
+std::mutex g_failureMutex;
+SaveFailureInfo g_lastSaveFailure;   // guarded by g_failureMutex
 
 std::string FindProgramDir() {
     std::vector<char> buf(4096);
@@ -388,10 +390,28 @@ void LogSaveFailure(const std::string& path, const char* step, int err) {
     DebugOutput(line.c_str());
 }
 
-// A save that fails: its log line, and the reason kept for the screen that tells the player.
-void SaveFailed(const std::string& path, const char* step, int err) {
+// A folder as a player reads it: absolute, without "." or ".." parts, without a closing '/'.
+std::string ReadableFolder(std::string_view dir) {
+    namespace fs = std::filesystem;
+    std::error_code ec;
+    fs::path p = fs::absolute(fs::path(dir), ec);
+    if (ec) p = fs::path(dir);
+    std::string s = p.lexically_normal().string();
+    while (s.size() > 1 && s.back() == '/') s.pop_back();
+    return s;
+}
+
+void KeepFailure(SaveFailure why, std::string folder) {
+    std::lock_guard<std::mutex> lock(g_failureMutex);
+    g_lastSaveFailure.why = why;
+    g_lastSaveFailure.folder = std::move(folder);
+}
+
+// A save that fails: its log line, and the reason kept for the screen that tells the player,
+// with the folder the file was being written in ("" when not known).
+void SaveFailed(const std::string& path, const std::string& folder, const char* step, int err) {
     LogSaveFailure(path, step, err);
-    g_lastSaveFailure.store(SaveFailureOf(err));
+    KeepFailure(SaveFailureOf(err), folder.empty() ? std::string() : ReadableFolder(folder));
 }
 
 // The file a save of path replaces: path itself, or, when path is a symbolic link, the name at
@@ -479,9 +499,25 @@ SaveFailure SaveFailureOf(int err) {
     }
 }
 
-SaveFailure LastSaveFailure() { return g_lastSaveFailure.load(); }
+SaveFailure LastSaveFailure() {
+    std::lock_guard<std::mutex> lock(g_failureMutex);
+    return g_lastSaveFailure.why;
+}
 
-void NoteSaveFailure(SaveFailure why) { g_lastSaveFailure.store(why); }
+SaveFailureInfo LastSaveFailureInfo() {
+    std::lock_guard<std::mutex> lock(g_failureMutex);
+    return g_lastSaveFailure;
+}
+
+void NoteSaveFailure(SaveFailure why) { KeepFailure(why, std::string()); }
+
+bool IsSameFolder(std::string_view a, std::string_view b) {
+    const std::string ra = ReadableFolder(a), rb = ReadableFolder(b);
+    if (ra == rb) return true;
+    struct stat sa, sb;
+    return stat(ra.c_str(), &sa) == 0 && stat(rb.c_str(), &sb) == 0 && S_ISDIR(sa.st_mode) && sa.st_dev == sb.st_dev &&
+           sa.st_ino == sb.st_ino;
+}
 
 void IgnoreFileSizeLimitSignal() {
     struct sigaction sa = {};
@@ -514,7 +550,7 @@ bool WriteFileAtomic(std::string_view gamePath, const void* data, size_t size) {
     int linkErr = 0;
     const std::string target = SaveTarget(path, &linkErr);
     if (target.empty()) {
-        SaveFailed(path, "cannot follow its link", linkErr);
+        SaveFailed(path, std::string(), "cannot follow its link", linkErr);
         return false;
     }
     const std::string dir = FolderOf(target);
@@ -529,7 +565,7 @@ bool WriteFileAtomic(std::string_view gamePath, const void* data, size_t size) {
     std::vector<char> name;
     const int fd = MakeLockedTempFile(dir, &name);
     if (fd < 0) {
-        SaveFailed(path, "cannot create a file in its folder", errno);
+        SaveFailed(path, dir, "cannot create a file in its folder", errno);
         return false;
     }
     const char* p = static_cast<const char*>(data);
@@ -542,7 +578,7 @@ bool WriteFileAtomic(std::string_view gamePath, const void* data, size_t size) {
         if (failAfter >= 0) {
             if (static_cast<int64_t>(written) >= failAfter) {
                 if (g_killAtFailure.load()) ::kill(::getpid(), SIGKILL);
-                SaveFailed(path, "write failed", ENOSPC);
+                SaveFailed(path, dir, "write failed", ENOSPC);
                 ok = false;
                 break;
             }
@@ -560,7 +596,7 @@ bool WriteFileAtomic(std::string_view gamePath, const void* data, size_t size) {
         const ssize_t n = ::write(fd, p, chunk);
         if (n <= 0) {
             if (n < 0 && errno == EINTR) continue;
-            SaveFailed(path, "write failed", n < 0 ? errno : ENOSPC);
+            SaveFailed(path, dir, "write failed", n < 0 ? errno : ENOSPC);
             ok = false;
             break;
         }
@@ -569,21 +605,21 @@ bool WriteFileAtomic(std::string_view gamePath, const void* data, size_t size) {
         written += static_cast<size_t>(n);
     }
     if (ok && fchmod(fd, mode) != 0) {
-        SaveFailed(path, "cannot set its permissions", errno);
+        SaveFailed(path, dir, "cannot set its permissions", errno);
         ok = false;
     }
     if (ok && fsync(fd) != 0) {
-        SaveFailed(path, "flush to disk failed", errno);
+        SaveFailed(path, dir, "flush to disk failed", errno);
         ok = false;
     }
     // The lock stays on the file past its close, until it is in place or removed.
     const int held = ::dup(fd);
     if (::close(fd) != 0 && ok) {
-        SaveFailed(path, "close failed", errno);
+        SaveFailed(path, dir, "close failed", errno);
         ok = false;
     }
     if (ok && std::rename(name.data(), target.c_str()) != 0) {
-        SaveFailed(path, "cannot replace the old file", errno);
+        SaveFailed(path, dir, "cannot replace the old file", errno);
         ok = false;
     }
     if (!ok) ::unlink(name.data());

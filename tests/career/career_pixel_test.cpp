@@ -4,7 +4,9 @@
 
 #include <cstring>
 #include <filesystem>
+#include <functional>
 #include <memory>
+#include <string>
 
 #include "career/briefing_scene.h"
 #include "career/debriefing_scene.h"
@@ -15,6 +17,8 @@
 #include "engine/model/geom_man.h"
 #include "engine/util/random.h"
 #include "lessons/lesson_scores.h"
+#include "menus/popup_windows.h"
+#include "platform/sys/files.h"
 #include "state/game_env.h"
 #include "state/game_stat.h"
 #include "tests/support/gl_game_fixture.h"
@@ -26,8 +30,9 @@ const std::filesystem::path kGoldenDir = TORVANE_GOLDEN_DIR;
 
 class CareerPixels : public GLGameFixture {
 protected:
-    void SetUp() override {
-        OpenGame("career pixel test");
+    void SetUp() override { Open(Folder::Build); }
+    void Open(Folder folder, uint32_t w = kW, uint32_t h = kH) {
+        OpenGame("career pixel test", folder, w, h);
         if (!m_skip.empty()) return;
         // The briefing's book is a model.
         g_pGraphMan->m_pGeomMan = new CGeomMan(64);
@@ -201,8 +206,8 @@ TEST_F(CareerPixels, LogbookPageWithTheNewLine) {
     EXPECT_TRUE(diff.empty()) << diff;
 }
 
-// The save screen's caution when a save failed: the reason in the player's words (the folder
-// cannot be written, the disk is full, the system's size limit), and whether to go on.
+// The save screen's notice when a save failed: the reason in the player's words (the folder
+// cannot be written, the disk is full, the system's size limit), and Y to go on.
 TEST_F(CareerPixels, SaveScreenCautionTellsWhyTheSaveFailed) {
     struct Case {
         plat::SaveFailure why;
@@ -232,6 +237,101 @@ TEST_F(CareerPixels, SaveScreenCautionTellsWhyTheSaveFailed) {
         const std::string diff = golden::Compare(kGoldenDir, c.golden, m_px, m_w, m_h);
         EXPECT_TRUE(diff.empty()) << diff;
     }
+}
+
+namespace {
+
+// The save screen after a short career flight, taking keys.
+CObjScn1012* SaveScreenAfterAShortFlight(std::unique_ptr<CObjScene>& scene, const std::function<void()>& step) {
+    g_GameEnv.FlightStat.iFlightKind = 1;
+    g_GameEnv.FlightStat.iPlayMode = 1;
+    g_GameEnv.FlightStat.iLessonNo = 2;
+    g_GameEnv.iFlightSeconds = 20;
+    g_bSaveReplayRunning = 0;
+    auto* screen = new CObjScn1012;
+    scene.reset(screen);
+    if (screen->Create() != 1) return nullptr;
+    for (int i = 0; i < 5 && screen->m_iState != 32; ++i) step();
+    return screen->m_iState == 32 ? screen : nullptr;
+}
+
+// The pilot file made a link to `to`, in a folder that is not there, and saved: the save fails
+// there.
+void FailASaveThroughALinkTo(const std::string& to) {
+    const std::filesystem::path link = std::filesystem::path(plat::ResolvePath("Media\\SAVE")) / "PlayerSave.SAV";
+    std::filesystem::remove(link);
+    std::filesystem::create_symlink(to, link);
+    ASSERT_FALSE(plat::WriteFileAtomic("Media\\SAVE\\PlayerSave.SAV", "x", 1));
+    ASSERT_EQ(plat::LastSaveFailure(), plat::SaveFailure::NoFolder);
+}
+
+// Folders a link leads to, none of them there: one the notice breaks over three lines, one too
+// long for its four lines.
+const std::string kLinkFolder = "/mnt/torvane-sync/Dropbox/ゲーム/Pilot Torvane/セーブデータ/パイロットの記録/2026年12月";
+std::string DeepLinkFolder() {
+    std::string f = "/mnt/torvane-sync";
+    for (int i = 1; i <= 16; ++i) f += "/保存フォルダ" + std::to_string(i);
+    return f;
+}
+
+class SaveNoticePixels : public CareerPixels {
+protected:
+    void SetUp() override { Open(Folder::OwnSaves); }
+};
+
+class SaveNoticePixels1024 : public CareerPixels {
+protected:
+    void SetUp() override { Open(Folder::OwnSaves, 1024, 768); }
+};
+
+}  // namespace
+
+// A save through a link into a folder that is not there: the notice names that folder in the
+// words of the save folder's cell, written over the lines the folder takes, and grows to hold
+// them; a folder too long for four lines keeps its end after "…". Shown again for a failure in
+// the save folder, the notice is the cell's once more.
+TEST_F(SaveNoticePixels, SaveScreenNoticeNamesTheFolderALinkLeadsTo) {
+    CObjScn1012* screen = SaveScreenAfterAShortFlight(m_scene, [this] { Step(); });
+    ASSERT_NE(screen, nullptr);
+    struct Case {
+        std::string folder;
+        const char* golden;
+    };
+    const Case cases[] = {{kLinkFolder, "save_failed_link_folder"}, {DeepLinkFolder(), "save_failed_link_folder_cut"}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.golden);
+        ASSERT_NO_FATAL_FAILURE(FailASaveThroughALinkTo(c.folder + "/PlayerSave.SAV"));
+        screen->m_SaveC.Show(3000, 45);
+        ASSERT_FALSE(screen->m_SaveC.WrittenReason().empty()) << "no Japanese font on this system";
+        Draw();
+        const std::string diff = golden::Compare(kGoldenDir, c.golden, m_px, m_w, m_h);
+        EXPECT_TRUE(diff.empty()) << diff;
+    }
+    EXPECT_EQ(screen->m_SaveC.WrittenReason().size(), size_t{CPopupSaveC::kMaxWrittenLines});
+    EXPECT_EQ(screen->m_SaveC.WrittenReason().front().rfind("セーブフォルダ（…/保存フォルダ", 0), 0u)
+        << screen->m_SaveC.WrittenReason().front();
+    const std::string end = "/保存フォルダ16）が見つかりません";
+    const std::string& last = screen->m_SaveC.WrittenReason().back();
+    EXPECT_TRUE(last.size() >= end.size() && last.compare(last.size() - end.size(), end.size(), end) == 0) << last;
+
+    plat::NoteSaveFailure(plat::SaveFailure::DiskFull);
+    screen->m_SaveC.Show(3000, 45);
+    EXPECT_TRUE(screen->m_SaveC.WrittenReason().empty());
+    Draw();
+    const std::string diff = golden::Compare(kGoldenDir, "save_failed_disk_full", m_px, m_w, m_h);
+    EXPECT_TRUE(diff.empty()) << diff;
+}
+
+// In a window of 1024 x 768 the written folder is set larger with the window, on the same lines.
+TEST_F(SaveNoticePixels1024, SaveScreenNoticeNamesTheFolderALinkLeadsTo) {
+    CObjScn1012* screen = SaveScreenAfterAShortFlight(m_scene, [this] { Step(); });
+    ASSERT_NE(screen, nullptr);
+    ASSERT_NO_FATAL_FAILURE(FailASaveThroughALinkTo(kLinkFolder + "/PlayerSave.SAV"));
+    screen->m_SaveC.Show(3000, 45);
+    ASSERT_FALSE(screen->m_SaveC.WrittenReason().empty()) << "no Japanese font on this system";
+    Draw();
+    const std::string diff = golden::Compare(kGoldenDir, "save_failed_link_folder_1024", m_px, m_w, m_h);
+    EXPECT_TRUE(diff.empty()) << diff;
 }
 
 // The save screen after a 40-second flight, asking whether to keep the replay.

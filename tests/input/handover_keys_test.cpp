@@ -7,20 +7,25 @@
 
 #include <SDL.h>
 
+#include <cmath>
 #include <cstdlib>
 #include <filesystem>
 #include <functional>
 #include <memory>
 #include <string>
 #include <system_error>
+#include <vector>
 
 #include "app/application.h"
 #include "engine/input/input_man.h"
 #include "engine/obj/factory.h"
 #include "engine/obj/obj_man.h"
 #include "career/lesson_menu.h"
+#include "career/save_scene.h"
+#include "engine/sound/sound_man.h"
 #include "menus/load_game_scene.h"
 #include "menus/main_menu_scene.h"
+#include "menus/popup_windows.h"
 #include "menus/registration_scene.h"
 #include "menus/scene.h"
 #include "menus/title_scene.h"
@@ -491,6 +496,127 @@ TEST_F(HandOverKeys, ReturnHeldIntoTheRegistrationConfirmationAnswersNothing) {
     Step();
     EXPECT_EQ(page->m_iState, 16) << "a new Return answers yes";
 }
+
+// ---- the failed-save notice ----
+
+// How often a menu sound cue has played.
+int MenuCuePlays(int cue) {
+    auto* bank = g_pSoundMan != nullptr ? dynamic_cast<plat::audio::NullBank*>(g_pSoundMan->m_pBank[kMenuSoundSlot]) : nullptr;
+    plat::audio::NullCue* c = bank != nullptr ? bank->FindCue(cue) : nullptr;
+    return c != nullptr ? c->m_iPlayCount : 0;
+}
+
+// The texel origin a line of a window shows, as "u,v".
+std::string CellOf(const CgmSprite& s) {
+    return std::to_string(static_cast<int>(std::lround(s.m_fU0 * s.m_fTexW))) + "," +
+           std::to_string(static_cast<int>(std::lround(s.m_fV0 * s.m_fTexH)));
+}
+
+// What the player presses on the failed-save notice: Y, or Return (the menus' decide), goes on;
+// N, which the notice does not offer, leaves it up and does nothing, and Y then goes on.
+struct NoticeKeys {
+    const char* what;
+    std::vector<SDL_Scancode> ignored;  // pressed first, each left unanswered
+    SDL_Scancode goOn;
+};
+void PrintTo(const NoticeKeys& k, std::ostream* os) { *os << k.what; }
+
+class FailedSaveNoticeKeys : public HandOverKeys, public ::testing::WithParamInterface<NoticeKeys> {
+protected:
+    void TearDown() override {
+        plat::SetWriteFailureAfter(-1);
+        HandOverKeys::TearDown();
+    }
+    // The boot screen, which loads the menus' sounds, is passed by: they are loaded here.
+    static void LoadMenuSounds() {
+        ASSERT_NE(g_pSoundMan, nullptr);
+        ASSERT_NE(g_pSoundMan->LoadSound(kMenuSoundSlot, "Media\\DATA\\QOV_menu.wb"), 0);
+    }
+    // The notice offers Y alone: it closes with the line that says Y goes on, and no line shows
+    // the yes-or-no bar.
+    static void ExpectOnlyYOffered(const CSaveFailedCaution& notice) {
+        ASSERT_NE(notice.pWindow, nullptr);
+        EXPECT_EQ(notice.pWindow->bVisible, 1);
+        const CPopupWindow& w = *notice.pWindow;
+        int last = -1;
+        for (int i = 0; i < CPopupWindow::kMaxLines; ++i) {
+            if (w.pLine[i] == nullptr) continue;
+            last = i;
+            EXPECT_NE(CellOf(*w.pLine[i]), "194,80") << "line " << i + 1 << " offers yes or no";
+        }
+        ASSERT_GE(last, 0);
+        EXPECT_EQ(CellOf(*w.pLine[last]), "0,80") << "the last line says what Y does";
+        EXPECT_EQ(w.pLine[last]->m_fW, 194.0f);
+    }
+    // With the notice up in `state` of the scene: the keys it ignores leave it so and play no
+    // cue; then the key that goes on hides it, plays the decide cue once and leaves the state.
+    template <class Scene>
+    void AnswerTheNotice(Scene& scene, const CSaveFailedCaution& notice, int state) {
+        const int decides = MenuCuePlays(CUE_DECIDE), cancels = MenuCuePlays(CUE_CANCEL);
+        for (SDL_Scancode key : GetParam().ignored) {
+            Tap(key);
+            Steps(5);
+            EXPECT_EQ(scene.m_iState, state) << "the notice was answered";
+            EXPECT_EQ(notice.pWindow->bVisible, 1);
+            EXPECT_EQ(MenuCuePlays(CUE_DECIDE), decides);
+            EXPECT_EQ(MenuCuePlays(CUE_CANCEL), cancels);
+        }
+        Tap(GetParam().goOn);
+        Step();
+        EXPECT_NE(scene.m_iState, state) << "the notice held the screen";
+        EXPECT_EQ(notice.pWindow->bVisible, 0);
+        EXPECT_EQ(MenuCuePlays(CUE_DECIDE), decides + 1);
+        EXPECT_EQ(MenuCuePlays(CUE_CANCEL), cancels);
+    }
+};
+
+// The save screen after a short career flight: decide writes the progress and the pilot file,
+// both fail (the disk is full), and the notice holds the screen until the player goes on to
+// the main menu.
+TEST_P(FailedSaveNoticeKeys, OnTheSaveScreen) {
+    MakeNewTestPilot();
+    g_GameEnv.iFlightSeconds = 20;
+    g_GameStat.bLastPassed = 0;
+    Start(SCENE_SAVE, {SCENE_MAIN_MENU});
+    LoadMenuSounds();
+    ASSERT_TRUE(StepUntilState<CObjScn1012>(32, 500)) << "the save screen never took keys";
+    plat::SetWriteFailureAfter(0);
+    Tap(SDL_SCANCODE_RETURN);
+    ASSERT_TRUE(StepUntilState<CObjScn1012>(45, 20)) << "no notice";
+    CObjScn1012* screen = gamesteps::Main<CObjScn1012>();
+    ASSERT_NE(screen, nullptr);
+    EXPECT_EQ(screen->m_SaveC.Reason(), plat::SaveFailure::DiskFull);
+    ExpectOnlyYOffered(screen->m_SaveC);
+    AnswerTheNotice(*screen, screen->m_SaveC, 45);
+    StepUntilStandIn(300);
+    EXPECT_EQ(g_iPlaceholderSceneId, SCENE_MAIN_MENU) << "the game did not go on";
+}
+
+// The main menu saves the pilot's records as it opens; they fail, and the notice stands over
+// the menu until the player goes on, to the menu taking keys with its cursor where it was.
+TEST_P(FailedSaveNoticeKeys, AtTheMainMenu) {
+    MakeNewTestPilot();
+    g_MainMenuCursor = 0;
+    g_MainMenuToldSaveFailures = 0;
+    plat::SetWriteFailureAfter(0);
+    Start(SCENE_MAIN_MENU, {SCENE_LESSON_MENU});
+    LoadMenuSounds();
+    ASSERT_TRUE(StepUntilState<CObjScn0401>(110, 500)) << "no notice";
+    CObjScn0401* menu = gamesteps::Main<CObjScn0401>();
+    ASSERT_NE(menu, nullptr);
+    EXPECT_EQ(menu->m_SaveFailed.Reason(), plat::SaveFailure::DiskFull);
+    ExpectOnlyYOffered(menu->m_SaveFailed);
+    AnswerTheNotice(*menu, menu->m_SaveFailed, 110);
+    EXPECT_EQ(menu->m_iState, 11);
+    EXPECT_EQ(menu->m_iCursor, 0);
+    Steps(10);
+    EXPECT_EQ(g_iPlaceholderSceneId, 0) << "the key that went on also entered the menu";
+}
+
+INSTANTIATE_TEST_SUITE_P(Keys, FailedSaveNoticeKeys,
+                         ::testing::Values(NoticeKeys{"Y", {}, SDL_SCANCODE_Y}, NoticeKeys{"Return", {}, SDL_SCANCODE_RETURN},
+                                           NoticeKeys{"NThenY", {SDL_SCANCODE_N}, SDL_SCANCODE_Y}),
+                         [](const ::testing::TestParamInfo<NoticeKeys>& p) { return std::string(p.param.what); });
 
 INSTANTIATE_TEST_SUITE_P(EveryOtherStep, HandOverKeysTaps, ::testing::Values(0, 1),
                          [](const ::testing::TestParamInfo<int>& p) { return p.param == 0 ? "FromTheFirst" : "FromTheSecond"; });

@@ -7,15 +7,19 @@
 #include <sys/stat.h>
 
 #include <cmath>
+#include <cstdlib>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <map>
 #include <memory>
+#include <sstream>
 #include <string>
 #include <vector>
 
 #include "engine/input/key_bind.h"
+#include "engine/obj/factory.h"
 #include "engine/obj/obj_man.h"
 #include "engine/sound/sound_man.h"
 #include "engine/tex/tex_man.h"
@@ -33,6 +37,9 @@
 #include "state/game_stat.h"
 #include "state/player_save.h"
 #include "tests/menus/menu_fixtures.h"
+#include "tests/support/child_process.h"
+#include "tests/support/new_pilot.h"
+#include "tests/support/permissions.h"
 
 namespace fs = std::filesystem;
 using menutest::MainId;
@@ -471,4 +478,134 @@ TEST_F(MainMenuFlow, AFailingSaveIsToldOnceAtTheMainMenu) {
     EXPECT_FALSE(MainMenuShowedCaution());
     EXPECT_EQ(g_MainMenuToldSaveFailures, 0);
     EXPECT_TRUE(fs::is_regular_file(progress));
+}
+
+namespace {
+
+// Stands where the boot scene is and goes straight to the main menu.
+class ToMainMenu : public CObjScene {
+public:
+    explicit ToMainMenu(void* = nullptr) {}
+    int UpdateProc() override {
+        if (m_iState == 0) {
+            m_iState = 1;
+            ChangeScene(SCENE_MAIN_MENU, nullptr);
+        }
+        return 1;
+    }
+};
+
+// The texel origin a sprite shows, as "u,v".
+std::string CellAt(const CgmSprite& s) {
+    return std::to_string(static_cast<int>(std::lround(s.m_fU0 * s.m_fTexW))) + "," +
+           std::to_string(static_cast<int>(std::lround(s.m_fV0 * s.m_fTexH)));
+}
+
+// In this (child) process, without root's right to write anywhere: the game from a new pilot's
+// main menu, which saves the pilot's records as it opens, up to the failed-save notice; what the
+// notice says, one "name=value" a line.
+std::string MainMenuNotice() {
+    if (!test_support::DropPermissionOverride()) return "error=rights kept\n";
+    plat::audio::Shutdown();
+    plat::audio::SetBackend(plat::audio::Backend::Null);
+    di::scripted::Reset();
+    g_MainMenuCursor = 0;
+    g_MainMenuToldSaveFailures = 0;
+    auto game = std::make_unique<GameHarness>();
+    RegisterObjectClass(SCENE_BOOT, &MakeObject<ToMainMenu>);
+    game->Start();
+    std::string out;
+    for (int i = 0; i < 500 && out.empty(); ++i) {
+        auto* menu = dynamic_cast<CObjScn0401*>(g_pObjMan->FindObject(SCENE_MAIN_MENU));
+        if (menu != nullptr && MainId() == SCENE_MAIN_MENU && (menu->m_iState == 110 || menu->m_iState == 11)) {
+            const CSaveFailedCaution& notice = menu->m_SaveFailed;
+            if (menu->m_iState == 11 || notice.pWindow == nullptr) {
+                out = "error=no notice\n";
+                break;
+            }
+            const CPopupWindow& w = *notice.pWindow;
+            std::string written;
+            for (const std::string& l : notice.WrittenReason()) written += l;
+            int lines = 0;
+            for (const CSpriteItem* l : w.pLine) lines += l != nullptr ? 1 : 0;
+            out = "written=" + written + "\nwritten_lines=" + std::to_string(notice.WrittenReason().size()) +
+                  "\nsecond_line=" + CellAt(*w.pLine[1]) + "\nlines=" + std::to_string(lines) +
+                  "\nframe_height=" + std::to_string(static_cast<int>(w.pFrame->m_fH)) + "\n";
+            break;
+        }
+        if (!game->Step()) out = "error=the game stopped\n";
+    }
+    if (out.empty()) out = "error=the main menu never came\n";
+    game->Close();
+    game.reset();
+    plat::audio::Shutdown();
+    return out;
+}
+
+}  // namespace
+
+// A pilot file that is a symbolic link (saves kept in a synced folder) into a folder that is not
+// there, or into one the player may not write: the main menu's save fails there, and the notice
+// names that folder, in the words the save folder's cell has, on lines written between its
+// first line and Y, the window grown to hold them. A save that fails in the save folder itself,
+// through a link or not, keeps the cell that names the save folder.
+TEST(MainMenuSaveThroughALink, TheNoticeNamesTheFolderTheLinkLeadsTo) {
+    struct Case {
+        const char* what;
+        std::string link;     // what PlayerSave.SAV says; "" to keep the file
+        bool lockSaveFolder;
+        std::string folder;   // the folder the notice names, under the program folder; "" for the cell
+        const char* words;    // after the folder
+        const char* cell;     // the second line's cell when no folder is written
+    };
+    const Case cases[] = {
+        {"into a folder that is not there", "../../synced/./gone/PlayerSave.SAV", false, "synced/gone", "）が見つかりません", ""},
+        {"into a read-only folder", "@synced/locked/PlayerSave.SAV", false, "synced/locked", "）に書き込めません", ""},
+        {"the save folder read-only", "", true, "", "", "0,16"},
+        {"within the read-only save folder", "../SAVE/Pilots.SAV", true, "", "", "0,16"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        menutest::ProgramDir dir;
+        const fs::path root = fs::path(plat::ResolvePath("Media")).parent_path();
+        const fs::path save = root / "Media" / "SAVE";
+        MakeNewTestPilot();
+        fs::create_directories(root / "synced" / "locked");
+        ASSERT_EQ(chmod((root / "synced" / "locked").c_str(), 0555), 0);
+        if (!c.link.empty()) {
+            fs::remove(save / "PlayerSave.SAV");
+            const std::string to = c.link[0] == '@' ? (root / c.link.substr(1)).string() : c.link;
+            fs::create_symlink(to, save / "PlayerSave.SAV");
+        }
+        if (c.lockSaveFolder) {
+            ASSERT_EQ(chmod(save.c_str(), 0555), 0);
+        }
+        const test_support::ChildResult r = test_support::RunInChild(MainMenuNotice, 120);
+        chmod(save.c_str(), 0755);
+        chmod((root / "synced" / "locked").c_str(), 0755);
+
+        ASSERT_TRUE(r.exited && r.code == 0) << r.code << "\n" << r.message;
+        std::map<std::string, std::string> found;
+        std::istringstream in(r.message);
+        for (std::string line; std::getline(in, line);) {
+            const size_t eq = line.find('=');
+            if (eq != std::string::npos) found[line.substr(0, eq)] = line.substr(eq + 1);
+        }
+        ASSERT_EQ(found.count("error"), 0u) << r.message;
+        if (c.folder.empty()) {
+            EXPECT_EQ(found["written"], "");
+            EXPECT_EQ(found["second_line"], c.cell) << "the reason's cell";
+            EXPECT_EQ(found["lines"], "3");
+            EXPECT_EQ(found["frame_height"], "52");
+            continue;
+        }
+        EXPECT_EQ(found["written"], "セーブフォルダ（" + (root / c.folder).string() + c.words);
+        const int n = std::atoi(found["written_lines"].c_str());
+        EXPECT_GE(n, 1);
+        EXPECT_LE(n, CPopupSaveC::kMaxWrittenLines);
+        // The first line and Y; the frame holds the written lines between them.
+        EXPECT_EQ(found["lines"], "2");
+        EXPECT_EQ(found["second_line"], "0,80");
+        EXPECT_EQ(found["frame_height"], std::to_string(52 + 16 * (n - 1)));
+    }
 }

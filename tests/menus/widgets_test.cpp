@@ -1,14 +1,20 @@
 // The number widgets: which texel cell each digit shows.
 #include <gtest/gtest.h>
 
+#include <stdlib.h>
+
 #include <algorithm>
 #include <cmath>
+#include <filesystem>
 #include <memory>
 #include <string>
+#include <system_error>
 #include <vector>
 
 #include "menus/popup_windows.h"
 #include "menus/widgets.h"
+#include "platform/sys/files.h"
+#include "platform/sys/utf8.h"
 
 namespace {
 
@@ -141,10 +147,10 @@ TEST(PopupWindows, EveryWindowIsCutAndPlacedByItsLayout) {
         {"save A", std::make_unique<CPopupSaveA>(), {62, 178, 516, 36}, {0, 0, 0, 127}, {{64, 180, 240, 0, 304}, answerAt(196)}},
         {"save B", std::make_unique<CPopupSaveB>(), {62, 178, 516, 52}, {0, 0, 0, 127},
          {{64, 180, 285, 210, 256}, {64, 196, 420, 0, 320}, answerAt(212)}},
-        // The failed save says why (a reason line, here the one it is built with) and asks
-        // whether to go on before the answer line.
-        {"save C", std::make_unique<CPopupSaveC>(), {62, 178, 516, 68}, {0, 0, 0, 127},
-         {{64, 180, 195, 240, 304}, {64, 196, 448, 0, 272}, {64, 212, 448, 0, 288}, answerAt(228)}},
+        // The failed save says why (a reason line, here the one it is built with) and closes
+        // with what Y does: it asks nothing.
+        {"save C", std::make_unique<CPopupSaveC>(), {62, 178, 516, 52}, {0, 0, 0, 127},
+         {{64, 180, 195, 240, 304}, {64, 196, 448, 0, 272}, {64, 212, 194, 0, 80}}},
         {"load", std::make_unique<CPopupLoad>(), {62, 178, 516, 36}, {0, 0, 0, 127}, {{64, 180, 240, 0, 336}, answerAt(196)}},
         // The replay that cannot be played says why, and closes with what Y does: it asks nothing.
         {"replay", std::make_unique<CPopupReplay>(), {62, 178, 516, 52}, {0, 0, 0, 127},
@@ -202,8 +208,9 @@ TEST(PopupWindows, EveryWindowIsCutAndPlacedByItsLayout) {
     }
 }
 
-// The failed-save caution names the reason of the save that failed, each reason on a line of
-// its own, and keeps its other lines; shown again, it tells the newer reason.
+// The failed-save notice names the reason of the save that failed, each reason on a line of
+// its own, and keeps its other lines; shown again, it tells the newer reason. A failure found
+// before a file was written names no folder but the save folder's cell.
 TEST(PopupWindows, TheFailedSaveCautionTellsWhyTheSaveFailed) {
     const plat::SaveFailure reasons[] = {plat::SaveFailure::FolderNotWritable, plat::SaveFailure::DiskFull,
                                          plat::SaveFailure::TooLarge, plat::SaveFailure::NoFolder, plat::SaveFailure::NoFreeName,
@@ -213,7 +220,7 @@ TEST(PopupWindows, TheFailedSaveCautionTellsWhyTheSaveFailed) {
     ASSERT_NE(caution.pWindow, nullptr);
     EXPECT_EQ(caution.pWindow->bVisible, 0);
     const std::string heading = Cell(*caution.pWindow->pLine[0]);
-    const std::string question = Cell(*caution.pWindow->pLine[2]);
+    const std::string goOn = Cell(*caution.pWindow->pLine[2]);
     std::vector<std::string> cells;
     for (plat::SaveFailure why : reasons) {
         plat::NoteSaveFailure(why);
@@ -224,7 +231,8 @@ TEST(PopupWindows, TheFailedSaveCautionTellsWhyTheSaveFailed) {
         EXPECT_EQ(std::count(cells.begin(), cells.end(), cell), 0) << cell << " tells two reasons";
         cells.push_back(cell);
         EXPECT_EQ(Cell(*caution.pWindow->pLine[0]), heading);
-        EXPECT_EQ(Cell(*caution.pWindow->pLine[2]), question);
+        EXPECT_EQ(Cell(*caution.pWindow->pLine[2]), goOn);
+        EXPECT_TRUE(caution.WrittenReason().empty());
         int state = 45;
         caution.Wait(false, state);
         EXPECT_EQ(state, 45) << "the window waits for decide";
@@ -248,4 +256,89 @@ TEST(PopupWindows, ThePilotFileNoticeTellsAFileThatCannotBeOpenedFromADamagedOne
     for (int i = 1; i < 4; ++i) EXPECT_EQ(unreadable[i], damaged[i]) << "line " << i + 1;
     notice.SetUnreadable(false);
     EXPECT_EQ(Cell(*notice.pLine[0]), damaged[0]);
+}
+
+namespace {
+
+std::string Utf8(const std::u32string& s) {
+    std::string out;
+    for (char32_t c : s) plat::AppendUtf8(out, c);
+    return out;
+}
+
+}  // namespace
+
+// The reason that names a folder, broken into lines ten characters wide: after a '/' once the
+// line is half full, else between any two characters but never before a closing mark; a
+// folder too long for the lines gives up its beginning to "…", from the start of one of its
+// parts when that is near.
+TEST(PopupWindows, AFolderInTheReasonIsBrokenIntoLinesAndCutAtItsStartWhenTooLong) {
+    struct Case {
+        const char* what;
+        std::u32string folder;
+        int maxLines;
+        std::vector<std::string> lines;
+    };
+    const Case cases[] = {
+        {"short", U"/a/b", 4, {"F(/a/b)X"}},
+        {"after its slashes", U"/aaaa/bbbbbbb/cc", 4, {"F(/aaaa/", "bbbbbbb/", "cc)X"}},
+        {"a slash too early to break at", U"/bcdefghijklmnopq", 4, {"F(/bcdefgh", "ijklmnopq)", "X"}},
+        {"the closing mark kept with the folder", U"abcdefgh", 4, {"F(abcdefg", "h)X"}},
+        {"cut at the start of a part", U"/one/two/three/four/five/six", 2, {"F(…/four/", "five/six)X"}},
+    };
+    auto advance = [](char32_t) { return 10; };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        std::vector<std::string> got;
+        for (const std::u32string& l : BreakFolderWords(U"F(", c.folder, U")X", advance, 100, c.maxLines)) got.push_back(Utf8(l));
+        EXPECT_EQ(got, c.lines);
+    }
+    // A folder of 300 characters in four lines of a varied width: none wider than the line, the
+    // words whole around the folder's end, the cut marked.
+    std::u32string folder;
+    for (int i = 0; i < 30; ++i) folder += U"/part" + std::u32string(1, char32_t(U'a' + i % 26)) + U"xyz";
+    auto varied = [](char32_t c) { return c == U'/' ? 4 : c == U'x' ? 12 : 9; };
+    const std::vector<std::u32string> lines = BreakFolderWords(U"セーブ（", folder, U"）です", varied, 140, 4);
+    ASSERT_EQ(lines.size(), 4u);
+    std::u32string joined;
+    for (const std::u32string& l : lines) {
+        int w = 0;
+        for (char32_t c : l) w += varied(c);
+        EXPECT_LE(w, 140) << Utf8(l);
+        joined += l;
+    }
+    ASSERT_EQ(joined.substr(0, 5), U"セーブ（…");
+    const std::u32string kept = joined.substr(5, joined.size() - 5 - 3);
+    EXPECT_EQ(joined.substr(joined.size() - 3), U"）です");
+    EXPECT_EQ(folder.substr(folder.size() - kept.size()), kept) << "the folder's end is kept whole";
+    EXPECT_GT(kept.size(), 30u);
+}
+
+// A save through a link fails in the folder the link leads to; without a font to write that
+// folder the notice names none, and says that the file could not be written.
+TEST(PopupWindows, WithoutAFontTheFailedSaveNoticeNamesNoOtherFolder) {
+    namespace fs = std::filesystem;
+    std::string tmpl = (fs::temp_directory_path() / "torvane-widgets-XXXXXX").string();
+    ASSERT_NE(mkdtemp(tmpl.data()), nullptr);
+    const fs::path dir = tmpl;
+    fs::create_directories(dir / "Media" / "SAVE");
+    fs::create_symlink(dir / "elsewhere" / "x.sav", dir / "Media" / "SAVE" / "x.sav");
+    plat::SetProgramDir(dir.string());
+    const char data[] = "data";
+    const bool wrote = plat::WriteFileAtomic("Media\\SAVE\\x.sav", data, sizeof data);
+    const plat::SaveFailureInfo info = plat::LastSaveFailureInfo();
+    CSaveFailedCaution caution;
+    caution.Create();
+    caution.Show(3000, 45);
+    plat::SetProgramDir("");
+    std::error_code ec;
+    fs::remove_all(dir, ec);
+
+    EXPECT_FALSE(wrote);
+    EXPECT_EQ(info.why, plat::SaveFailure::NoFolder);
+    EXPECT_EQ(info.folder, (dir / "elsewhere").string());
+    EXPECT_EQ(caution.Reason(), plat::SaveFailure::NoFolder);
+    EXPECT_TRUE(caution.WrittenReason().empty());
+    ASSERT_NE(caution.pWindow, nullptr);
+    EXPECT_EQ(Cell(*caution.pWindow->pLine[1]), "0,272") << "the cell that names no folder";
 }

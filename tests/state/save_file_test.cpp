@@ -19,6 +19,7 @@
 #include <vector>
 
 #include "../support/child_process.h"
+#include "../support/permissions.h"
 #include "platform/sys/debug_output.h"
 #include "platform/sys/files.h"
 #include "state/game_stat.h"
@@ -212,7 +213,7 @@ TEST_F(SaveWrite, SavedFileKeepsTheOldMode) {
 }
 
 // A failed save says why in one line, and leaves no temporary file; the reason in the player's
-// terms is kept for the screen that tells it.
+// terms, and the folder the file was being written in, are kept for the screen that tells it.
 TEST_F(SaveWrite, FailedSaveSaysWhy) {
     WriteBytes(SaveDir() + "blocker", Counting(4));
     std::filesystem::create_directories(SaveDir() + "adir/inside");
@@ -221,12 +222,13 @@ TEST_F(SaveWrite, FailedSaveSaysWhy) {
         int64_t failAfter;
         const char* why;
         plat::SaveFailure told;
+        std::string folder;
     };
     const Case cases[] = {
-        {"Media\\SAVE\\blocker\\x.sav", -1, "Not a directory", plat::SaveFailure::NoFolder},
-        {"Media\\NOWHERE\\x.sav", -1, "No such file or directory", plat::SaveFailure::NoFolder},
-        {"Media\\SAVE\\x.sav", 100, "No space left on device", plat::SaveFailure::DiskFull},
-        {"Media\\SAVE\\adir", -1, "Is a directory", plat::SaveFailure::Other},
+        {"Media\\SAVE\\blocker\\x.sav", -1, "Not a directory", plat::SaveFailure::NoFolder, m_dir + "Media/SAVE/blocker"},
+        {"Media\\NOWHERE\\x.sav", -1, "No such file or directory", plat::SaveFailure::NoFolder, m_dir + "Media/NOWHERE"},
+        {"Media\\SAVE\\x.sav", 100, "No space left on device", plat::SaveFailure::DiskFull, m_dir + "Media/SAVE"},
+        {"Media\\SAVE\\adir", -1, "Is a directory", plat::SaveFailure::Other, m_dir + "Media/SAVE"},
     };
     for (const Case& c : cases) {
         plat::SetWriteFailureAfter(c.failAfter);
@@ -238,8 +240,13 @@ TEST_F(SaveWrite, FailedSaveSaysWhy) {
         EXPECT_NE(log.All().find(c.why), std::string::npos) << log.All();
         EXPECT_NE(log.All().find("cannot save"), std::string::npos) << log.All();
         EXPECT_EQ(plat::LastSaveFailure(), c.told) << c.path;
+        EXPECT_EQ(plat::LastSaveFailureInfo().folder, c.folder) << c.path;
         EXPECT_TRUE(TempFiles().empty()) << c.path;
     }
+    // A failure found before any file was written names no folder.
+    plat::NoteSaveFailure(plat::SaveFailure::NoFolder);
+    EXPECT_EQ(plat::LastSaveFailureInfo().why, plat::SaveFailure::NoFolder);
+    EXPECT_EQ(plat::LastSaveFailureInfo().folder, "");
     plat::SetWriteFailureAfter(-1);
     EXPECT_EQ(ReadBytes(SaveDir() + "blocker"), Counting(4));
     EXPECT_FALSE(std::filesystem::exists(SaveDir() + "x.sav"));
@@ -301,7 +308,7 @@ TEST_F(SaveWrite, ASavePastTheFileSizeLimitFailsAndTheGameLivesOn) {
 // A save whose file is a symbolic link (a player keeping saves in a synced folder) writes the
 // file at the end of the link, through a temporary file beside that file, and the link stays as
 // it was. A link to a file not made yet makes it where its folder is; a link that leads nowhere
-// fails and says why, touching nothing.
+// fails and says why, touching nothing, and names the folder it led to (none for a loop).
 TEST_F(SaveWrite, ASaveThroughALinkWritesWhereItPointsAndKeepsTheLink) {
     namespace fs = std::filesystem;
     const std::string synced = m_dir + "synced/";
@@ -312,15 +319,23 @@ TEST_F(SaveWrite, ASaveThroughALinkWritesWhereItPointsAndKeepsTheLink) {
         std::string target;   // the file the save writes; "" when it must fail
         mode_t targetMode;    // the target's mode before (0: no target before)
         plat::SaveFailure told;
+        std::string folder;   // the folder a failure names
     };
     const Case cases[] = {
-        {"a link to a file", {{file, synced + "PlayerSave.SAV"}}, synced + "PlayerSave.SAV", 0600, plat::SaveFailure::None},
-        {"a relative link", {{file, "../../synced/deeper/pilots.sav"}}, synced + "deeper/pilots.sav", 0644, plat::SaveFailure::None},
+        {"a link to a file", {{file, synced + "PlayerSave.SAV"}}, synced + "PlayerSave.SAV", 0600, plat::SaveFailure::None, ""},
+        {"a relative link", {{file, "../../synced/deeper/pilots.sav"}}, synced + "deeper/pilots.sav", 0644, plat::SaveFailure::None,
+         ""},
         {"a link to a link", {{file, synced + "hop"}, {synced + "hop", "deeper/chain.sav"}}, synced + "deeper/chain.sav", 0640,
-         plat::SaveFailure::None},
-        {"a link to a file still to be made", {{file, synced + "fresh.sav"}}, synced + "fresh.sav", 0, plat::SaveFailure::None},
-        {"a link into a folder that is not there", {{file, m_dir + "gone/PlayerSave.SAV"}}, "", 0, plat::SaveFailure::NoFolder},
-        {"a loop of links", {{file, "loop"}, {SaveDir() + "loop", "PlayerSave.SAV"}}, "", 0, plat::SaveFailure::Other},
+         plat::SaveFailure::None, ""},
+        {"a link to a file still to be made", {{file, synced + "fresh.sav"}}, synced + "fresh.sav", 0, plat::SaveFailure::None, ""},
+        {"a link into a folder that is not there", {{file, m_dir + "gone/PlayerSave.SAV"}}, "", 0, plat::SaveFailure::NoFolder,
+         m_dir + "gone"},
+        {"a relative link by way of dots into a folder that is not there",
+         {{file, "../../synced/./deeper/../../gone/deeper/PlayerSave.SAV"}}, "", 0, plat::SaveFailure::NoFolder,
+         m_dir + "gone/deeper"},
+        {"a link to a link into a folder that is not there", {{file, synced + "hop"}, {synced + "hop", "../gone/far/x.sav"}}, "",
+         0, plat::SaveFailure::NoFolder, m_dir + "gone/far"},
+        {"a loop of links", {{file, "loop"}, {SaveDir() + "loop", "PlayerSave.SAV"}}, "", 0, plat::SaveFailure::Other, ""},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -349,6 +364,7 @@ TEST_F(SaveWrite, ASaveThroughALinkWritesWhereItPointsAndKeepsTheLink) {
         if (c.target.empty()) {
             EXPECT_EQ(wrote, 0);
             EXPECT_EQ(plat::LastSaveFailure(), c.told);
+            EXPECT_EQ(plat::LastSaveFailureInfo().folder, c.folder);
             EXPECT_TRUE(log.Contains("cannot save")) << log.All();
             EXPECT_TRUE(Snapshot(SaveDir()) == savesBefore);
             EXPECT_TRUE(Snapshot(synced + "deeper") == syncedBefore);
@@ -368,6 +384,68 @@ TEST_F(SaveWrite, ASaveThroughALinkWritesWhereItPointsAndKeepsTheLink) {
         ASSERT_EQ(back->Read(), 1);
         EXPECT_EQ(back->Image, ps->Image);
     }
+}
+
+// A save through a link into a folder the player may not write, or into one that is not there,
+// fails naming that folder, not the save folder: the pilot file, and a replay whose free name is
+// a link left dangling. A save folder the player may not write names the save folder. Run in a
+// child that gives up root's right to write anywhere.
+TEST_F(SaveWrite, ASaveThroughALinkNamesTheFolderTheLinkLeadsTo) {
+    namespace fs = std::filesystem;
+    const std::string locked = m_dir + "synced/locked";
+    fs::create_directories(locked);
+    struct Case {
+        const char* what;
+        std::string pilotLink, replayLink;   // what the links say; "" for a plain file
+        bool lockSaveFolder;
+        std::string told;                    // "pilot <why> <folder>; replay <why> <folder>; "
+    };
+    auto said = [](const char* file, const char* why, const std::string& folder) {
+        return std::string(file) + " " + why + " " + folder + "; ";
+    };
+    const Case cases[] = {
+        {"into a read-only folder", locked + "/PlayerSave.SAV", locked + "/replay.sav", false,
+         said("pilot", "not writable", locked) + said("replay", "not writable", locked)},
+        {"into a folder that is not there", m_dir + "synced/gone/PlayerSave.SAV", "../../synced/gone/replay.sav", false,
+         said("pilot", "no folder", m_dir + "synced/gone") + said("replay", "no folder", m_dir + "synced/gone")},
+        {"no link, a read-only save folder", "", "", true,
+         said("pilot", "not writable", m_dir + "Media/SAVE") + said("replay", "not writable", m_dir + "Media/SAVE")},
+    };
+    ASSERT_EQ(chmod(locked.c_str(), 0555), 0);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        for (const std::string& n : SaveFiles()) fs::remove(SaveDir() + n);
+        if (!c.pilotLink.empty()) fs::create_symlink(c.pilotLink, SaveDir() + "PlayerSave.SAV");
+        if (!c.replayLink.empty()) fs::create_symlink(c.replayLink, SaveDir() + "REPLAY05_01_S.sav");
+        if (c.lockSaveFolder) {
+            ASSERT_EQ(chmod(SaveDir().c_str(), 0555), 0);
+        }
+        const test_support::ChildResult r = test_support::RunInChild([] {
+            if (!test_support::DropPermissionOverride()) return std::string("rights kept");
+            auto tell = [](const char* file) {
+                const plat::SaveFailureInfo info = plat::LastSaveFailureInfo();
+                const char* why = info.why == plat::SaveFailure::FolderNotWritable ? "not writable"
+                                  : info.why == plat::SaveFailure::NoFolder        ? "no folder"
+                                                                                   : "another reason";
+                return std::string(file) + " " + why + " " + info.folder + "; ";
+            };
+            std::string out;
+            plat::NoteSaveFailure(plat::SaveFailure::None);
+            if (WithPilot(5, 'S')->Write() != 0) return std::string("the pilot file was written");
+            out += tell("pilot");
+            g_GameStat.iPlayerSlot = 5;
+            for (char16_t& ch : g_GameStat.wszPilotName) ch = 0;
+            g_GameStat.wszPilotName[0] = u'S';
+            plat::NoteSaveFailure(plat::SaveFailure::None);
+            if (std::make_unique<CReplayData>()->SaveNew() != 0) return out + "the replay was written";
+            return out + tell("replay");
+        });
+        if (c.lockSaveFolder) chmod(SaveDir().c_str(), 0755);
+        EXPECT_TRUE(r.exited && r.code == 0) << r.code;
+        EXPECT_EQ(r.message, c.told);
+        EXPECT_TRUE(fs::is_empty(locked));
+    }
+    chmod(locked.c_str(), 0755);
 }
 
 // A save another process is writing (another copy of the game on a shared folder, a save

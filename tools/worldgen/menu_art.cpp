@@ -146,14 +146,13 @@ const CautionLine kCautionLines[] = {
     // The pilot file the system will not let the game open, and how to go on without it.
     {0, 352, 448, "パイロットのファイル（PlayerSave.SAV）を開けません"},
     {0, 368, 448, "セーブフォルダの外へ移すと、新しいパイロットを登録できます"},
-    // Why a save failed, and the question the failed-save window asks.
+    // Why a save failed.
     {0, 16, 448, "セーブフォルダ（Media/SAVE）に書き込めません"},
     {0, 32, 448, "ディスクがいっぱいです"},
     {0, 160, 448, "ファイルの大きさがシステムの上限を超えます"},
     {0, 240, 448, "セーブフォルダ（Media/SAVE）が見つかりません"},
     {0, 480, 448, "このパイロットのリプレイは99件すべて使われています"},
     {0, 272, 448, "ファイルを書き込めませんでした"},
-    {0, 288, 448, "このまま続けますか？"},
     // Why a replay cannot be played.
     {0, 464, 448, "ファイルが壊れているか、開けません"},
     // Every pilot number is taken (the notice goes on with how to register a new pilot).
