@@ -206,39 +206,6 @@ TEST_F(CareerPixels, LogbookPageWithTheNewLine) {
     EXPECT_TRUE(diff.empty()) << diff;
 }
 
-// The save screen's notice when a save failed: the reason in the player's words (the folder
-// cannot be written, the disk is full, the system's size limit), and Y to go on.
-TEST_F(CareerPixels, SaveScreenCautionTellsWhyTheSaveFailed) {
-    struct Case {
-        plat::SaveFailure why;
-        const char* golden;
-    };
-    const Case cases[] = {
-        {plat::SaveFailure::FolderNotWritable, "save_failed_folder_not_writable"},
-        {plat::SaveFailure::DiskFull, "save_failed_disk_full"},
-        {plat::SaveFailure::TooLarge, "save_failed_size_limit"},
-    };
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.golden);
-        g_GameEnv.FlightStat.iFlightKind = 1;
-        g_GameEnv.FlightStat.iPlayMode = 1;
-        g_GameEnv.FlightStat.iLessonNo = 2;
-        g_GameEnv.iFlightSeconds = 20;
-        g_bSaveReplayRunning = 0;
-        auto* screen = new CObjScn1012;
-        m_scene.reset(screen);
-        ASSERT_EQ(screen->Create(), 1);
-        for (int i = 0; i < 5 && screen->m_iState != 32; ++i) Step();
-        ASSERT_EQ(screen->m_iState, 32);
-        // The save that failed as the screen tells it.
-        plat::NoteSaveFailure(c.why);
-        screen->m_SaveC.Show(3000, 45);
-        Draw();
-        const std::string diff = golden::Compare(kGoldenDir, c.golden, m_px, m_w, m_h);
-        EXPECT_TRUE(diff.empty()) << diff;
-    }
-}
-
 namespace {
 
 // The save screen after a short career flight, taking keys.
@@ -285,6 +252,32 @@ protected:
 };
 
 }  // namespace
+
+// The save screen's notice when a save failed: the reason in the player's words (the folder
+// cannot be written, the disk is full, the system's size limit), and Y to go on.
+TEST_F(CareerPixels, SaveScreenCautionTellsWhyTheSaveFailed) {
+    struct Case {
+        plat::SaveFailure why;
+        const char* golden;
+    };
+    const Case cases[] = {
+        {plat::SaveFailure::FolderNotWritable, "save_failed_folder_not_writable"},
+        {plat::SaveFailure::DiskFull, "save_failed_disk_full"},
+        {plat::SaveFailure::TooLarge, "save_failed_size_limit"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.golden);
+        CObjScn1012* screen = SaveScreenAfterAShortFlight(m_scene, [this] { Step(); });
+        ASSERT_NE(screen, nullptr);
+        // The save that failed as the screen tells it.
+        plat::NoteSaveFailure(c.why);
+        screen->m_SaveC.Show(3000, 45);
+        Draw();
+        const std::string diff = golden::Compare(kGoldenDir, c.golden, m_px, m_w, m_h);
+        EXPECT_TRUE(diff.empty()) << diff;
+    }
+}
+
 
 // A save through a link into a folder that is not there: the notice names that folder in the
 // words of the save folder's cell, written over the lines the folder takes, and grows to hold
