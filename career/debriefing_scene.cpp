@@ -68,12 +68,6 @@ CNumberDisplay* NewDigits(int digits, int x, int y, int value) {
     return d;
 }
 
-int ScreenWidth() {
-    if (g_pGraphMan == nullptr) return 640;
-    const int w = g_pGraphMan->m_rcClient.right - g_pGraphMan->m_rcClient.left;
-    return w > 0 ? w : 640;
-}
-
 }  // namespace
 
 std::string ChooseDebriefVoice(int lesson, int score, int instructor) {
@@ -146,18 +140,9 @@ int CObjScn1010::Create() {
     if (g_pDebriefFont != nullptr) g_pDebriefFont->Release();
     g_pDebriefFont = nullptr;
     if (g_pGraphMan != nullptr && g_pGraphMan->m_pd3dDevice != nullptr) {
-        dx::LogFont lf;
-        lf.lfHeight = ScreenWidth() * 18 / 640;
-        lf.lfWeight = dx::FW_BOLD;
-        lf.lfCharSet = dx::DEFAULT_CHARSET;
-        lf.lfQuality = dx::ANTIALIASED_QUALITY;
-        lf.lfPitchAndFamily = dx::VARIABLE_PITCH;
-        std::strncpy(lf.lfFaceName, "ＭＳ ゴシック", dx::LF_FACESIZE - 1);
         // Without a font only the advice line is left out.
-        if (dx::CreateFontIndirect(g_pGraphMan->m_pd3dDevice, &lf, &g_pDebriefFont) != gfx::OK) {
-            DebugOutputString("*** CObjScn1010::Create() : no font for the advice. \n");
-            g_pDebriefFont = nullptr;
-        }
+        g_pDebriefFont = CreateMenuFont(MenuScreenWidth() * 18 / 640);
+        if (g_pDebriefFont == nullptr) DebugOutputString("*** CObjScn1010::Create() : no font for the advice. \n");
     }
 
     g_AdviceIndex = 0;
@@ -326,7 +311,7 @@ int CObjScn1010::AdviceTop() const { return m_bAborted != 0 ? kAdviceTop - kAbor
 
 void CObjScn1010::DrawAdvice() {
     if (g_pDebriefFont == nullptr || m_AdviceUtf8.empty()) return;
-    const float s = static_cast<float>(ScreenWidth()) / 640.0f;
+    const float s = static_cast<float>(MenuScreenWidth()) / 640.0f;
     const int top = AdviceTop() + 29;
     gfx::Rect rc;
     rc.left = static_cast<int32_t>(54 * s);

@@ -1,15 +1,14 @@
 #include "menus/popup_windows.h"
 
-#include <cstring>
 #include <new>
 #include <unordered_map>
 
-#include "engine/graph/graph_man.h"
 #include "engine/sprite/sprite_anime.h"
 #include "engine/util/debug.h"
 #include "menus/scene.h"
 #include "menus/widgets.h"
 #include "platform/d3dx/font.h"
+#include "platform/sys/text_wrap.h"
 #include "platform/sys/utf8.h"
 #include "state/game_stat.h"
 
@@ -94,16 +93,6 @@ constexpr PopupLayout kMenuD = {62, 278, 516, 40, 0, 0, 0, 127, 2, {{64, 280, 47
 
 CSpriteItem* NewSprite() { return new (std::nothrow) CSpriteItem(0); }
 
-// The window's width in pixels: the 640 x 480 screen is scaled to it.
-int ScreenWidth() {
-    if (g_pGraphMan == nullptr) return 640;
-    const int w = g_pGraphMan->m_rcClient.right - g_pGraphMan->m_rcClient.left;
-    return w > 0 ? w : 640;
-}
-
-// Marks a line may not begin with: they stay with the character before them.
-constexpr std::u32string_view kNoLineStart = U"）」』】、。，．：；？！)]";
-
 // Greedy lines of at most width pixels; see BreakFolderWords.
 std::vector<std::u32string> BreakLines(const std::u32string& text, const std::vector<int>& adv, int width) {
     std::vector<std::u32string> lines;
@@ -120,27 +109,13 @@ std::vector<std::u32string> BreakLines(const std::u32string& text, const std::ve
                 run += adv[k];
                 if (text[k] == U'/' && 2 * run >= width) cut = k + 1;
             }
-            while (cut > b + 1 && kNoLineStart.find(text[cut]) != std::u32string_view::npos) --cut;
+            while (cut > b + 1 && plat::NoLineStartsWith(text[cut])) --cut;
             e = cut;
         }
         lines.push_back(text.substr(b, e - b));
         b = e;
     }
     return lines;
-}
-
-dx::Font* MakeNoticeFont() {
-    if (g_pGraphMan == nullptr || g_pGraphMan->m_pd3dDevice == nullptr) return nullptr;
-    dx::LogFont lf;
-    lf.lfHeight = -(kWrittenPx * ScreenWidth() / 640);   // a character height, as the cells are set
-    lf.lfWeight = dx::FW_BOLD;
-    lf.lfCharSet = dx::DEFAULT_CHARSET;
-    lf.lfQuality = dx::ANTIALIASED_QUALITY;
-    lf.lfPitchAndFamily = dx::VARIABLE_PITCH;
-    std::strncpy(lf.lfFaceName, "ＭＳ ゴシック", dx::LF_FACESIZE - 1);
-    dx::Font* font = nullptr;
-    if (dx::CreateFontIndirect(g_pGraphMan->m_pd3dDevice, &lf, &font) != gfx::OK) return nullptr;
-    return font;
 }
 
 }  // namespace
@@ -345,7 +320,8 @@ int CSaveFailedCaution::Show(int next, int waitState) {
 bool CSaveFailedCaution::WriteFolderReason(std::u32string_view before, const std::string& folder,
                                            std::u32string_view after) {
     m_Written.clear();
-    if (m_pFont == nullptr) m_pFont = MakeNoticeFont();
+    // As the cells are set: a character height.
+    if (m_pFont == nullptr) m_pFont = CreateMenuFont(-(kWrittenPx * MenuScreenWidth() / 640));
     if (m_pFont == nullptr) return false;
     std::unordered_map<char32_t, int> widths;
     auto advance = [&](char32_t c) {
@@ -358,7 +334,7 @@ bool CSaveFailedCaution::WriteFolderReason(std::u32string_view before, const std
         return widths[c] = rc.right - rc.left;
     };
     const std::u32string name = m_pFont->Decode(folder.data(), static_cast<int32_t>(folder.size()));
-    const int width = CPopupSaveC::WrittenLine(0).w * ScreenWidth() / 640;
+    const int width = CPopupSaveC::WrittenLine(0).w * MenuScreenWidth() / 640;
     for (const std::u32string& line : BreakFolderWords(before, name, after, advance, width, CPopupSaveC::kMaxWrittenLines)) {
         std::string text;
         for (char32_t c : line) plat::AppendUtf8(text, c);
@@ -382,7 +358,7 @@ void CSaveFailedCaution::Draw() {
     if (pWindow == nullptr) return;
     pWindow->Draw();
     if (pWindow->bVisible == 0 || m_Written.empty() || m_pFont == nullptr) return;
-    const int sw = ScreenWidth();
+    const int sw = MenuScreenWidth();
     auto scaled = [sw](int v) { return static_cast<int32_t>(v * sw / 640); };
     m_pFont->Begin();
     for (size_t i = 0; i < m_Written.size(); ++i) {

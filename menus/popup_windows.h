@@ -119,8 +119,8 @@ class CPopupMenuD : public CPopupWindow { public: CPopupMenuD(); };
 
 // The words of a reason that names a folder, broken into lines no wider than width pixels
 // (advance gives a character's width): a line ends after a '/' where that leaves it at least
-// half full, else before the character that would cross the edge, but never before a closing
-// mark. A folder that would take more than maxLines lines gives up its beginning to "…", so
+// half full, else before the character that would cross the edge, but never before a mark no
+// line begins with (a closing bracket, punctuation, small kana). A folder that would take more than maxLines lines gives up its beginning to "…", so
 // that its end, the part that tells it from its neighbours, is what is read.
 std::vector<std::u32string> BreakFolderWords(std::u32string_view before, std::u32string_view folder,
                                              std::u32string_view after, const std::function<int(char32_t)>& advance,

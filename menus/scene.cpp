@@ -2,6 +2,7 @@
 
 #include <cmath>
 #include <cstdio>
+#include <cstring>
 #include <string>
 
 #include "engine/graph/graph_man.h"
@@ -15,6 +16,7 @@
 #include "engine/util/debug.h"
 #include "menus/flight_start.h"
 #include "menus/popup_windows.h"
+#include "platform/d3dx/font.h"
 #include "platform/input/dik.h"
 #include "state/game_env.h"
 #include "state/replay_data.h"
@@ -246,6 +248,26 @@ int CObjScene::GetReplayDataNum() {
     DebugTrace("*** CObjScene::GetReplayDataNum() : Started. \n");
     DebugTrace("*** CObjScene::GetReplayDataNum() : Completed.  iSaveGameNum = %d \n", iSaveGameNum);
     return iSaveGameNum;
+}
+
+int MenuScreenWidth() {
+    if (g_pGraphMan == nullptr) return 640;
+    const int w = g_pGraphMan->m_rcClient.right - g_pGraphMan->m_rcClient.left;
+    return w > 0 ? w : 640;
+}
+
+dx::Font* CreateMenuFont(int height) {
+    if (g_pGraphMan == nullptr || g_pGraphMan->m_pd3dDevice == nullptr) return nullptr;
+    dx::LogFont lf;
+    lf.lfHeight = height;
+    lf.lfWeight = dx::FW_BOLD;
+    lf.lfCharSet = dx::DEFAULT_CHARSET;
+    lf.lfQuality = dx::ANTIALIASED_QUALITY;
+    lf.lfPitchAndFamily = dx::VARIABLE_PITCH;
+    std::strncpy(lf.lfFaceName, "ＭＳ ゴシック", dx::LF_FACESIZE - 1);
+    dx::Font* font = nullptr;
+    if (dx::CreateFontIndirect(g_pGraphMan->m_pd3dDevice, &lf, &font) != gfx::OK) return nullptr;
+    return font;
 }
 
 void LoadMenuTexture(const char* name) {

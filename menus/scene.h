@@ -7,6 +7,9 @@
 class CPopupNotice;
 class CgmSprite;
 class CSpriteItem;
+namespace dx {
+class Font;
+}
 
 // The scene to change to when ChangeScene is given id 0.
 extern int g_NextSceneId;
@@ -156,6 +159,11 @@ void SetupMenuSprite(CSpriteItem& s, const char* tex, int texW, int texH, int x,
 // pixels would otherwise blend in the texels beyond the cell, the next picture's, which show
 // as thin strokes along the picture. At 640 x 480 nothing changes.
 void KeepSpriteInCell(CgmSprite& s);
+// The window's width in pixels, 640 before there is one: the 640 x 480 screen is scaled to it.
+int MenuScreenWidth();
+// The screens' Gothic face, bold and antialiased, at a font height (positive: the cell,
+// negative: the character, in pixels); null without a device or when it cannot be made.
+dx::Font* CreateMenuFont(int height);
 // Loads a texture into the texture manager (nothing without one).
 void LoadMenuTexture(const char* name);
 void UnloadMenuTexture(const char* name);

@@ -10,23 +10,6 @@ namespace {
 
 constexpr char32_t kNoBreakSpace = 0x00A0;
 
-// Marks a line may not begin with: closing brackets and punctuation, small kana, the
-// long-vowel and repetition marks.
-bool NoBreakBefore(char32_t c) {
-    switch (c) {
-        case U'、': case U'。': case U'，': case U'．': case U'・': case U'：': case U'；': case U'？':
-        case U'！': case U'ー': case U'）': case U'」': case U'』': case U'】': case U'〕': case U'〉':
-        case U'》': case U'ぁ': case U'ぃ': case U'ぅ': case U'ぇ': case U'ぉ': case U'っ': case U'ゃ':
-        case U'ゅ': case U'ょ': case U'ゎ': case U'ァ': case U'ィ': case U'ゥ': case U'ェ': case U'ォ':
-        case U'ッ': case U'ャ': case U'ュ': case U'ョ': case U'ヮ': case U'ヵ': case U'ヶ': case U'々':
-        case U'ゝ': case U'ゞ': case U'ヽ': case U'ヾ': case U')': case U']': case U'}': case U',':
-        case U';': case U':': case U'!': case U'?':
-            return true;
-        default:
-            return false;
-    }
-}
-
 // Marks a line may not end with: opening brackets.
 bool NoBreakAfter(char32_t c) {
     switch (c) {
@@ -62,7 +45,7 @@ bool SoftBreakBefore(const std::vector<Char>& chars, size_t i) {
     if (b == U' ') return true;
     if (a == U' ' || a == kNoBreakSpace || b == kNoBreakSpace) return false;
     const bool wide = chars[i - 1].columns == 2 || chars[i].columns == 2;
-    return wide && !NoBreakAfter(a) && !NoBreakBefore(b);
+    return wide && !NoBreakAfter(a) && !NoLineStartsWith(b);
 }
 
 // One line of the text (without its '\n'), broken, appended to out.
@@ -120,6 +103,21 @@ void WrapLine(std::string_view line, size_t columns, std::string& out) {
 }
 
 }  // namespace
+
+bool NoLineStartsWith(char32_t c) {
+    switch (c) {
+        case U'、': case U'。': case U'，': case U'．': case U'・': case U'：': case U'；': case U'？':
+        case U'！': case U'ー': case U'）': case U'」': case U'』': case U'】': case U'〕': case U'〉':
+        case U'》': case U'ぁ': case U'ぃ': case U'ぅ': case U'ぇ': case U'ぉ': case U'っ': case U'ゃ':
+        case U'ゅ': case U'ょ': case U'ゎ': case U'ァ': case U'ィ': case U'ゥ': case U'ェ': case U'ォ':
+        case U'ッ': case U'ャ': case U'ュ': case U'ョ': case U'ヮ': case U'ヵ': case U'ヶ': case U'々':
+        case U'ゝ': case U'ゞ': case U'ヽ': case U'ヾ': case U')': case U']': case U'}': case U',':
+        case U';': case U':': case U'!': case U'?':
+            return true;
+        default:
+            return false;
+    }
+}
 
 size_t CharColumns(char32_t c) {
     const bool wide = (c >= 0x1100 && c <= 0x115F) ||                  // hangul leading jamo

@@ -13,6 +13,10 @@ size_t CharColumns(char32_t c);
 // The columns a UTF-8 text takes on one line.
 size_t DisplayColumns(std::string_view utf8);
 
+// Whether a line may not begin with this character: closing brackets and punctuation, small
+// kana, the long-vowel and repetition marks (it stays with the character before it).
+bool NoLineStartsWith(char32_t c);
+
 // Breaks UTF-8 text into lines of at most `columns` display columns. Each line of the text
 // (ended by '\n') is broken on its own, and empty lines stay. A line breaks at a space (the
 // spaces at the break are dropped), or between two characters of which one is Japanese, but

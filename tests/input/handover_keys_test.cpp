@@ -44,24 +44,12 @@
 #include "tests/support/loader_wait.h"
 #include "tests/support/new_pilot.h"
 #include "tests/support/placeholder_scene.h"
+#include "tests/support/start_at_scene.h"
 
 namespace fs = std::filesystem;
 
 namespace {
 
-// Stands where the boot scene is and hands over at once to the scene a test starts at.
-int g_StartScene = 0;
-class StartAt : public CObjScene {
-public:
-    explicit StartAt(void* = nullptr) {}
-    int UpdateProc() override {
-        if (m_iState == 0) {
-            m_iState = 1;
-            ChangeScene(g_StartScene, nullptr);
-        }
-        return 1;
-    }
-};
 
 class HandOverKeys : public ::testing::Test {
 protected:
@@ -98,10 +86,9 @@ protected:
     // through the SDL input, as in a window on SDL, and the window has the focus. The scenes of
     // the ids in `standIns` only say that they were reached.
     void Start(int sceneId, std::initializer_list<int> standIns = {}) {
-        g_StartScene = sceneId;
         g_iPlaceholderSceneId = 0;
         m_game = std::make_unique<GameHarness>();
-        RegisterObjectClass(SCENE_BOOT, &MakeObject<StartAt>);
+        test_support::StartGamesAt(sceneId);
         for (int id : standIns) RegisterPlaceholderScene(id);
         m_game->Start();
         g_GameEnv.iFadeSpeed = 8;

@@ -40,6 +40,7 @@
 #include "tests/support/child_process.h"
 #include "tests/support/new_pilot.h"
 #include "tests/support/permissions.h"
+#include "tests/support/start_at_scene.h"
 
 namespace fs = std::filesystem;
 using menutest::MainId;
@@ -482,19 +483,6 @@ TEST_F(MainMenuFlow, AFailingSaveIsToldOnceAtTheMainMenu) {
 
 namespace {
 
-// Stands where the boot scene is and goes straight to the main menu.
-class ToMainMenu : public CObjScene {
-public:
-    explicit ToMainMenu(void* = nullptr) {}
-    int UpdateProc() override {
-        if (m_iState == 0) {
-            m_iState = 1;
-            ChangeScene(SCENE_MAIN_MENU, nullptr);
-        }
-        return 1;
-    }
-};
-
 // The texel origin a sprite shows, as "u,v".
 std::string CellAt(const CgmSprite& s) {
     return std::to_string(static_cast<int>(std::lround(s.m_fU0 * s.m_fTexW))) + "," +
@@ -512,7 +500,7 @@ std::string MainMenuNotice() {
     g_MainMenuCursor = 0;
     g_MainMenuToldSaveFailures = 0;
     auto game = std::make_unique<GameHarness>();
-    RegisterObjectClass(SCENE_BOOT, &MakeObject<ToMainMenu>);
+    test_support::StartGamesAt(SCENE_MAIN_MENU);
     game->Start();
     std::string out;
     for (int i = 0; i < 500 && out.empty(); ++i) {
