@@ -57,29 +57,22 @@ budget() {
   echo "== budget ($jobs cores) =="
   for p in "${phases[@]}"; do echo "  $p"; done
   printf '  %-16s %6d s   CPU %6d s\n' "in all" $(( $(date +%s) - started )) $(( $(children_cpu) / tick ))
-  for pass in release asan; do
-    if [ -f "$here/build/$pass/junit.xml" ]; then
-      echo "-- slowest tests, $( [ $pass = release ] && echo plain || echo sanitizer ) pass:"
-      slowest_tests "$here/build/$pass/junit.xml"
+  for pass in plain sanitizer; do
+    local dir="$plain_build"
+    [ "$pass" = plain ] || dir="$sanitizer_build"
+    if [ -f "$dir/junit.xml" ]; then
+      echo "-- slowest tests, $pass pass:"
+      slowest_tests "$dir/junit.xml"
     fi
   done
   if [ "$rc" != 0 ]; then echo "FAILED in phase: $failed"; fi
   exit "$rc"
 }
+# The test runs' build folders (build/release, build/asan), apart from the game's (./run.sh).
+source "$here/scripts/build_folders.sh"
 trap budget EXIT
-rm -f "$here/build/release/junit.xml" "$here/build/asan/junit.xml"
+rm -f "$plain_build/junit.xml" "$sanitizer_build/junit.xml"
 
-# Ninja when it is there (deps/debian-packages.txt installs it); a build folder configured
-# with another generator is configured anew.
-configure() {
-  local dir="$1"; shift
-  local gen="Unix Makefiles"
-  if command -v ninja >/dev/null; then gen="Ninja"; fi
-  if [ -f "$dir/CMakeCache.txt" ] && ! grep -qx "CMAKE_GENERATOR:INTERNAL=$gen" "$dir/CMakeCache.txt"; then
-    rm -rf "$dir/CMakeCache.txt" "$dir/CMakeFiles"
-  fi
-  cmake -S "$here" -B "$dir" -G "$gen" "$@" >/dev/null
-}
 # Runs a test pass; ctest keeps each test's time in the JUnit file.
 run_tests() {
   local dir="$1" timeout="$2"
@@ -107,27 +100,28 @@ begin_phase "module layers"
 begin_phase "plain build"
 # The optimised build's code without its debug information: the same objects a third faster
 # to compile and link. The sanitizer build keeps it, for the reports that name lines.
-# Both builds treat a warning as an error: a warning cannot scroll past in a merge.
-configure "$here/build/release" -DCMAKE_BUILD_TYPE=RelWithDebInfo -DTORVANE_WERROR=ON \
+# Both builds treat a warning as an error: a warning cannot scroll past in a merge. Both read
+# the small world, whatever a folder's cache held before.
+configure "$plain_build" -DCMAKE_BUILD_TYPE=RelWithDebInfo -DTORVANE_WERROR=ON -DTORVANE_WORLD=small \
   -DCMAKE_CXX_FLAGS_RELWITHDEBINFO="-O2 -DNDEBUG" -DCMAKE_C_FLAGS_RELWITHDEBINFO="-O2 -DNDEBUG" \
-  -DTORVANE_VOICE_CACHE="$here/build/voice-cache"
-cmake --build "$here/build/release" -j"$jobs"
+  -DTORVANE_VOICE_CACHE="$voice_cache"
+cmake --build "$plain_build" -j"$jobs"
 
 begin_phase "plain tests"
-run_tests "$here/build/release" 300
-no_skipped_tests "$here/build/release/junit.xml"
+run_tests "$plain_build" 300
+no_skipped_tests "$plain_build/junit.xml"
 
 begin_phase "sanitizer build"
-CC=clang CXX=clang++ configure "$here/build/asan" -DCMAKE_BUILD_TYPE=Debug -DTORVANE_WERROR=ON \
-  -DTORVANE_SANITIZE=ON -DTORVANE_FUZZ=ON -DTORVANE_VOICE_CACHE="$here/build/voice-cache"
-cmake --build "$here/build/asan" -j"$jobs"
+CC=clang CXX=clang++ configure "$sanitizer_build" -DCMAKE_BUILD_TYPE=Debug -DTORVANE_WERROR=ON -DTORVANE_WORLD=small \
+  -DTORVANE_SANITIZE=ON -DTORVANE_FUZZ=ON -DTORVANE_VOICE_CACHE="$voice_cache"
+cmake --build "$sanitizer_build" -j"$jobs"
 
 begin_phase "sanitizer tests"
 # Mesa's software rasteriser draws on the calling thread (LP_NUM_THREADS=0): with its worker
 # threads, LeakSanitizer's exit-time tracer could crash while stopping them on a busy machine.
 LP_NUM_THREADS=0 ASAN_OPTIONS=detect_leaks=1:abort_on_error=1 \
   UBSAN_OPTIONS=halt_on_error=1:print_stacktrace=1 \
-  run_tests "$here/build/asan" 600
+  run_tests "$sanitizer_build" 600
 
 begin_phase "fuzz"
 # Each target runs on one core; they run side by side, one per core. The target's own output is
@@ -135,28 +129,28 @@ begin_phase "fuzz"
 # there (libsndfile's MPEG decoder megabytes a second). libFuzzer keeps quiet about each new
 # input (-verbosity=0); its report of a fault, and a sanitizer's, still reach the log.
 secs="${FUZZ_SECONDS:-15}"
-export secs here
+export secs sanitizer_build
 run_fuzz() {
   f="$1"
   name="$(basename "$f")"
-  corpus="$here/build/asan/fuzz-corpus/$name"
+  corpus="$sanitizer_build/fuzz-corpus/$name"
   mkdir -p "$corpus"
   if "$f" -max_total_time="$secs" -rss_limit_mb=2048 -print_final_stats=0 -close_fd_mask=3 -verbosity=0 "$corpus" \
-      2>"$here/build/asan/$name.log"; then
+      2>"$sanitizer_build/$name.log"; then
     echo "-- $name (${secs}s): passed"
   else
-    echo "-- $name (${secs}s): FAILED"; tail -n 60 "$here/build/asan/$name.log"; return 1
+    echo "-- $name (${secs}s): FAILED"; tail -n 60 "$sanitizer_build/$name.log"; return 1
   fi
 }
 export -f run_fuzz
-rm -f "$here"/build/asan/fuzz_*.log
-find "$here/build/asan/fuzz" -maxdepth 1 -name 'fuzz_*' -type f -executable | sort \
+rm -f "$sanitizer_build"/fuzz_*.log
+find "$sanitizer_build/fuzz" -maxdepth 1 -name 'fuzz_*' -type f -executable | sort \
   | xargs -r -P "$jobs" -I{} bash -c 'run_fuzz "$1"' _ {}
 # The round's logs, all targets together, stay under 2 MB.
-log_bytes="$(cat "$here"/build/asan/fuzz_*.log 2>/dev/null | wc -c)"
+log_bytes="$(cat "$sanitizer_build"/fuzz_*.log 2>/dev/null | wc -c)"
 echo "-- fuzz logs: $log_bytes bytes"
 if [ "$log_bytes" -ge $((2 * 1024 * 1024)) ]; then
-  echo "the fuzz logs hold 2 MB or more:"; ls -lS "$here"/build/asan/fuzz_*.log | head -n 5; exit 1
+  echo "the fuzz logs hold 2 MB or more:"; ls -lS "$sanitizer_build"/fuzz_*.log | head -n 5; exit 1
 fi
 end_phase
 echo "all tests passed"
