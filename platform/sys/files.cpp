@@ -385,20 +385,27 @@ std::string FolderOf(const std::string& path) {
     return path.substr(0, slash);
 }
 
-void LogSaveFailure(const std::string& path, const char* step, int err) {
-    const std::string line = "*** WriteFileAtomic : cannot save " + path + " : " + step + " : " + std::strerror(err) + " \n";
-    DebugOutput(line.c_str());
-}
-
-// A folder as a player reads it: absolute, without "." or ".." parts, without a closing '/'.
+// A folder as the system reaches it, for a player to read: absolute, without "." or ".." parts,
+// without a closing '/'. The system takes a ".." after a linked folder in the folder the link
+// leads to, so the part of the way that exists is resolved on disk, links and all; only what
+// does not exist at all is cleaned as text.
 std::string ReadableFolder(std::string_view dir) {
     namespace fs = std::filesystem;
     std::error_code ec;
     fs::path p = fs::absolute(fs::path(dir), ec);
     if (ec) p = fs::path(dir);
-    std::string s = p.lexically_normal().string();
+    // A folder on the way that cannot be looked into (no permission, a loop) leaves the text.
+    fs::path real = fs::weakly_canonical(p, ec);
+    std::string s = (ec ? p.lexically_normal() : real).string();
     while (s.size() > 1 && s.back() == '/') s.pop_back();
     return s;
+}
+
+void LogSaveFailure(const std::string& path, const std::string& folder, const char* step, int err) {
+    const std::string in = folder.empty() ? std::string() : " (in " + folder + ")";
+    const std::string line =
+        "*** WriteFileAtomic : cannot save " + path + in + " : " + step + " : " + std::strerror(err) + " \n";
+    DebugOutput(line.c_str());
 }
 
 void KeepFailure(SaveFailure why, std::string folder) {
@@ -410,8 +417,9 @@ void KeepFailure(SaveFailure why, std::string folder) {
 // A save that fails: its log line, and the reason kept for the screen that tells the player,
 // with the folder the file was being written in ("" when not known).
 void SaveFailed(const std::string& path, const std::string& folder, const char* step, int err) {
-    LogSaveFailure(path, step, err);
-    KeepFailure(SaveFailureOf(err), folder.empty() ? std::string() : ReadableFolder(folder));
+    const std::string readable = folder.empty() ? std::string() : ReadableFolder(folder);
+    LogSaveFailure(path, readable, step, err);
+    KeepFailure(SaveFailureOf(err), readable);
 }
 
 // The file a save of path replaces: path itself, or, when path is a symbolic link, the name at
@@ -628,7 +636,10 @@ bool WriteFileAtomic(std::string_view gamePath, const void* data, size_t size) {
     // The rename is only lasting once the folder itself is on disk. The new file is in place
     // either way, so a failure here is logged but the save stands.
     const int dfd = ::open(dir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    if (dfd < 0 || fsync(dfd) != 0) LogSaveFailure(path, "flush of the folder failed", errno);
+    if (dfd < 0 || fsync(dfd) != 0) {
+        const int err = errno;
+        LogSaveFailure(path, ReadableFolder(dir), "flush of the folder failed", err);
+    }
     if (dfd >= 0) ::close(dfd);
     return true;
 }

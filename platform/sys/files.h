@@ -93,8 +93,8 @@ FileRead ReadOutsideFile(std::string_view gamePath, const FileLimit& limit, std:
 // a synced folder) stays a link: the file it points to is the one replaced, through a
 // temporary file in that file's folder; a link to a file not there yet makes it, when its
 // folder exists. Temporary files left by a save that was killed are removed first. A failure
-// writes one log line saying why, and LastSaveFailureInfo tells it in the player's terms, with
-// the folder the file was being written in.
+// writes one log line saying why, naming the file and the folder it was being written in, and
+// LastSaveFailureInfo tells it in the player's terms, with that folder.
 bool WriteFileAtomic(std::string_view gamePath, const void* data, size_t size);
 
 // Why a save failed, in the terms a player can act on.
@@ -112,9 +112,11 @@ SaveFailure SaveFailureOf(int err);
 struct SaveFailureInfo {
     SaveFailure why = SaveFailure::None;
     // The folder the file was being written in: the file's own, or, for a file that is a
-    // symbolic link, the folder of the file the links lead to; absolute, without "." or ".."
-    // parts and without a closing '/'. Empty for a failure found before a file was written, and
-    // when the links could not be followed (a loop, a link that cannot be read).
+    // symbolic link, the folder of the file the links lead to; as the system reaches it (the
+    // part of the way that exists resolved on disk, through linked folders; only what does not
+    // exist cleaned as text), absolute, without "." or ".." parts and without a closing '/'.
+    // Empty for a failure found before a file was written, and when the links could not be
+    // followed (a loop, a link that cannot be read).
     std::string folder;
 };
 // Why the most recent failed save of this process failed (None when none has). Kept until the
@@ -123,8 +125,8 @@ SaveFailure LastSaveFailure();
 SaveFailureInfo LastSaveFailureInfo();
 // For failures found before a file is written (no folder to write in, no file name free).
 void NoteSaveFailure(SaveFailure why);
-// Whether two paths name one folder: the same path once made absolute and rid of "." and ".."
-// parts, or the same folder on disk.
+// Whether two paths name one folder: the same path once made absolute and resolved as
+// SaveFailureInfo's folder is, or the same folder on disk.
 bool IsSameFolder(std::string_view a, std::string_view b);
 
 // Writes past the file-size limit the system may put on the process (ulimit -f, a container's

@@ -6,6 +6,7 @@
 
 #include <cerrno>
 #include <clocale>
+#include <csignal>
 #include <cstdio>
 #include <vector>
 
@@ -107,7 +108,14 @@ bool MessageBoxDraws(std::string_view text) {
     const pid_t pid = fork();
     if (pid < 0) return false;
     if (pid == 0) {
-        alarm(10);  // a display that does not answer
+        // A display that does not answer ends the child, even where the launcher has the alarm
+        // ignored or blocked (both are inherited through exec and fork).
+        std::signal(SIGALRM, SIG_DFL);
+        sigset_t alarmOnly;
+        sigemptyset(&alarmOnly);
+        sigaddset(&alarmOnly, SIGALRM);
+        sigprocmask(SIG_UNBLOCK, &alarmOnly, nullptr);
+        alarm(10);
         _exit(DrawsInThisProcess(text) ? 0 : 1);
     }
     int status = 0;

@@ -34,7 +34,10 @@ void ShowStopBox(const char* title, const BoxText& text, BoxIcon icon);
 // another, on this session's display. It draws with the X server's core fonts, in the user's
 // locale: in the C locale Japanese lines come out empty, and without a Japanese font for the
 // locale as rows of Latin letters. The box's own query is made again, in a child process, as
-// the box makes it (the locale it sets is the whole process's): false when there is no display.
+// the box makes it (the locale it sets is the whole process's): false when there is no display,
+// or when the display does not answer within 10 seconds. The child calls into Xlib after the
+// fork, so the check runs before the game starts its threads (a box that stops the game is
+// shown before any starts).
 bool MessageBoxDraws(std::string_view text);
 
 // For tests: every box shown while one lives (its title and text, as stderr has it), display

@@ -3,8 +3,16 @@
 // Japanese lines come out empty, on a server without a Japanese font as rows of Latin letters.
 // Elsewhere the box shows the English lines alone (stderr has both wherever the box is shown).
 #include <gtest/gtest.h>
+#include <netinet/in.h>
+#include <sys/socket.h>
+#include <unistd.h>
 
+#include <chrono>
+#include <condition_variable>
+#include <csignal>
 #include <cstdlib>
+#include <mutex>
+#include <thread>
 #include <filesystem>
 #include <fstream>
 #include <string>
@@ -103,4 +111,59 @@ TEST(StopBox, JapaneseGoesInTheBoxOnlyWhereTheBoxCanDrawIt) {
         {"no display", none, {{"LANG", "C.UTF-8"}}, japanese, "does not draw"},
     };
     for (const Case& c : cases) EXPECT_EQ(Draws(c.display, c.locale, c.text), c.expected) << c.what;
+}
+
+// A display that takes the connection and never answers (a server hung, a tunnel gone quiet)
+// does not hold the game at its start: the font check gives up after its 10 seconds, even when
+// the game was launched with the alarm signal ignored and blocked (both pass through exec).
+TEST(StopBox, TheFontCheckGivesUpOnADisplayThatDoesNotAnswer) {
+    // A TCP display: the system accepts the connection into the listener's queue, and nothing
+    // ever reads or answers it.
+    const int listener = socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
+    ASSERT_GE(listener, 0);
+    int display = -1;
+    for (int n = 90; n < 190 && display < 0; ++n) {
+        sockaddr_in at{};
+        at.sin_family = AF_INET;
+        at.sin_port = htons(static_cast<uint16_t>(6000 + n));
+        at.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+        if (bind(listener, reinterpret_cast<const sockaddr*>(&at), sizeof at) == 0) display = n;
+    }
+    ASSERT_GE(display, 0) << "no free display port";
+    ASSERT_EQ(listen(listener, 4), 0);
+    // The test's own guard: a check that waits on past its deadline is cut off here, by the
+    // listener closing, and then fails on its time.
+    std::mutex m;
+    std::condition_variable done;
+    bool finished = false;
+    std::thread guard([&] {
+        std::unique_lock<std::mutex> lock(m);
+        done.wait_for(lock, std::chrono::seconds(40), [&] { return finished; });
+        shutdown(listener, SHUT_RDWR);
+    });
+    const std::string name = "127.0.0.1:" + std::to_string(display);
+    const test_support::ChildResult r = test_support::RunInChild([&] {
+        close(listener);
+        std::signal(SIGALRM, SIG_IGN);
+        sigset_t alarmOnly;
+        sigemptyset(&alarmOnly);
+        sigaddset(&alarmOnly, SIGALRM);
+        sigprocmask(SIG_BLOCK, &alarmOnly, nullptr);
+        setenv("DISPLAY", name.c_str(), 1);
+        setenv("LANG", "C.UTF-8", 1);
+        const auto start = std::chrono::steady_clock::now();
+        const bool draws = plat::MessageBoxDraws("ゲームのデータ");
+        const auto seconds =
+            std::chrono::duration_cast<std::chrono::seconds>(std::chrono::steady_clock::now() - start).count();
+        return std::string(draws ? "draws" : "does not draw") + (seconds <= 20 ? " in time" : " too late");
+    }, 120);
+    {
+        std::lock_guard<std::mutex> lock(m);
+        finished = true;
+    }
+    done.notify_all();
+    guard.join();
+    close(listener);
+    EXPECT_TRUE(r.exited) << "ended by signal " << r.code;
+    EXPECT_EQ(r.message, "does not draw in time");
 }

@@ -535,22 +535,31 @@ std::string MainMenuNotice() {
 // A pilot file that is a symbolic link (saves kept in a synced folder) into a folder that is not
 // there, or into one the player may not write: the main menu's save fails there, and the notice
 // names that folder, in the words the save folder's cell has, on lines written between its
-// first line and Y, the window grown to hold them. A save that fails in the save folder itself,
-// through a link or not, keeps the cell that names the save folder.
+// first line and Y, the window grown to hold them. When the save folder is itself a link, a
+// link in it that climbs out with ".." leads where the system takes it, out of the folder the
+// save folder's link leads to. A save that fails in the save folder itself, through a link or
+// not, keeps the cell that names the save folder.
 TEST(MainMenuSaveThroughALink, TheNoticeNamesTheFolderTheLinkLeadsTo) {
     struct Case {
         const char* what;
         std::string link;     // what PlayerSave.SAV says; "" to keep the file
         bool lockSaveFolder;
+        bool linkSaveFolder;  // Media/SAVE a link to sync/saves
         std::string folder;   // the folder the notice names, under the program folder; "" for the cell
         const char* words;    // after the folder
         const char* cell;     // the second line's cell when no folder is written
     };
     const Case cases[] = {
-        {"into a folder that is not there", "../../synced/./gone/PlayerSave.SAV", false, "synced/gone", "）が見つかりません", ""},
-        {"into a read-only folder", "@synced/locked/PlayerSave.SAV", false, "synced/locked", "）に書き込めません", ""},
-        {"the save folder read-only", "", true, "", "", "0,16"},
-        {"within the read-only save folder", "../SAVE/Pilots.SAV", true, "", "", "0,16"},
+        {"into a folder that is not there", "../../synced/./gone/PlayerSave.SAV", false, false, "synced/gone",
+         "）が見つかりません", ""},
+        {"into a read-only folder", "@synced/locked/PlayerSave.SAV", false, false, "synced/locked", "）に書き込めません", ""},
+        {"the save folder read-only", "", true, false, "", "", "0,16"},
+        {"within the read-only save folder", "../SAVE/Pilots.SAV", true, false, "", "", "0,16"},
+        {"a linked save folder, climbing out of it into a folder that is not there", "../gone/PlayerSave.SAV", false, true,
+         "sync/gone", "）が見つかりません", ""},
+        {"a linked save folder, climbing out of it into a read-only folder", "../ro/PlayerSave.SAV", false, true, "sync/ro",
+         "）に書き込めません", ""},
+        {"a linked save folder, read-only itself", "", true, true, "", "", "0,16"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -560,6 +569,15 @@ TEST(MainMenuSaveThroughALink, TheNoticeNamesTheFolderTheLinkLeadsTo) {
         MakeNewTestPilot();
         fs::create_directories(root / "synced" / "locked");
         ASSERT_EQ(chmod((root / "synced" / "locked").c_str(), 0555), 0);
+        // Beside the folder a linked save folder leads to, a read-only folder; the program's own
+        // Media has a writable one of the same name, which the system never reaches.
+        fs::create_directories(root / "sync" / "ro");
+        fs::create_directories(root / "Media" / "ro");
+        ASSERT_EQ(chmod((root / "sync" / "ro").c_str(), 0555), 0);
+        if (c.linkSaveFolder) {
+            fs::rename(save, root / "sync" / "saves");
+            fs::create_directory_symlink(root / "sync" / "saves", save);
+        }
         if (!c.link.empty()) {
             fs::remove(save / "PlayerSave.SAV");
             const std::string to = c.link[0] == '@' ? (root / c.link.substr(1)).string() : c.link;
@@ -571,6 +589,7 @@ TEST(MainMenuSaveThroughALink, TheNoticeNamesTheFolderTheLinkLeadsTo) {
         const test_support::ChildResult r = test_support::RunInChild(MainMenuNotice, 120);
         chmod(save.c_str(), 0755);
         chmod((root / "synced" / "locked").c_str(), 0755);
+        chmod((root / "sync" / "ro").c_str(), 0755);
 
         ASSERT_TRUE(r.exited && r.code == 0) << r.code << "\n" << r.message;
         std::map<std::string, std::string> found;
@@ -587,7 +606,7 @@ TEST(MainMenuSaveThroughALink, TheNoticeNamesTheFolderTheLinkLeadsTo) {
             EXPECT_EQ(found["frame_height"], "52");
             continue;
         }
-        EXPECT_EQ(found["written"], "セーブフォルダ（" + (root / c.folder).string() + c.words);
+        EXPECT_EQ(found["written"], "セーブフォルダ（" + (fs::canonical(root) / c.folder).string() + c.words);
         const int n = std::atoi(found["written_lines"].c_str());
         EXPECT_GE(n, 1);
         EXPECT_LE(n, CPopupSaveC::kMaxWrittenLines);

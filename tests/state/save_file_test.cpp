@@ -388,33 +388,55 @@ TEST_F(SaveWrite, ASaveThroughALinkWritesWhereItPointsAndKeepsTheLink) {
 
 // A save through a link into a folder the player may not write, or into one that is not there,
 // fails naming that folder, not the save folder: the pilot file, and a replay whose free name is
-// a link left dangling. A save folder the player may not write names the save folder. Run in a
-// child that gives up root's right to write anywhere.
+// a link left dangling. A save folder the player may not write names the save folder. When the
+// save folder is itself a link (into a synced folder), a link in it that climbs out with ".."
+// leads out of the folder the save folder's link leads to, as the system follows it, and that is
+// the folder named. The log line names the folder too. Run in a child that gives up root's right
+// to write anywhere.
 TEST_F(SaveWrite, ASaveThroughALinkNamesTheFolderTheLinkLeadsTo) {
     namespace fs = std::filesystem;
     const std::string locked = m_dir + "synced/locked";
+    // Where a linked save folder leads, and a read-only folder beside it. The program's own
+    // Media holds a writable folder of the same name, which the system never reaches.
+    const std::string sync = m_dir + "elsewhere/sync";
     fs::create_directories(locked);
+    fs::create_directories(sync + "/ro");
+    fs::create_directories(m_dir + "Media/ro");
     struct Case {
         const char* what;
         std::string pilotLink, replayLink;   // what the links say; "" for a plain file
         bool lockSaveFolder;
+        bool linkSaveFolder;                 // Media/SAVE a link to <sync>/saves
         std::string told;                    // "pilot <why> <folder>; replay <why> <folder>; "
     };
     auto said = [](const char* file, const char* why, const std::string& folder) {
         return std::string(file) + " " + why + " " + folder + "; ";
     };
     const Case cases[] = {
-        {"into a read-only folder", locked + "/PlayerSave.SAV", locked + "/replay.sav", false,
+        {"into a read-only folder", locked + "/PlayerSave.SAV", locked + "/replay.sav", false, false,
          said("pilot", "not writable", locked) + said("replay", "not writable", locked)},
         {"into a folder that is not there", m_dir + "synced/gone/PlayerSave.SAV", "../../synced/gone/replay.sav", false,
-         said("pilot", "no folder", m_dir + "synced/gone") + said("replay", "no folder", m_dir + "synced/gone")},
-        {"no link, a read-only save folder", "", "", true,
+         false, said("pilot", "no folder", m_dir + "synced/gone") + said("replay", "no folder", m_dir + "synced/gone")},
+        {"no link, a read-only save folder", "", "", true, false,
          said("pilot", "not writable", m_dir + "Media/SAVE") + said("replay", "not writable", m_dir + "Media/SAVE")},
+        {"a linked save folder, climbing out of it into a folder that is not there", "../gone/PlayerSave.SAV",
+         "./../gone/deeper/../replay.sav", false, true,
+         said("pilot", "no folder", sync + "/gone") + said("replay", "no folder", sync + "/gone")},
+        {"a linked save folder, climbing out of it into a read-only folder", "../ro/PlayerSave.SAV", "../saves/../ro/replay.sav",
+         false, true, said("pilot", "not writable", sync + "/ro") + said("replay", "not writable", sync + "/ro")},
+        {"a linked save folder, read-only itself", "", "", true, true,
+         said("pilot", "not writable", sync + "/saves") + said("replay", "not writable", sync + "/saves")},
     };
     ASSERT_EQ(chmod(locked.c_str(), 0555), 0);
+    ASSERT_EQ(chmod((sync + "/ro").c_str(), 0555), 0);
+    const std::string saveFolder = m_dir + "Media/SAVE";
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         for (const std::string& n : SaveFiles()) fs::remove(SaveDir() + n);
+        if (c.linkSaveFolder) {
+            fs::rename(saveFolder, sync + "/saves");
+            fs::create_directory_symlink(sync + "/saves", saveFolder);
+        }
         if (!c.pilotLink.empty()) fs::create_symlink(c.pilotLink, SaveDir() + "PlayerSave.SAV");
         if (!c.replayLink.empty()) fs::create_symlink(c.replayLink, SaveDir() + "REPLAY05_01_S.sav");
         if (c.lockSaveFolder) {
@@ -422,12 +444,17 @@ TEST_F(SaveWrite, ASaveThroughALinkNamesTheFolderTheLinkLeadsTo) {
         }
         const test_support::ChildResult r = test_support::RunInChild([] {
             if (!test_support::DropPermissionOverride()) return std::string("rights kept");
-            auto tell = [](const char* file) {
+            plat::DebugCapture log;
+            auto tell = [&log](const char* file) {
                 const plat::SaveFailureInfo info = plat::LastSaveFailureInfo();
                 const char* why = info.why == plat::SaveFailure::FolderNotWritable ? "not writable"
                                   : info.why == plat::SaveFailure::NoFolder        ? "no folder"
                                                                                    : "another reason";
-                return std::string(file) + " " + why + " " + info.folder + "; ";
+                std::string told = std::string(file) + " " + why + " " + info.folder + "; ";
+                if (!log.Contains("cannot save") || !log.Contains(" (in " + info.folder + ") : "))
+                    told += "the log does not name the folder: " + log.All();
+                log.Clear();
+                return told;
             };
             std::string out;
             plat::NoteSaveFailure(plat::SaveFailure::None);
@@ -441,11 +468,20 @@ TEST_F(SaveWrite, ASaveThroughALinkNamesTheFolderTheLinkLeadsTo) {
             return out + tell("replay");
         });
         if (c.lockSaveFolder) chmod(SaveDir().c_str(), 0755);
+        if (c.linkSaveFolder) {
+            fs::remove(saveFolder);
+            fs::rename(sync + "/saves", saveFolder);
+        }
         EXPECT_TRUE(r.exited && r.code == 0) << r.code;
         EXPECT_EQ(r.message, c.told);
         EXPECT_TRUE(fs::is_empty(locked));
+        EXPECT_TRUE(fs::is_empty(sync + "/ro"));
+        EXPECT_TRUE(fs::is_empty(m_dir + "Media/ro"));
+        EXPECT_FALSE(fs::exists(m_dir + "Media/gone"));
+        EXPECT_FALSE(fs::exists(sync + "/gone"));
     }
     chmod(locked.c_str(), 0755);
+    chmod((sync + "/ro").c_str(), 0755);
 }
 
 // A save another process is writing (another copy of the game on a shared folder, a save
