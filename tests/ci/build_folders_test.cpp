@@ -1,7 +1,8 @@
 // The README's two commands, ./run.sh and ./test.sh, run one after the other in one clone as a
 // player and a developer would run them: each builds in a folder of its own, so no option of one
 // (warnings as errors, the world's size, the generator) reaches the other's build, and neither
-// throws away what the other built. The commands run on a copy of the clone's scripts with
+// throws away what the other built; the game's first build of its own takes along the saves of
+// the folder it was built in before. The commands run on a copy of the clone's scripts with
 // stand-ins for cmake, ctest and ninja (tests/ci/stub_tools) that keep each folder's cache as
 // CMake does and note what every build saw.
 #include <gtest/gtest.h>
@@ -73,6 +74,14 @@ TEST(BuildFolders, RunAndTestCommandsKeepOutOfEachOthersBuild) {
         {"FUZZ_SECONDS", "1"},
     };
 
+    // A player's saves from the time the game was built in the tests' folder.
+    const fs::path oldSaves = root / "build/release/bin/Media/SAVE";
+    const std::vector<std::string> saves = {"PlayerSave.SAV", "savegame.sav", "REPLAY01_01_A.sav"};
+    fs::create_directories(oldSaves);
+    for (const std::string& name : saves) std::ofstream(oldSaves / name) << name;
+    std::ofstream(oldSaves / "notes.txt") << "not a save";
+    const fs::path gameSaves = root / "build/game/bin/Media/SAVE";
+
     std::set<std::string> gameFolders, testFolders;
     size_t seen = 0;
     int step = 0;
@@ -80,8 +89,24 @@ TEST(BuildFolders, RunAndTestCommandsKeepOutOfEachOthersBuild) {
         const bool game = std::string(command) == "run.sh";
         const std::string what = "./" + std::string(command) + " (command " + std::to_string(++step) + ")";
         SCOPED_TRACE(what);
+        // The player starts afresh before the game's second run: the old saves stay out.
+        if (step == 3) fs::remove(gameSaves / "PlayerSave.SAV");
         const test_support::ChildResult r = test_support::RunProgram("/bin/bash", {(root / command).string()}, env);
         ASSERT_TRUE(r.exited && r.code == 0) << r.code << "\n" << r.message;
+        if (step == 1) {
+            // The game's first build takes the saves along; the old files stay where they were.
+            for (const std::string& name : saves) {
+                std::ifstream in(gameSaves / name);
+                std::string text;
+                in >> text;
+                EXPECT_EQ(text, name) << name << " was not copied";
+                EXPECT_TRUE(fs::exists(oldSaves / name)) << name;
+            }
+            EXPECT_FALSE(fs::exists(gameSaves / "notes.txt"));
+        }
+        if (step == 3) {
+            EXPECT_FALSE(fs::exists(gameSaves / "PlayerSave.SAV")) << "the old pilots came back";
+        }
         std::ifstream in(log);
         const std::string all((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
         const std::vector<std::string> lines = Lines(all.substr(seen));
